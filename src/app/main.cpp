@@ -1,0 +1,41 @@
+// crossdesk: the desktop program.
+#include "settings/DataFolder.h"
+#include "settings/IniFile.h"
+#include "settings/Localization.h"
+#include "settings/SettingsKeys.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMainWindow>
+#include <QMessageBox>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("crossdesk"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("Folder of everything the program keeps."),
+                                     QStringLiteral("DIR"));
+    parser.addOption(dataDir);
+    parser.process(app);
+
+    const QString folder =
+        cross::DataFolder::resolve(parser.value(dataDir), QApplication::applicationDirPath());
+    if (!cross::DataFolder::init(folder)) {
+        QMessageBox::critical(nullptr, QStringLiteral("CrossDesk"),
+                              QStringLiteral("Cannot create the data folder %1.").arg(folder));
+        return 1;
+    }
+
+    const cross::IniDocument settings = cross::IniDocument::load(cross::DataFolder::settingsFile());
+    cross::Messages::load(cross::currentLanguage());
+
+    QMainWindow window;
+    window.setObjectName(QStringLiteral("tpform"));
+    window.setWindowTitle(cross::settingText(settings, cross::kSystem, "Caption"));
+    window.resize(1024, 700);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,87 @@
+#include "settings/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace cross {
+
+namespace {
+QString g_root;
+
+QStringList shareRoots() {
+    QStringList roots;
+    const QString env = qEnvironmentVariable("CROSSDESK_SHARE");
+    if (!env.isEmpty())
+        roots << env;
+    roots << QStringLiteral(CROSSDESK_SHARE_DIR) << QStringLiteral(CROSSDESK_SOURCE_SHARE_DIR);
+    return roots;
+}
+} // namespace
+
+QString DataFolder::resolve(const QString& explicitDir, const QString& executableDir) {
+    if (!explicitDir.isEmpty())
+        return QDir(explicitDir).absolutePath();
+    const QString env = qEnvironmentVariable("CROSSDESK_HOME");
+    if (!env.isEmpty())
+        return QDir(env).absolutePath();
+    if (!executableDir.isEmpty()) {
+        const QFileInfo portable(QDir(executableDir).filePath(QStringLiteral("tiaoping.ini")));
+        if (portable.exists() && portable.isWritable() && QFileInfo(executableDir).isWritable())
+            return QDir(executableDir).absolutePath();
+    }
+    // The same folder for the GUI and the CLI, whatever the executable's name.
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::home().filePath(QStringLiteral(".local/share"));
+    return QDir(base).filePath(QStringLiteral("crossdesk"));
+}
+
+bool DataFolder::init(const QString& dir) {
+    g_root = QDir(dir).absolutePath();
+    if (!QDir().mkpath(g_root))
+        return false;
+    const QString settings = settingsFile();
+    if (!QFile::exists(settings)) {
+        for (const QString& share : shareRoots()) {
+            const QString def = QDir(share).filePath(QStringLiteral("tiaoping.ini"));
+            if (QFile::exists(def)) {
+                QFile::copy(def, settings);
+                QFile(settings).setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                                               QFile::ReadGroup | QFile::ReadOther);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+QString DataFolder::root() {
+    if (g_root.isEmpty())
+        g_root = resolve(QString(), QString());
+    return g_root;
+}
+
+QString DataFolder::path(const QString& relative) {
+    return QDir(root()).filePath(relative);
+}
+
+QStringList DataFolder::assetRoots() {
+    QStringList roots{root()};
+    for (const QString& share : shareRoots())
+        if (!roots.contains(share) && QFileInfo(share).isDir())
+            roots << share;
+    return roots;
+}
+
+QString DataFolder::asset(const QString& relative) {
+    for (const QString& r : assetRoots()) {
+        const QString p = QDir(r).filePath(relative);
+        if (QFileInfo::exists(p))
+            return p;
+    }
+    return path(relative);
+}
+
+} // namespace cross

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace cross {
+
+// The one folder that holds everything the program keeps (settings file,
+// known signs, programs, snapshots, history, upgrade packages, bitmaps).
+// Every path is resolved against it; the current directory is never used.
+class DataFolder {
+public:
+    // Chooses the folder: explicit option, then $CROSSDESK_HOME, then the
+    // executable's folder when it holds a writable "tiaoping.ini" (portable
+    // install), then the per-user application data folder.
+    static QString resolve(const QString& explicitDir, const QString& executableDir);
+
+    // Sets the process-wide folder, creates it and copies the default
+    // settings file into it on first start. Returns false when the folder
+    // cannot be created.
+    static bool init(const QString& dir);
+
+    static QString root();
+    // Absolute path of a file or folder inside the data folder.
+    static QString path(const QString& relative);
+    // A read-only asset ("language", "video", "FAQ", the default
+    // "tiaoping.ini"): the data folder first, then the installed share folder.
+    static QString asset(const QString& relative);
+    // Folders searched for assets, data folder first.
+    static QStringList assetRoots();
+    static QString settingsFile() { return path(QStringLiteral("tiaoping.ini")); }
+};
+
+} // namespace cross

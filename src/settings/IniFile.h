@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace cross {
+
+// An INI text held in memory with Windows profile-file semantics: section and
+// key names match without regard to case, every read takes a default, a value
+// that is not an integer reads as the default, and a write keeps the rest of
+// the text (order, comments, unknown keys) exactly as it was.
+class IniDocument {
+public:
+    // Reads the file; a missing or unreadable file gives an empty document.
+    // UTF-8 first, Latin-1 for files that are not valid UTF-8.
+    static IniDocument load(const QString& path);
+    static IniDocument fromText(const QString& text);
+
+    QString readString(const QString& section, const QString& key,
+                       const QString& def = QString()) const;
+    int readInteger(const QString& section, const QString& key, int def) const;
+    bool readBool(const QString& section, const QString& key, bool def) const;
+    bool hasKey(const QString& section, const QString& key) const;
+    // Keys of a section in file order, spelled as in the file.
+    QStringList keys(const QString& section) const;
+    QStringList sections() const;
+
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+
+    QString text() const;
+    // Writes to a temporary file beside `path` and renames it over the old
+    // one, so a failure never leaves a half-written file.
+    bool save(const QString& path) const;
+
+private:
+    int findSection(const QString& section) const;
+    int findKey(int sectionLine, const QString& key) const;
+    int sectionEnd(int sectionLine) const;
+
+    std::vector<QString> m_lines;
+    bool m_latin1 = false;
+    bool m_crlf = false;
+};
+
+// The settings file used key by key, as the program does everywhere: every
+// access reads the file again (no cache), every write is saved at once.
+class IniFile {
+public:
+    explicit IniFile(QString path) : m_path(std::move(path)) {}
+
+    const QString& path() const { return m_path; }
+    IniDocument document() const { return IniDocument::load(m_path); }
+
+    QString readString(const QString& section, const QString& key,
+                       const QString& def = QString()) const;
+    int readInteger(const QString& section, const QString& key, int def) const;
+    bool readBool(const QString& section, const QString& key, bool def) const;
+
+    // Each write returns false when the file could not be written; the old
+    // file is then left intact.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    bool writeInteger(const QString& section, const QString& key, int value);
+    bool writeBool(const QString& section, const QString& key, bool value);
+
+    // The read-only rule of the port writers: make the file writable, and
+    // report false (the caller skips its writes) when that fails.
+    bool makeWritable() const;
+
+private:
+    QString m_path;
+};
+
+// Decimal integer with optional sign and surrounding blanks; anything else
+// reads as `def`.
+int parseIniInteger(const QString& value, int def);
+
+} // namespace cross

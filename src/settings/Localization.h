@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <string_view>
+
+namespace cross {
+
+class IniDocument;
+
+// Every user message comes from the translation file of the chosen language
+// under a fixed key of section `Message` or `NewMessage`.
+struct MessageKey {
+    std::string_view key;
+    std::string_view section;
+};
+
+inline constexpr std::array kMessageKeys{
+    MessageKey{"Sending", "Message"},       MessageKey{"AnswerError", "Message"},
+    MessageKey{"SendingOk", "Message"},     MessageKey{"DeleteALL", "Message"},
+    MessageKey{"SystemMSG", "Message"},     MessageKey{"Typetext", "Message"},
+    MessageKey{"Savehint", "Message"},      MessageKey{"Sendhint", "Message"},
+    MessageKey{"YES_NO", "Message"},        MessageKey{"StartPreview", "Message"},
+    MessageKey{"StopPreview", "Message"},   MessageKey{"nofile", "Message"},
+    MessageKey{"NoAnswer", "Message"},      MessageKey{"SetError", "Message"},
+    MessageKey{"portSetError", "Message"},  MessageKey{"portopenError", "Message"},
+    MessageKey{"strlenError", "Message"},   MessageKey{"settimeok", "Message"},
+    MessageKey{"ReadFAQ", "Message"},       MessageKey{"selectAfun", "Message"},
+    MessageKey{"Title_a", "Message"},       MessageKey{"Title_b", "Message"},
+    MessageKey{"Title_c", "Message"},       MessageKey{"Title_d", "Message"},
+    MessageKey{"ProgramName", "NewMessage"},  MessageKey{"ProgramCName", "NewMessage"},
+    MessageKey{"AskSavetext", "NewMessage"},  MessageKey{"HISTORYTIME", "NewMessage"},
+    MessageKey{"HISTORYNAME", "NewMessage"},  MessageKey{"AskTimeClose", "NewMessage"},
+};
+
+// The `Message` keys the template export writes, in its order.
+inline constexpr std::array<std::string_view, 9> kTemplateMessageKeys{
+    "nofile",   "Sending",   "NoAnswer",     "AnswerError",  "SetError",
+    "SendingOk", "portSetError", "portopenError", "strlenError"};
+
+// The language whose texts stand in for a message the active language lacks.
+inline constexpr std::string_view kFallbackLanguage = "FRANCAIS";
+
+// Process-wide message texts: empty until the first load, replaced at every
+// load. A key missing from the language keeps its previous text; one that is
+// still empty takes the fallback language's text.
+class Messages {
+public:
+    static QString text(std::string_view key);
+    static void set(std::string_view key, const QString& value);
+    static void clear();
+    // Reads every message key from the translation file of `language`.
+    static void load(const QString& language);
+    static void loadFrom(const IniDocument& file, const IniDocument& fallback);
+};
+
+// "language/" + name + ".ini", looked up in the data folder, then the share
+// folder.
+QString translationFilePath(const QString& language);
+IniDocument translationFile(const QString& language);
+
+// Base names of every "*.ini" of the language folders, without the reserved
+// name "Corsandel" (in this spelling or all lower case), sorted, no repeats.
+QStringList availableLanguages();
+QStringList availableLanguagesIn(const QStringList& folders);
+
+// FRANCAIS 0, ENGLISH 2, NEDERLANDS 3, anything else 1.
+int LanguageIndex(const QString& language);
+// The language setting of the data folder's settings file.
+QString currentLanguage();
+int LanguageIndex();
+
+// Picture of the language button for a language; -1 leaves the picture.
+int languageFlagIndex(const QString& language);
+// `YES_NO`: characters 1..3 are the "yes" caption, 5 on the "no" caption.
+QPair<QString, QString> yesNoCaptions(const QString& yesNo);
+// Whether `YES_NO` applies to the main window's choices in this language.
+bool languageUsesYesNo(const QString& language);
+
+// Writes window texts (key, text) to section `Translations` and the current
+// texts of the template message keys to `Message`; existing keys are
+// overwritten, others kept.
+bool exportTemplate(const QString& path, const QList<QPair<QString, QString>>& windowTexts);
+
+} // namespace cross

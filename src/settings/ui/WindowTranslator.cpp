@@ -1,0 +1,117 @@
+#include "settings/ui/WindowTranslator.h"
+
+#include "settings/IniFile.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace cross {
+
+namespace {
+
+const QString kSection = QStringLiteral("Translations");
+
+// What a control exposes to translation. Each accessor pair reads and writes
+// one text; items are handled separately.
+struct TextSlot {
+    QString suffix;
+    std::function<QString()> get;
+    std::function<void(const QString&)> set;
+};
+
+QList<TextSlot> slotsOf(QObject* o) {
+    QList<TextSlot> out;
+    if (auto* tool = qobject_cast<QToolButton*>(o)) {
+        out.append({QStringLiteral("hint"), [tool] { return tool->toolTip(); },
+                    [tool](const QString& t) { tool->setToolTip(t); }});
+        return out;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(o)) {
+        out.append({QStringLiteral("Caption"), [button] { return button->text(); },
+                    [button](const QString& t) { button->setText(t); }});
+        out.append({QStringLiteral("Hint"), [button] { return button->toolTip(); },
+                    [button](const QString& t) { button->setToolTip(t); }});
+    } else if (auto* label = qobject_cast<QLabel*>(o)) {
+        out.append({QStringLiteral("Caption"), [label] { return label->text(); },
+                    [label](const QString& t) { label->setText(t); }});
+    } else if (auto* group = qobject_cast<QGroupBox*>(o)) {
+        out.append({QStringLiteral("Caption"), [group] { return group->title(); },
+                    [group](const QString& t) { group->setTitle(t); }});
+    } else if (auto* action = qobject_cast<QAction*>(o)) {
+        out.append({QStringLiteral("Caption"), [action] { return action->text(); },
+                    [action](const QString& t) { action->setText(t); }});
+    }
+    return out;
+}
+
+// Items of list boxes and combo boxes, in order.
+struct ItemSlot {
+    int count;
+    std::function<QString(int)> get;
+    std::function<void(int, const QString&)> set;
+};
+
+std::optional<ItemSlot> itemsOf(QObject* o) {
+    if (auto* combo = qobject_cast<QComboBox*>(o))
+        return ItemSlot{combo->count(), [combo](int i) { return combo->itemText(i); },
+                        [combo](int i, const QString& t) { combo->setItemText(i, t); }};
+    if (auto* list = qobject_cast<QListWidget*>(o))
+        return ItemSlot{list->count(), [list](int i) { return list->item(i)->text(); },
+                        [list](int i, const QString& t) { list->item(i)->setText(t); }};
+    return std::nullopt;
+}
+
+template <typename Fn> void forEachControl(QWidget* window, Fn fn) {
+    const QList<QObject*> children = window->findChildren<QObject*>();
+    for (QObject* child : children)
+        if (!child->objectName().isEmpty() && !child->objectName().startsWith(QLatin1String("qt_")))
+            fn(child, window->objectName() + QLatin1Char('.') + child->objectName());
+}
+
+} // namespace
+
+void translateWindow(QWidget* window, const IniDocument& file) {
+    if (!window)
+        return;
+    const QString w = window->objectName();
+    window->setWindowTitle(
+        file.readString(kSection, w + QStringLiteral(".Caption"), window->windowTitle()));
+    forEachControl(window, [&file](QObject* control, const QString& prefix) {
+        if (auto items = itemsOf(control)) {
+            for (int i = 0; i < items->count; ++i)
+                items->set(i, file.readString(kSection, prefix + QStringLiteral(".Items.") +
+                                                            QString::number(i),
+                                              items->get(i)));
+        }
+        for (const TextSlot& slot : slotsOf(control))
+            slot.set(file.readString(kSection, prefix + QLatin1Char('.') + slot.suffix,
+                                     slot.get()));
+    });
+}
+
+QList<QPair<QString, QString>> collectWindowTexts(QWidget* window) {
+    QList<QPair<QString, QString>> out;
+    if (!window)
+        return out;
+    out.append({window->objectName() + QStringLiteral(".Caption"), window->windowTitle()});
+    forEachControl(window, [&out](QObject* control, const QString& prefix) {
+        if (auto items = itemsOf(control))
+            for (int i = 0; i < items->count; ++i)
+                out.append({prefix + QStringLiteral(".Items.") + QString::number(i),
+                            items->get(i)});
+        for (const TextSlot& slot : slotsOf(control))
+            out.append({prefix + QLatin1Char('.') + slot.suffix, slot.get()});
+    });
+    return out;
+}
+
+} // namespace cross

@@ -1,0 +1,132 @@
+#include "settings/IniFile.h"
+#include "settings/Localization.h"
+#include "settings/SettingsKeys.h"
+#include "settings/ui/WindowTranslator.h"
+#include "support/TempDataFolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace cross;
+using crosstest::TempDataFolder;
+
+TEST(Localization, MessagesComeFromTheLanguageWithFrenchFallback) {
+    TempDataFolder dir;
+    Messages::clear();
+    dir.write("language/KLINGON.ini", "[Message]\nSendingOk=Qapla'\n[NewMessage]\nHISTORYNAME=pong\n");
+    Messages::load("KLINGON");
+    EXPECT_EQ(Messages::text("SendingOk"), "Qapla'");
+    EXPECT_EQ(Messages::text("HISTORYNAME"), "pong");
+    // Missing from KLINGON: the shipped French text, never an empty question.
+    EXPECT_EQ(Messages::text("DeleteALL"), QStringLiteral("Effacer tous les éléments du programme ?"));
+
+    // No file for the language at all (the default "Chinese").
+    Messages::clear();
+    Messages::load("Chinese");
+    for (const MessageKey& m : kMessageKeys)
+        EXPECT_FALSE(Messages::text(m.key).isEmpty()) << m.key.data();
+
+    // A key missing from the next language keeps the previous language's text.
+    Messages::load("ENGLISH");
+    EXPECT_EQ(Messages::text("SendingOk"), "Sent successfully.");
+    Messages::load("KLINGON");
+    EXPECT_EQ(Messages::text("AnswerError"), "The sign did not answer, or answered wrongly.");
+}
+
+TEST(Localization, ShippedFilesHaveEveryMessage) {
+    TempDataFolder dir;
+    for (const char* lang : {"FRANCAIS", "ENGLISH", "NEDERLANDS", "ITALIANO"}) {
+        const IniDocument f = translationFile(lang);
+        for (const MessageKey& m : kMessageKeys)
+            EXPECT_TRUE(f.hasKey(qs(m.section), qs(m.key))) << lang << " " << m.key.data();
+    }
+}
+
+TEST(Localization, LanguageListAndIndex) {
+    TempDataFolder dir;
+    dir.write("language/Corsandel.ini", "");
+    dir.write("language/corsandel.ini", "");
+    dir.write("language/CORSANDEL.ini", "");
+    dir.write("language/ZULU.ini", "");
+    dir.write("language/readme.txt", "");
+    const QStringList langs = availableLanguagesIn({dir.path("language")});
+    EXPECT_EQ(langs, QStringList({"CORSANDEL", "ZULU"}));
+    EXPECT_TRUE(availableLanguages().contains("FRANCAIS")); // from the share folder
+    EXPECT_FALSE(availableLanguages().contains("Corsandel"));
+
+    struct Case {
+        const char* name;
+        int index;
+    };
+    for (const Case& c : {Case{"FRANCAIS", 0}, Case{"ENGLISH", 2}, Case{"NEDERLANDS", 3},
+                          Case{"ITALIANO", 1}, Case{"Chinese", 1}, Case{"", 1}})
+        EXPECT_EQ(LanguageIndex(QString::fromLatin1(c.name)), c.index) << c.name;
+
+    const auto yn = yesNoCaptions("Yes No");
+    EXPECT_EQ(yn.first, "Yes");
+    EXPECT_EQ(yn.second, "No");
+    EXPECT_EQ(languageFlagIndex("DUTCH"), 5);
+    EXPECT_EQ(languageFlagIndex("KLINGON"), -1);
+}
+
+namespace {
+struct SmallWindow {
+    QWidget window;
+    QLabel* label = new QLabel("Heure", &window);
+    QPushButton* button = new QPushButton("Valider", &window);
+    QCheckBox* check = new QCheckBox("Coupure", &window);
+    QComboBox* combo = new QComboBox(&window);
+    SmallWindow() {
+        window.setObjectName("timeForm");
+        window.setWindowTitle("Horaires");
+        label->setObjectName("Label1");
+        button->setObjectName("Button9");
+        button->setToolTip("Enregistrer");
+        check->setObjectName("CheckBox1");
+        combo->setObjectName("ComboBox1");
+        combo->addItems({"Lundi", "Mardi"});
+    }
+};
+} // namespace
+
+TEST(WindowTranslator, TranslatesByObjectNamesIgnoringCase) {
+    SmallWindow w;
+    const IniDocument file = IniDocument::fromText("[Translations]\n"
+                                                   "TIMEFORM.caption=Opening hours\n"
+                                                   "timeForm.Button9.Caption=OK\n"
+                                                   "timeForm.button9.hint=Save\n"
+                                                   "timeForm.ComboBox1.Items.1=Tuesday\n");
+    translateWindow(&w.window, file);
+    EXPECT_EQ(w.window.windowTitle(), "Opening hours");
+    EXPECT_EQ(w.button->text(), "OK");
+    EXPECT_EQ(w.button->toolTip(), "Save");
+    EXPECT_EQ(w.combo->itemText(0), "Lundi"); // missing key keeps the text
+    EXPECT_EQ(w.combo->itemText(1), "Tuesday");
+    EXPECT_EQ(w.label->text(), "Heure");
+    EXPECT_EQ(w.check->text(), "Coupure");
+}
+
+TEST(WindowTranslator, TemplateExportWritesWindowTextsAndMessages) {
+    TempDataFolder dir;
+    SmallWindow w;
+    Messages::set("Sending", "Envoi");
+    dir.write("example.ini", "[Translations]\ntimeForm.Caption=old\nother.Caption=kept\n");
+    ASSERT_TRUE(exportTemplate(dir.path("example.ini"), collectWindowTexts(&w.window)));
+    const IniDocument out = IniDocument::load(dir.path("example.ini"));
+    EXPECT_EQ(out.readString("Translations", "timeForm.Caption"), "Horaires");
+    EXPECT_EQ(out.readString("Translations", "other.Caption"), "kept");
+    EXPECT_EQ(out.readString("Translations", "timeForm.ComboBox1.Items.1"), "Mardi");
+    EXPECT_EQ(out.readString("Translations", "timeForm.Button9.Hint"), "Enregistrer");
+    EXPECT_EQ(out.readString("Message", "Sending"), "Envoi");
+    EXPECT_TRUE(out.hasKey("Message", "strlenError"));
+
+    // Exported texts translate the window back to the same state.
+    SmallWindow again;
+    again.button->setText("x");
+    translateWindow(&again.window, out);
+    EXPECT_EQ(again.button->text(), "Valider");
+}
