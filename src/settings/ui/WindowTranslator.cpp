@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPalette>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QWidget>
 
@@ -35,7 +37,11 @@ QList<TextSlot> slotsOf(QObject* o) {
                     [tool](const QString& t) { tool->setToolTip(t); }});
         return out;
     }
-    if (auto* button = qobject_cast<QAbstractButton*>(o)) {
+    if (auto* radio = qobject_cast<QRadioButton*>(o)) {
+        // Radio buttons are keyed with a lower-case "caption" in the template.
+        out.append({QStringLiteral("caption"), [radio] { return radio->text(); },
+                    [radio](const QString& t) { radio->setText(t); }});
+    } else if (auto* button = qobject_cast<QAbstractButton*>(o)) {
         out.append({QStringLiteral("Caption"), [button] { return button->text(); },
                     [button](const QString& t) { button->setText(t); }});
         out.append({QStringLiteral("Hint"), [button] { return button->toolTip(); },
@@ -83,6 +89,12 @@ void translateWindow(QWidget* window, const IniDocument& file) {
     if (!window)
         return;
     const QString w = window->objectName();
+    // Translated windows are shown black on white, whatever the desktop theme.
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
     window->setWindowTitle(
         file.readString(kSection, w + QStringLiteral(".Caption"), window->windowTitle()));
     forEachControl(window, [&file](QObject* control, const QString& prefix) {
