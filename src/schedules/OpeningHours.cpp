@@ -338,4 +338,27 @@ QString ValidateOpeningHours(const OpeningHours& model, SendDatabase& send,
     return model.CurrentTimeString();
 }
 
+void OpeningHoursForm::FormShow() {
+    m_model = OpeningHours::FormShow(IniDocument::load(m_path));
+    m_currentTimeString = m_model.CurrentTimeString();
+    m_notValidated = true;
+}
+
+bool OpeningHoursForm::Validate(SendDatabase& send) {
+    bool saved = false;
+    m_currentTimeString = ValidateOpeningHours(m_model, send, m_path, &saved);
+    m_notValidated = false;
+    return saved;
+}
+
+OpeningHoursForm::Closed OpeningHoursForm::FormClose() {
+    Closed c{m_currentTimeString, m_notValidated};
+    m_notValidated = false;
+    return c;
+}
+
+bool OpeningHoursForm::Writeini(const QString& timestring) {
+    return cross::Writeini(m_model, timestring, m_path);
+}
+
 } // namespace cross

@@ -125,4 +125,41 @@ bool Writeini(OpeningHours& model, const QString& timestring, const QString& set
 QString ValidateOpeningHours(const OpeningHours& model, SendDatabase& send,
                              const QString& settingsPath, bool* saved = nullptr);
 
+// The opening-hours window's state around the model: the settings file it
+// reads and writes, `CurrentTimeString` and the "shown, not validated" mark
+// that lets a close without "Valider" cancel a send in progress.
+class OpeningHoursForm {
+  public:
+    explicit OpeningHoursForm(QString settingsPath) : m_path(std::move(settingsPath)) {}
+
+    OpeningHours& model() { return m_model; }
+    const OpeningHours& model() const { return m_model; }
+    const QString& currentTimeString() const { return m_currentTimeString; }
+    bool notValidated() const { return m_notValidated; }
+
+    // `FormShow`: reads the keys, builds `CurrentTimeString`, marks the
+    // window as not validated. Also used without showing, to refresh the
+    // string before a program is saved.
+    void FormShow();
+    // "Valider": fills the three `SendDatabase` strings, writes the keys,
+    // rebuilds `CurrentTimeString` and clears the mark. False when the
+    // settings file could not be written (the strings are filled anyway).
+    bool Validate(SendDatabase& send);
+    // `FormClose`: the string to keep as `NormalTimeSnapshot`, and whether a
+    // send in progress is to be cancelled (closed without validation).
+    struct Closed {
+        QString NormalTimeSnapshot;
+        bool cancelSend = false;
+    };
+    Closed FormClose();
+    // Restores the window and the settings from a stored time string.
+    bool Writeini(const QString& timestring);
+
+  private:
+    QString m_path;
+    OpeningHours m_model;
+    QString m_currentTimeString = m_model.CurrentTimeString();
+    bool m_notValidated = false;
+};
+
 } // namespace cross

@@ -229,4 +229,29 @@ QString ValidateSpecialDays(const SpecialDays& model, SendDatabase& send,
     return model.CurrentTimeString();
 }
 
+SpecialDaysResult SpecialDaysForm::FormShow(const QDateTime& now) {
+    const SpecialDaysResult r = m_model.FormShow(IniDocument::load(m_path), now);
+    if (r.ok)
+        m_currentTimeString = m_model.CurrentTimeString();
+    m_notValidated = true;
+    return r;
+}
+
+bool SpecialDaysForm::Validate(SendDatabase& send) {
+    bool saved = false;
+    m_currentTimeString = ValidateSpecialDays(m_model, send, m_path, &saved);
+    m_notValidated = false;
+    return saved;
+}
+
+SpecialDaysForm::Closed SpecialDaysForm::FormClose() {
+    Closed c{m_currentTimeString, m_notValidated};
+    m_notValidated = false;
+    return c;
+}
+
+SpecialDaysResult SpecialDaysForm::Writeini(const QString& timestring) {
+    return cross::Writeini(m_model, timestring, m_path);
+}
+
 } // namespace cross

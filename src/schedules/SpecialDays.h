@@ -108,4 +108,36 @@ SpecialDaysResult Writeini(SpecialDays& model, const QString& timestring,
 QString ValidateSpecialDays(const SpecialDays& model, SendDatabase& send,
                             const QString& settingsPath, bool* saved = nullptr);
 
+// The special-days window's state around the model: the settings file,
+// `CurrentTimeString` and the "shown, not validated" mark.
+class SpecialDaysForm {
+  public:
+    explicit SpecialDaysForm(QString settingsPath) : m_path(std::move(settingsPath)) {}
+
+    SpecialDays& model() { return m_model; }
+    const SpecialDays& model() const { return m_model; }
+    const QString& currentTimeString() const { return m_currentTimeString; }
+    bool notValidated() const { return m_notValidated; }
+
+    // `FormShow` at `now`. On a date that does not parse the model keeps its
+    // values and the message is returned; the window still counts as not
+    // validated, so closing it cancels the send instead of sending stale
+    // data.
+    SpecialDaysResult FormShow(const QDateTime& now);
+    // "VALIDER": `Timeness`, keys, `CurrentTimeString`, clears the mark.
+    bool Validate(SendDatabase& send);
+    struct Closed {
+        QString SpecialTimeSnapshot;
+        bool cancelSend = false;
+    };
+    Closed FormClose();
+    SpecialDaysResult Writeini(const QString& timestring);
+
+  private:
+    QString m_path;
+    SpecialDays m_model;
+    QString m_currentTimeString = m_model.CurrentTimeString();
+    bool m_notValidated = false;
+};
+
 } // namespace cross

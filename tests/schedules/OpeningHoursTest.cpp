@@ -238,3 +238,29 @@ TEST(OpeningHours, WriteiniRoundTripThroughTheSettingsFile) {
     EXPECT_EQ(window.CurrentTimeString(), stored);
     EXPECT_EQ(dir.read("tiaoping.ini"), before);
 }
+
+TEST(OpeningHours, FormCloseCancelsOnlyWithoutValidation) {
+    crosstest::TempDataFolder dir;
+    OpeningHoursForm form(dir.path("tiaoping.ini"));
+    SendDatabase send;
+    form.FormShow();
+    EXPECT_EQ(form.currentTimeString().size(), kTimeStringLength);
+    form.model().SetTime(fieldNumber(1, F::P2EH), 20);
+    const auto closed = form.FormClose();
+    EXPECT_TRUE(closed.cancelSend);
+    // The snapshot is the string of the show (field 31, Monday P2EH), not of
+    // the unvalidated edit.
+    EXPECT_EQ(closed.NormalTimeSnapshot.mid(60, 2), "17");
+    EXPECT_TRUE(send.Timeness.isEmpty());
+
+    form.FormShow();
+    form.model().SetTime(fieldNumber(1, F::P2EH), 20);
+    EXPECT_TRUE(form.Validate(send));
+    const auto validated = form.FormClose();
+    EXPECT_FALSE(validated.cancelSend);
+    EXPECT_EQ(validated.NormalTimeSnapshot.mid(60, 2), "20");
+    EXPECT_EQ(send.Timeness.left(16), "0900170009002000");
+    // The switch-off follows the latest closing and was saved with it.
+    EXPECT_EQ(IniDocument::load(dir.path("tiaoping.ini")).readString("time", "NormalCloseth"),
+              "20");
+}

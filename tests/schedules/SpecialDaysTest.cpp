@@ -200,3 +200,25 @@ TEST(SpecialDays, WriteiniRoundTripAndFailures) {
     EXPECT_EQ(window.CurrentTimeString(), modelBefore);
     EXPECT_EQ(dir.read("tiaoping.ini"), fileBefore);
 }
+
+TEST(SpecialDays, FormCloseCancelsOnlyWithoutValidation) {
+    crosstest::TempDataFolder dir;
+    dir.write("tiaoping.ini", "[time]\nSpecialTimeYear1=31-02-2027\n");
+    SpecialDaysForm form(dir.path("tiaoping.ini"));
+    SendDatabase send;
+    send.Timeness = QByteArray(112, '0'); // opening hours of an earlier send
+    // A show that fails still counts as not validated: closing cancels the
+    // send rather than sending data that are not the duty periods.
+    EXPECT_FALSE(form.FormShow(kNow).ok);
+    EXPECT_TRUE(form.FormClose().cancelSend);
+
+    dir.write("tiaoping.ini", "[time]\nSpecialTimeYear1=24-12-2026\n");
+    ASSERT_TRUE(form.FormShow(kNow).ok);
+    EXPECT_TRUE(form.Validate(send));
+    EXPECT_EQ(send.Timeness.size(), kDutyDataLength);
+    const auto closed = form.FormClose();
+    EXPECT_FALSE(closed.cancelSend);
+    EXPECT_EQ(closed.SpecialTimeSnapshot.left(10), "24-12-2026");
+    EXPECT_EQ(IniDocument::load(dir.path("tiaoping.ini")).readString("time", "SpecialTimeYear2"),
+              "12-12-2026");
+}
