@@ -4,6 +4,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <algorithm>
 
@@ -37,6 +38,15 @@ inline constexpr int kLevelCount = 3;
 
 bool isDuty(int dutyMode) {
     return dutyMode != 0;
+}
+
+// A settings file without write permission is left as it is, as single-key
+// writes do.
+bool saveSettings(const IniDocument& ini, const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isWritable())
+        return false;
+    return ini.save(path);
 }
 
 } // namespace
@@ -165,7 +175,7 @@ bool BrightnessChooser::Ok(SendDatabase& send) {
     m_notValidated = false;
     IniDocument ini = IniDocument::load(m_path);
     m_form.Save(ini);
-    const bool saved = ini.save(m_path);
+    const bool saved = saveSettings(ini, m_path);
     if (!saved)
         qCWarning(lcBrightness) << "cannot write" << m_path;
     reload();
@@ -189,7 +199,7 @@ bool QuickBrightnessButton(int index, int dutyMode, const QString& settingsPath)
     form.Load(ini);
     selectIndex(form, std::clamp(index, 0, kLevelCount));
     form.Save(ini);
-    return ini.save(settingsPath);
+    return saveSettings(ini, settingsPath);
 }
 
 } // namespace cross

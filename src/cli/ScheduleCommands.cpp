@@ -3,6 +3,7 @@
 #include "brightness/BrightnessSettings.h"
 #include "cli/Cli.h"
 #include "schedules/OpeningHours.h"
+#include "schedules/ScheduleSettings.h"
 #include "schedules/SpecialDays.h"
 #include "schedules/TwoDigits.h"
 #include "settings/DataFolder.h"
@@ -105,7 +106,7 @@ OpeningHours loadHours() {
 int saveHours(Context& c, const OpeningHours& m) {
     IniDocument ini = IniDocument::load(settingsPath());
     m.writeKeys(ini);
-    if (!ini.save(settingsPath()))
+    if (!saveScheduleSettings(ini, settingsPath()))
         return c.fail(QStringLiteral("cannot write %1").arg(settingsPath()));
     return ExitOk;
 }

@@ -1,6 +1,7 @@
 #include "schedules/OpeningHours.h"
 
 #include "programs/SendDatabase.h"
+#include "schedules/ScheduleSettings.h"
 #include "schedules/TwoDigits.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
@@ -320,7 +321,7 @@ bool Writeini(OpeningHours& model, const QString& timestring, const QString& set
     model = restored;
     IniDocument ini = IniDocument::load(settingsPath);
     model.writeKeys(ini);
-    return ini.save(settingsPath);
+    return saveScheduleSettings(ini, settingsPath);
 }
 
 QString ValidateOpeningHours(const OpeningHours& model, SendDatabase& send,
@@ -330,7 +331,7 @@ QString ValidateOpeningHours(const OpeningHours& model, SendDatabase& send,
     send.TimeStart = model.TimeStart();
     IniDocument ini = IniDocument::load(settingsPath);
     model.writeKeys(ini);
-    const bool ok = ini.save(settingsPath);
+    const bool ok = saveScheduleSettings(ini, settingsPath);
     if (!ok)
         qCWarning(lcSchedules) << "cannot write" << settingsPath;
     if (saved)

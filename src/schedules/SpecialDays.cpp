@@ -1,6 +1,7 @@
 #include "schedules/SpecialDays.h"
 
 #include "programs/SendDatabase.h"
+#include "schedules/ScheduleSettings.h"
 #include "schedules/TwoDigits.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
@@ -211,7 +212,7 @@ SpecialDaysResult Writeini(SpecialDays& model, const QString& timestring,
     model = next;
     IniDocument ini = IniDocument::load(settingsPath);
     model.writeKeys(ini);
-    if (!ini.save(settingsPath))
+    if (!saveScheduleSettings(ini, settingsPath))
         return {false, QStringLiteral("cannot write %1").arg(settingsPath)};
     return {};
 }
@@ -221,7 +222,7 @@ QString ValidateSpecialDays(const SpecialDays& model, SendDatabase& send,
     send.Timeness = model.DutyData();
     IniDocument ini = IniDocument::load(settingsPath);
     model.writeKeys(ini);
-    const bool ok = ini.save(settingsPath);
+    const bool ok = saveScheduleSettings(ini, settingsPath);
     if (!ok)
         qCWarning(lcSchedules) << "cannot write" << settingsPath;
     if (saved)
