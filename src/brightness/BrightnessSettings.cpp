@@ -8,10 +8,10 @@
 #include <QLoggingCategory>
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcBrightness, "crossdesk.brightness")
-
 namespace cross {
 namespace {
+
+Q_LOGGING_CATEGORY(lcBrightness, "crossdesk.brightness")
 
 struct BrightnessKeyRow {
     bool duty;

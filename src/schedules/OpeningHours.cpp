@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <string_view>
 
-Q_LOGGING_CATEGORY(lcSchedules, "crossdesk.schedules")
-
 namespace cross {
 namespace {
+
+Q_LOGGING_CATEGORY(lcOpeningHours, "crossdesk.schedules")
 
 // One row per field of a day, in row order: the offset of its field number
 // from 4 × day, its key and the window's default.
@@ -285,8 +285,8 @@ QString OpeningHours::CurrentTimeString() const {
 
 bool OpeningHours::applyTimeString(const QString& timestring) {
     if (timestring.size() != kTimeStringLength) {
-        qCWarning(lcSchedules) << "time string of" << timestring.size()
-                               << "characters ignored, expected" << kTimeStringLength;
+        qCWarning(lcOpeningHours) << "time string of" << timestring.size()
+                                  << "characters ignored, expected" << kTimeStringLength;
         return false;
     }
     for (int n = 1; n <= kOpeningFieldCount; ++n)
@@ -333,7 +333,7 @@ QString ValidateOpeningHours(const OpeningHours& model, SendDatabase& send,
     model.writeKeys(ini);
     const bool ok = saveScheduleSettings(ini, settingsPath);
     if (!ok)
-        qCWarning(lcSchedules) << "cannot write" << settingsPath;
+        qCWarning(lcOpeningHours) << "cannot write" << settingsPath;
     if (saved)
         *saved = ok;
     return model.CurrentTimeString();

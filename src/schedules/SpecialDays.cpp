@@ -9,10 +9,10 @@
 #include <QLoggingCategory>
 #include <optional>
 
-Q_DECLARE_LOGGING_CATEGORY(lcSchedules)
-
 namespace cross {
 namespace {
+
+Q_LOGGING_CATEGORY(lcSpecialDays, "crossdesk.schedules")
 
 inline constexpr std::string_view kYearKey = "SpecialTimeYear";
 inline constexpr std::string_view kTimeKey = "SpecialTime";
@@ -224,7 +224,7 @@ QString ValidateSpecialDays(const SpecialDays& model, SendDatabase& send,
     model.writeKeys(ini);
     const bool ok = saveScheduleSettings(ini, settingsPath);
     if (!ok)
-        qCWarning(lcSchedules) << "cannot write" << settingsPath;
+        qCWarning(lcSpecialDays) << "cannot write" << settingsPath;
     if (saved)
         *saved = ok;
     return model.CurrentTimeString();
