@@ -1,0 +1,281 @@
+// Opening hours, special days and brightness on the data folder's settings
+// file, through the same models and ordering rules as the windows.
+#include "brightness/BrightnessSettings.h"
+#include "cli/Cli.h"
+#include "schedules/OpeningHours.h"
+#include "schedules/ScheduleSettings.h"
+#include "schedules/SpecialDays.h"
+#include "schedules/TwoDigits.h"
+#include "settings/DataFolder.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <optional>
+#include <string_view>
+
+namespace cross::cli {
+namespace {
+
+struct DayName {
+    int day;
+    std::string_view english;
+    std::string_view french;
+};
+inline constexpr std::array kDayNames{
+    DayName{1, "monday", "lundi"},       DayName{2, "tuesday", "mardi"},
+    DayName{3, "wednesday", "mercredi"}, DayName{4, "thursday", "jeudi"},
+    DayName{5, "friday", "vendredi"},    DayName{6, "saturday", "samedi"},
+    DayName{7, "sunday", "dimanche"},
+};
+
+// 1..7, an English or French day name, or its first three letters.
+std::optional<int> parseDay(const QString& text) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (ok)
+        return n >= 1 && n <= 7 ? std::optional<int>(n) : std::nullopt;
+    const QString t = text.toLower();
+    if (t.size() < 3)
+        return std::nullopt;
+    for (const DayName& d : kDayNames)
+        if (qs(d.english).startsWith(t) || qs(d.french).startsWith(t))
+            return d.day;
+    return std::nullopt;
+}
+
+QString dayName(int day) {
+    QString n = qs(kDayNames[size_t(day - 1)].english);
+    n[0] = n[0].toUpper();
+    return n;
+}
+
+// "HH:MM-HH:MM": hours 0..23, minutes in five-minute steps, as the pickers
+// offer them.
+struct TimeRange {
+    int h1, m1, h2, m2;
+};
+std::optional<TimeRange> parseRange(const QString& text, QString* error) {
+    static const QRegularExpression re(QStringLiteral(R"(^(\d{1,2}):(\d{2})-(\d{1,2}):(\d{2})$)"));
+    const auto match = re.match(text);
+    if (!match.hasMatch()) {
+        *error = QStringLiteral("\"%1\" is not HH:MM-HH:MM").arg(text);
+        return std::nullopt;
+    }
+    const TimeRange r{match.captured(1).toInt(), match.captured(2).toInt(),
+                      match.captured(3).toInt(), match.captured(4).toInt()};
+    for (int h : {r.h1, r.h2})
+        if (h > 23) {
+            *error = QStringLiteral("hour %1 out of 0..23").arg(h);
+            return std::nullopt;
+        }
+    for (int m : {r.m1, r.m2})
+        if (m > 55 || m % 5 != 0) {
+            *error = QStringLiteral("minute %1 is not one of 00, 05 .. 55").arg(m);
+            return std::nullopt;
+        }
+    return r;
+}
+
+QString rangeText(const QString& h1, const QString& m1, const QString& h2, const QString& m2) {
+    return h1 + QLatin1Char(':') + m1 + QLatin1Char('-') + h2 + QLatin1Char(':') + m2;
+}
+
+QString periodText(const OpeningHours& m, int day, int period) {
+    const int o = period == 1 ? 0 : 4;
+    auto f = [&](int i) { return m.field(day, DayField(o + i)); };
+    return rangeText(f(0), f(1), f(2), f(3));
+}
+
+QString dayRow(const OpeningHours& m, int day) {
+    if (m.nonStop(day))
+        return dayName(day) + QStringLiteral(" Non-Stop");
+    return dayName(day) + QLatin1Char(' ') + periodText(m, day, 1) + QLatin1Char(' ') +
+           periodText(m, day, 2);
+}
+
+QString settingsPath() {
+    return DataFolder::settingsFile();
+}
+
+OpeningHours loadHours() {
+    return OpeningHours::FormShow(IniDocument::load(settingsPath()));
+}
+
+int saveHours(Context& c, const OpeningHours& m) {
+    IniDocument ini = IniDocument::load(settingsPath());
+    m.writeKeys(ini);
+    if (!saveScheduleSettings(ini, settingsPath()))
+        return c.fail(QStringLiteral("cannot write %1").arg(settingsPath()));
+    return ExitOk;
+}
+
+const Register hoursShow({{"hours", "show"},
+                          "",
+                          "Print Timeness, TimeStop, TimeStart and the 128-character time "
+                          "string built from the opening hours in tiaoping.ini.",
+                          {},
+                          [](Context& c) {
+                              if (!c.args.positional.isEmpty())
+                                  return c.usage(QStringLiteral("no arguments expected"));
+                              const OpeningHours m = loadHours();
+                              c.out << m.Timeness() << "\n"
+                                    << m.TimeStop() << "\n"
+                                    << m.TimeStart() << "\n"
+                                    << m.CurrentTimeString() << "\n";
+                              return int(ExitOk);
+                          }});
+
+const Register hoursSet(
+    {{"hours", "set"},
+     "DAY PERIOD HH:MM-HH:MM",
+     "Set an opening period (DAY 1..7 or a day name, PERIOD 1 or 2) with the window's ordering "
+     "rules and save. Setting period 1 collapses period 2 to its end, as the window does: set "
+     "period 2 afterwards.",
+     {},
+     [](Context& c) {
+         if (c.args.positional.size() != 3)
+             return c.usage(QStringLiteral("expected DAY PERIOD HH:MM-HH:MM"));
+         const auto day = parseDay(c.args.positional[0]);
+         if (!day)
+             return c.usage(QStringLiteral("DAY must be 1..7 or a day name"));
+         const QString period = c.args.positional[1];
+         if (period != QLatin1String("1") && period != QLatin1String("2"))
+             return c.usage(QStringLiteral("PERIOD must be 1 or 2"));
+         QString error;
+         const auto r = parseRange(c.args.positional[2], &error);
+         if (!r)
+             return c.usage(error);
+         OpeningHours m = loadHours();
+         if (m.nonStop(*day))
+             return c.fail(QStringLiteral("%1 is Non-Stop; clear it first with: crossctl hours "
+                                          "nonstop %2 off")
+                               .arg(dayName(*day))
+                               .arg(*day));
+         const int o = period == QLatin1String("1") ? 0 : 4;
+         const int values[4] = {r->h1, r->m1, r->h2, r->m2};
+         for (int i = 0; i < 4; ++i)
+             m.SetTime(fieldNumber(*day, DayField(o + i)), values[i]);
+         const QString wanted =
+             rangeText(twoDigits(r->h1), twoDigits(r->m1), twoDigits(r->h2), twoDigits(r->m2));
+         const QString got = periodText(m, *day, o == 0 ? 1 : 2);
+         if (got != wanted)
+             return c.fail(QStringLiteral("%1 period %2 cannot be %3: the ordering rules give %4 "
+                                          "(a period ends after it starts, period 2 starts after "
+                                          "period 1 ends); nothing saved")
+                               .arg(dayName(*day), period, wanted, got));
+         const int rc = saveHours(c, m);
+         if (rc == ExitOk)
+             c.out << dayRow(m, *day) << "\n";
+         return rc;
+     }});
+
+const Register hoursNonStop({{"hours", "nonstop"},
+                             "DAY on|off",
+                             "Set or clear a day's Non-Stop flag and save.",
+                             {},
+                             [](Context& c) {
+                                 if (c.args.positional.size() != 2)
+                                     return c.usage(QStringLiteral("expected DAY on|off"));
+                                 const auto day = parseDay(c.args.positional[0]);
+                                 if (!day)
+                                     return c.usage(
+                                         QStringLiteral("DAY must be 1..7 or a day name"));
+                                 const QString v = c.args.positional[1];
+                                 if (v != QLatin1String("on") && v != QLatin1String("off"))
+                                     return c.usage(QStringLiteral("expected on or off"));
+                                 OpeningHours m = loadHours();
+                                 m.setNonStop(*day, v == QLatin1String("on"));
+                                 const int rc = saveHours(c, m);
+                                 if (rc == ExitOk)
+                                     c.out << dayRow(m, *day) << "\n";
+                                 return rc;
+                             }});
+
+const Register hoursSwitchOff(
+    {{"hours", "switchoff"},
+     "off|HH:MM-HH:MM",
+     "Disable the nightly switch-off, or enable it from the switch-off time to the switch-on "
+     "time, with the window's rules (never before the last closing of the week, switch-on never "
+     "after switch-off), and save.",
+     {},
+     [](Context& c) {
+         if (c.args.positional.size() != 1)
+             return c.usage(QStringLiteral("expected off or HH:MM-HH:MM"));
+         OpeningHours m = loadHours();
+         const QString arg = c.args.positional[0];
+         if (arg == QLatin1String("off")) {
+             m.setSwitchOff(false);
+         } else {
+             QString error;
+             const auto r = parseRange(arg, &error);
+             if (!r)
+                 return c.usage(error);
+             m.setSwitchOff(true);
+             m.pickSwitchOffHour(r->h1);
+             m.pickSwitchOffMinute(r->m1);
+             m.pickSwitchOnHour(r->h2);
+             m.pickSwitchOnMinute(r->m2);
+             const QString wanted =
+                 rangeText(twoDigits(r->h1), twoDigits(r->m1), twoDigits(r->h2), twoDigits(r->m2));
+             const QString got = rangeText(m.switchOffHour(), m.switchOffMinute(), m.switchOnHour(),
+                                           m.switchOnMinute());
+             if (got != wanted)
+                 return c.fail(QStringLiteral("switch-off %1 not possible: the rules give %2 (the "
+                                              "switch-off is never before the last closing of "
+                                              "the week, the switch-on never after the "
+                                              "switch-off); nothing saved")
+                                   .arg(wanted, got));
+         }
+         const int rc = saveHours(c, m);
+         if (rc == ExitOk)
+             c.out << m.TimeStop() << "\n" << m.TimeStart() << "\n";
+         return rc;
+     }});
+
+const Register specialShow(
+    {{"special", "show"},
+     "[--now \"YYYY-MM-DD HH:MM\"]",
+     "Print the 72-digit duty data and the 87-character special-days string built from "
+     "tiaoping.ini; dates before today become today (--now sets \"today\").",
+     {{"now", "\"YYYY-MM-DD HH:MM\"", "the current date and time to assume"}},
+     [](Context& c) {
+         if (!c.args.positional.isEmpty())
+             return c.usage(QStringLiteral("no arguments expected"));
+         QDateTime now = QDateTime::currentDateTime();
+         if (c.args.has(QStringLiteral("now"))) {
+             now = QDateTime::fromString(c.args.value(QStringLiteral("now")),
+                                         QStringLiteral("yyyy-MM-dd HH:mm"));
+             if (!now.isValid())
+                 return c.usage(QStringLiteral("--now must be \"YYYY-MM-DD HH:MM\""));
+         }
+         SpecialDays m;
+         const SpecialDaysResult r = m.FormShow(IniDocument::load(settingsPath()), now);
+         if (!r.ok)
+             return c.fail(QStringLiteral("a stored special-day date does not parse as ") +
+                           r.message);
+         c.out << m.DutyData() << "\n" << m.CurrentTimeString() << "\n";
+         return int(ExitOk);
+     }});
+
+const Register brightnessShow({{"brightness", "show"},
+                               "[--duty]",
+                               "Print the brightness mode, level, index and the Brightness "
+                               "bytes of the normal (or duty) program.",
+                               {{"duty", "", "the duty program's settings and bytes"}},
+                               [](Context& c) {
+                                   if (!c.args.positional.isEmpty())
+                                       return c.usage(QStringLiteral("no arguments expected"));
+                                   const int dutyMode = c.args.has(QStringLiteral("duty")) ? 1 : 0;
+                                   const StoredBrightness b =
+                                       readBrightness(IniDocument::load(settingsPath()), dutyMode);
+                                   c.out << "mode " << b.mode << "\n"
+                                         << "level " << b.level << "\n"
+                                         << "index " << b.index() << "\n"
+                                         << toHex(BrightnessBytes(b.index(), dutyMode)) << "\n";
+                                   return int(ExitOk);
+                               }});
+
+} // namespace
+} // namespace cross::cli
