@@ -26,7 +26,10 @@ struct SizeBoxRow {
 };
 // Free-text size box positions 0..3; no position gives 80 / 8.
 inline constexpr std::array kSizeBox{
-    SizeBoxRow{96, 9}, SizeBoxRow{128, 12}, SizeBoxRow{144, 16}, SizeBoxRow{160, 17},
+    SizeBoxRow{96, 9},
+    SizeBoxRow{128, 12},
+    SizeBoxRow{144, 16},
+    SizeBoxRow{160, 17},
 };
 inline constexpr SizeBoxRow kNoSizeBoxPosition{80, 8};
 
@@ -36,7 +39,9 @@ struct SizeClassRow {
     uint32_t fontsize;
 };
 inline constexpr std::array kSizeClasses{
-    SizeClassRow{2, 32, 9}, SizeClassRow{3, 48, 12}, SizeClassRow{4, 64, 16},
+    SizeClassRow{2, 32, 9},
+    SizeClassRow{3, 48, 12},
+    SizeClassRow{4, 64, 16},
 };
 
 bool twoLineChar(QChar c) {
@@ -169,8 +174,8 @@ bool ItemEditor::setEffectPosition(int position) {
     const int offered = panels().effects < 0 ? effectCount : panels().effects;
     if (position < 0 || position >= offered)
         return false;
-    const bool largeClock = (EditorType == TimeEditor || EditorType == TemperatureEditor) &&
-                            it->showlab_1 == 64;
+    const bool largeClock =
+        (EditorType == TimeEditor || EditorType == TemperatureEditor) && it->showlab_1 == 64;
     if (largeClock)
         return false;
     it->inmodeint = it->outmodeint = uint8_t(EffectCodeFromPosition(position));
@@ -337,8 +342,8 @@ void ItemEditor::applyDateWindow(int index, const ItemDateWindow& window) {
 }
 
 bool ItemEditor::copyDateWindow(int from, int to) {
-    if (m.DutyMode != 0 || from < 0 || to < 0 || from >= m.itemCount() ||
-        to >= m.itemCount() || from == to)
+    if (m.DutyMode != 0 || from < 0 || to < 0 || from >= m.itemCount() || to >= m.itemCount() ||
+        from == to)
         return false;
     m.dates.copySlot(from, to);
     m.setCaptionPrefix(to, DateWindowPrefixOf(m.entry(from).caption));
@@ -346,8 +351,7 @@ bool ItemEditor::copyDateWindow(int from, int to) {
 }
 
 bool ItemEditor::removeDateWindow(int index) {
-    if (m.DutyMode < 0 || index < 0 || index >= m.itemCount() ||
-        m.dates.flag[size_t(index)] == 0)
+    if (m.DutyMode < 0 || index < 0 || index >= m.itemCount() || m.dates.flag[size_t(index)] == 0)
         return false;
     RemoveDateWindow(&m.dates, index);
     m.setCaptionPrefix(index, QString());

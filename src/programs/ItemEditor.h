@@ -58,7 +58,7 @@ std::array<QString, 2> SplitTwoLines(const QString& datastring);
 // item's type does not offer (or that is disabled in its state) is refused:
 // the function returns false and nothing changes.
 class ItemEditor {
-public:
+  public:
     explicit ItemEditor(ProgramModel& model) : m(model) {}
 
     int EditorType = AnimationEditor;
@@ -110,7 +110,7 @@ public:
 
     const EditorPanels& panels() const { return kEditorPanels[size_t(EditorType)]; }
 
-private:
+  private:
     ProgramItem* current();
     void textChanged();
 

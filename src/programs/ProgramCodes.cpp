@@ -11,10 +11,10 @@ struct FamilyRow {
 };
 inline constexpr std::array kFamilies{
     FamilyRow{"FP0", 0}, FamilyRow{"FP1", 0}, FamilyRow{"FP2", 0}, FamilyRow{"FP3", 0},
-    FamilyRow{"GB0", 1}, FamilyRow{"GB1", 1},
-    FamilyRow{"LD0", 2}, FamilyRow{"LD1", 2}, FamilyRow{"LD2", 2}, FamilyRow{"LD3", 2},
-    FamilyRow{"HD1", 2}, FamilyRow{"HD2", 2}, FamilyRow{"HD3", 2}, FamilyRow{"HD4", 2},
-    FamilyRow{"GB2", 2}, FamilyRow{"GB3", 2}, FamilyRow{"CF0", 2},
+    FamilyRow{"GB0", 1}, FamilyRow{"GB1", 1}, FamilyRow{"LD0", 2}, FamilyRow{"LD1", 2},
+    FamilyRow{"LD2", 2}, FamilyRow{"LD3", 2}, FamilyRow{"HD1", 2}, FamilyRow{"HD2", 2},
+    FamilyRow{"HD3", 2}, FamilyRow{"HD4", 2}, FamilyRow{"GB2", 2}, FamilyRow{"GB3", 2},
+    FamilyRow{"CF0", 2},
 };
 inline constexpr int kOtherFamily = 3;
 inline constexpr std::array<std::string_view, 4> kFamilyFolders{"FP", "GB", "HD", "BC"};
@@ -25,11 +25,14 @@ struct SizeRow {
 };
 // Date, time and temperature size classes.
 inline constexpr std::array kClassSizes{
-    SizeRow{0, 0}, SizeRow{9, 32}, SizeRow{12, 48}, SizeRow{16, 64},
+    SizeRow{0, 0},
+    SizeRow{9, 32},
+    SizeRow{12, 48},
+    SizeRow{16, 64},
 };
 // Free and two-line text font sizes.
 inline constexpr std::array kTextSizes{
-    SizeRow{8, 80}, SizeRow{9, 96}, SizeRow{10, 112}, SizeRow{12, 128},
+    SizeRow{8, 80},   SizeRow{9, 96},   SizeRow{10, 112}, SizeRow{12, 128},
     SizeRow{14, 144}, SizeRow{16, 144}, SizeRow{17, 160},
 };
 
@@ -39,11 +42,12 @@ struct BitmapAlias {
     std::string_view model;
 };
 inline constexpr std::array kBitmapAliases{
-    BitmapAlias{"BC0", "LD0"}, BitmapAlias{"GB2", "LD0"}, BitmapAlias{"GB3", "LD1"},
+    BitmapAlias{"BC0", "LD0"},
+    BitmapAlias{"GB2", "LD0"},
+    BitmapAlias{"GB3", "LD1"},
 };
 
-template <typename Rows>
-std::optional<uint8_t> sizeCode(const Rows& rows, uint32_t fontsize) {
+template <typename Rows> std::optional<uint8_t> sizeCode(const Rows& rows, uint32_t fontsize) {
     for (const auto& r : rows)
         if (r.fontsize == fontsize)
             return r.code;

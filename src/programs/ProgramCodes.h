@@ -14,7 +14,9 @@ inline constexpr int kExchangeSlot = 44;
 inline constexpr int kMaxNormalItems = 44;
 inline constexpr int kMaxDutyItems = 6;
 
-inline int MaxItems(int dutyMode) { return dutyMode == 1 ? kMaxDutyItems : kMaxNormalItems; }
+inline int MaxItems(int dutyMode) {
+    return dutyMode == 1 ? kMaxDutyItems : kMaxNormalItems;
+}
 
 // Information types (`nameint`); 1..136 is the catalog position of an
 // animation, 42 a picture file.
@@ -28,7 +30,9 @@ enum InfoType : uint8_t {
     TwoLineTextType = 146,
 };
 
-inline bool IsAnimationCode(int nameint) { return nameint < 137; }
+inline bool IsAnimationCode(int nameint) {
+    return nameint < 137;
+}
 inline bool IsTextType(int nameint) {
     return nameint == FreeTextType || nameint == TwoLineTextType;
 }
@@ -68,8 +72,8 @@ int FamilyOfSerial(const QString& serial);
 QString FamilyFolderName(int family);
 
 // Text bitmaps: one per model, in the order of the Picture1..Picture10 fields.
-inline constexpr std::array<std::string_view, 10> kBitmapModels{
-    "LD0", "LD1", "GB0", "GB1", "HD1", "HD2", "HD3", "HD4", "CF0", "FP0"};
+inline constexpr std::array<std::string_view, 10> kBitmapModels{"LD0", "LD1", "GB0", "GB1", "HD1",
+                                                                "HD2", "HD3", "HD4", "CF0", "FP0"};
 // "…/Texte.0_3.bmp" + "LD0" -> "…/Texte.0_3_LD0.bmp".
 QString ModelBitmapPath(const QString& dirstr, std::string_view model);
 // The bitmap model a display uses, from its serial.

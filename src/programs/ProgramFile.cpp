@@ -35,7 +35,7 @@ QString quoted(std::string_view name) {
 
 // One SQLite connection, removed again when it goes out of scope.
 class Connection {
-public:
+  public:
     Connection(const QString& file, bool readOnly)
         : m_name(QStringLiteral("program-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
@@ -60,7 +60,7 @@ public:
     QString error() const { return m_error; }
     QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
 
-private:
+  private:
     QString m_name;
     bool m_open = false;
     QString m_error;
@@ -204,7 +204,9 @@ struct Record {
 };
 
 std::optional<QString> readRecord(const QSqlQuery& q, int expectedIndex, Record* r) {
-    const auto field = [](int k) { return QStringLiteral("field \"%1\"").arg(qs(kProgramFields[size_t(k)].name)); };
+    const auto field = [](int k) {
+        return QStringLiteral("field \"%1\"").arg(qs(kProgramFields[size_t(k)].name));
+    };
     for (size_t k = 0; k < kProgramFields.size(); ++k)
         if (q.value(int(k)).isNull())
             return field(int(k)) + QStringLiteral(" is empty");
@@ -215,7 +217,8 @@ std::optional<QString> readRecord(const QSqlQuery& q, int expectedIndex, Record*
             .arg(q.value(FIndex).toString())
             .arg(expectedIndex);
     for (size_t k = 0; k < kProgramFields.size(); ++k) {
-        if (kProgramFields[k].kind != FieldKind::LongInteger && kProgramFields[k].kind != FieldKind::Logical)
+        if (kProgramFields[k].kind != FieldKind::LongInteger &&
+            kProgramFields[k].kind != FieldKind::Logical)
             continue;
         const qlonglong v = q.value(int(k)).toString().trimmed().toLongLong(&ok);
         if (!ok)
@@ -251,10 +254,12 @@ std::optional<QString> applyRecord(const Record& r, int s, ProgramModel& staged)
     if (r.nameint > LastAnimationType) {
         const QString name = SafeBitmapFileName(r.dirtext);
         if (IsTextType(r.nameint) && name.isEmpty())
-            return QStringLiteral("the bitmap name \"%1\" is not a plain .bmp file name").arg(r.dirtext);
+            return QStringLiteral("the bitmap name \"%1\" is not a plain .bmp file name")
+                .arg(r.dirtext);
         // Only the file-name part: a stored path never leads out of the data folder.
         QString part = r.dirtext;
-        part = part.mid(std::max(part.lastIndexOf(QLatin1Char('/')), part.lastIndexOf(QLatin1Char('\\'))) + 1);
+        part = part.mid(
+            std::max(part.lastIndexOf(QLatin1Char('/')), part.lastIndexOf(QLatin1Char('\\'))) + 1);
         it.dirstr = DataFolder::path(IsTextType(r.nameint) ? name : part);
     } else {
         it.dirstr = r.dirtext;
@@ -294,7 +299,8 @@ std::optional<QString> applyRecord(const Record& r, int s, ProgramModel& staged)
     if (IsTextType(it.nameint)) {
         for (size_t k = 0; k < kBitmapModels.size(); ++k)
             if (!writeFileBytes(ModelBitmapPath(it.dirstr, kBitmapModels[k]), r.pictures[k]))
-                return QStringLiteral("cannot write %1").arg(ModelBitmapPath(it.dirstr, kBitmapModels[k]));
+                return QStringLiteral("cannot write %1")
+                    .arg(ModelBitmapPath(it.dirstr, kBitmapModels[k]));
         if (!writeFileBytes(it.dirstr, SubstituteBitmap()))
             return QStringLiteral("cannot write %1").arg(it.dirstr);
         if (staged.DutyMode == 0)
@@ -318,7 +324,8 @@ QString ProgramTableSchema() {
         const QString n = quoted(f.name);
         switch (f.kind) {
         case FieldKind::Alpha:
-            columns << QStringLiteral("%1 TEXT NOT NULL CHECK (length(%1) <= %2)").arg(n).arg(f.size);
+            columns
+                << QStringLiteral("%1 TEXT NOT NULL CHECK (length(%1) <= %2)").arg(n).arg(f.size);
             break;
         case FieldKind::LongInteger:
             columns << QStringLiteral("%1 INTEGER NOT NULL").arg(n);
@@ -353,8 +360,8 @@ QByteArray SubstituteBitmap() {
 }
 
 QString SafeBitmapFileName(const QString& storedPath) {
-    const qsizetype cut =
-        std::max(storedPath.lastIndexOf(QLatin1Char('/')), storedPath.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut = std::max(storedPath.lastIndexOf(QLatin1Char('/')),
+                                   storedPath.lastIndexOf(QLatin1Char('\\')));
     const QString name = storedPath.mid(cut + 1);
     if (name.size() <= 4 || name.startsWith(QLatin1Char('.')) ||
         !name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive) ||
@@ -375,11 +382,13 @@ SaveResult SaveNewDATA(ProgramModel& model, const QString& path, const ProgramFi
         return result;
     }
     const QString temp = target.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.tmp").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+        QStringLiteral(".%1.%2.tmp")
+            .arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
     const QString error = writeTable(model, temp, values);
     if (!error.isEmpty()) {
         QFile::remove(temp);
-        result.error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), error);
+        result.error =
+            QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), error);
         return result;
     }
     // rename() replaces the old file in one step.
@@ -393,8 +402,8 @@ SaveResult SaveNewDATA(ProgramModel& model, const QString& path, const ProgramFi
     return result;
 }
 
-SaveResult SaveHistoryofProgramData(ProgramModel& model, const QString& folder,
-                                    const QString& name, const ProgramFileValues& values) {
+SaveResult SaveHistoryofProgramData(ProgramModel& model, const QString& folder, const QString& name,
+                                    const ProgramFileValues& values) {
     QString file = name;
     if (!file.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
         file += QStringLiteral(".db");
@@ -425,7 +434,8 @@ LoadResult OpenNewDATA(ProgramModel& model, const QString& path) {
     QStringList names;
     for (const auto& f : kProgramFields) {
         if (columns.indexOf(qs(f.name)) < 0) {
-            result.error = notProgramFile(path, QStringLiteral("field \"%1\" is missing").arg(qs(f.name)));
+            result.error =
+                notProgramFile(path, QStringLiteral("field \"%1\" is missing").arg(qs(f.name)));
             return result;
         }
         names << quoted(f.name);
@@ -438,15 +448,17 @@ LoadResult OpenNewDATA(ProgramModel& model, const QString& path) {
         return result;
     }
     if (!q.next()) {
-        result.error = q.lastError().isValid() ? notProgramFile(path, q.lastError().text())
-                                               : notProgramFile(path, QStringLiteral("it holds no items"));
+        result.error = q.lastError().isValid()
+                           ? notProgramFile(path, q.lastError().text())
+                           : notProgramFile(path, QStringLiteral("it holds no items"));
         return result;
     }
     bool ok = false;
     const int n = q.value(FIndex).toString().trimmed().toInt(&ok) + 1;
     if (!ok || n < 1 || n > kMaxNormalItems) {
-        result.error = notProgramFile(path, QStringLiteral("the first record's index \"%1\" is not an item index")
-                                                .arg(q.value(FIndex).toString()));
+        result.error = notProgramFile(
+            path, QStringLiteral("the first record's index \"%1\" is not an item index")
+                      .arg(q.value(FIndex).toString()));
         return result;
     }
     if (n > MaxItems(model.DutyMode)) {
@@ -490,10 +502,11 @@ LoadResult OpenNewDATA(ProgramModel& model, const QString& path) {
             // A file with fewer records than items: the remaining slots take
             // the last record again, as older readers did.
             haveRecord = false;
-            error = QStringLiteral("%1 holds %2 records for %3 items; the last record fills the rest")
-                        .arg(QDir::toNativeSeparators(path))
-                        .arg(result.recordsRead)
-                        .arg(n);
+            error =
+                QStringLiteral("%1 holds %2 records for %3 items; the last record fills the rest")
+                    .arg(QDir::toNativeSeparators(path))
+                    .arg(result.recordsRead)
+                    .arg(n);
         }
     }
     if (s == n - 1) {
@@ -503,8 +516,7 @@ LoadResult OpenNewDATA(ProgramModel& model, const QString& path) {
     }
     // Slots the reader did not reach keep their items; their entries show them.
     for (int k = s; k >= 0; --k)
-        table.entries[size_t(k)].caption =
-            ItemCaption(k + 1, table.slot[size_t(k)].datastring);
+        table.entries[size_t(k)].caption = ItemCaption(k + 1, table.slot[size_t(k)].datastring);
     staged.CurrentItem = n - 1;
     model = staged;
     result.loaded = true;
@@ -517,7 +529,8 @@ LoadResult OpenNewDATA(ProgramModel& model, const QString& path) {
 
 LoadResult OpenHistoryofProgramData(ProgramModel& model, const QString& allpath) {
     const QString name = allpath.mid(
-        std::max(allpath.lastIndexOf(QLatin1Char('/')), allpath.lastIndexOf(QLatin1Char('\\'))) + 1);
+        std::max(allpath.lastIndexOf(QLatin1Char('/')), allpath.lastIndexOf(QLatin1Char('\\'))) +
+        1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
         LoadResult result;
         result.error = QStringLiteral("\"%1\" names no snapshot").arg(allpath);

@@ -40,8 +40,8 @@ struct LoadResult {
 // the low 8 bits of `BitmapCounter`, as the file stores it.
 SaveResult SaveNewDATA(ProgramModel& model, const QString& path, const ProgramFileValues& values);
 // A snapshot: `name` (".db" added when missing) in `folder`.
-SaveResult SaveHistoryofProgramData(ProgramModel& model, const QString& folder,
-                                    const QString& name, const ProgramFileValues& values);
+SaveResult SaveHistoryofProgramData(ProgramModel& model, const QString& folder, const QString& name,
+                                    const ProgramFileValues& values);
 
 // Reads `path` into the selected program and writes the text bitmaps of
 // its items into the data folder. A file that is not a program file leaves

@@ -58,10 +58,33 @@ inline constexpr std::array<ProgramFieldDef, 36> kProgramFields{{
 
 // Column numbers used by the reader and writer.
 enum ProgramField : int {
-    FIndex, FCaption, FText, FDirtext, FInmode, FOutmode, FInspeed, FStoptime, FOutspeed,
-    FTime, FName, FShowlab, FFontsize, FFontbold, FFontitalic, FFontunderline, FFont5x7,
-    FPicture1, FTimeSect = FPicture1 + 10, FBright, FFlag, FDateTime, FDates, FDatee,
-    FCtimeflag, FIsyesorno, FGbHdId,
+    FIndex,
+    FCaption,
+    FText,
+    FDirtext,
+    FInmode,
+    FOutmode,
+    FInspeed,
+    FStoptime,
+    FOutspeed,
+    FTime,
+    FName,
+    FShowlab,
+    FFontsize,
+    FFontbold,
+    FFontitalic,
+    FFontunderline,
+    FFont5x7,
+    FPicture1,
+    FTimeSect = FPicture1 + 10,
+    FBright,
+    FFlag,
+    FDateTime,
+    FDates,
+    FDatee,
+    FCtimeflag,
+    FIsyesorno,
+    FGbHdId,
 };
 
 // The CREATE TABLE statement of a program file.

@@ -13,7 +13,7 @@ namespace cross {
 // them. The main window holds the only instance; every other window and the
 // command line act on it through these operations.
 class ProgramModel {
-public:
+  public:
     int DutyMode = -1;      // -1 before any program, 0 normal, 1 duty
     int CurrentItem = -1;   // index of the item being edited
     int CurrentFamily = -1; // family of the displays chosen in this run
@@ -57,7 +57,7 @@ public:
     // program's list.
     void setCaptionPrefix(int index, const QString& prefix);
 
-private:
+  private:
     void exchange(int a, int b);
 };
 

@@ -7,8 +7,7 @@ namespace cross {
 namespace {
 
 const QRegularExpression& prefixPattern() {
-    static const QRegularExpression re(
-        QStringLiteral("^\\d{1,2}/\\d{1,2} To \\d{1,2}/\\d{1,2}  "));
+    static const QRegularExpression re(QStringLiteral("^\\d{1,2}/\\d{1,2} To \\d{1,2}/\\d{1,2}  "));
     return re;
 }
 

@@ -11,7 +11,7 @@ namespace cross {
 // fields and the "NON-STOP" mode. The window binds its calendars, edits and
 // radio group to it; `accept` writes the result into `TheDateAndTime`.
 class ItemDateWindow {
-public:
+  public:
     enum TimeField { SH = 0, SM = 1, EH = 2, EM = 3 };
 
     // Loads slot `slot`: its stored window, or today to today, 00:00 to
@@ -39,7 +39,7 @@ public:
     int time(TimeField f) const { return m_time[f]; }
     bool nonStop() const { return m_nonStop; }
 
-private:
+  private:
     QDate m_start;
     QDate m_end;
     int m_time[4] = {0, 0, 23, 59};

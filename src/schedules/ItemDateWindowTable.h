@@ -17,12 +17,12 @@ using DateTimeBlock = std::array<uint8_t, kDateTimeBytes>;
 // programs: slot k belongs to the item at position k of whichever program
 // is edited or sent.
 struct TheDateAndTime {
-    std::array<uint8_t, kDateWindowSlots> flag{};          // 1 = the slot has a window
+    std::array<uint8_t, kDateWindowSlots> flag{};            // 1 = the slot has a window
     std::array<DateTimeBlock, kDateWindowSlots> date_time{}; // packed decimal, see below
-    std::array<QString, kDateWindowSlots> dates;          // start date as shown, or "NO"
-    std::array<QString, kDateWindowSlots> datee;          // end date as shown, or "NO"
-    std::array<QByteArray, kDateWindowSlots> Tanswer;     // flag byte + the 14 bytes
-    uint8_t Ctimeflag = 1;                                // "NON-STOP" mode for all slots
+    std::array<QString, kDateWindowSlots> dates;             // start date as shown, or "NO"
+    std::array<QString, kDateWindowSlots> datee;             // end date as shown, or "NO"
+    std::array<QByteArray, kDateWindowSlots> Tanswer;        // flag byte + the 14 bytes
+    uint8_t Ctimeflag = 1;                                   // "NON-STOP" mode for all slots
 
     TheDateAndTime(); // Tanswer built for every slot
 
