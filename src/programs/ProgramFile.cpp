@@ -178,8 +178,11 @@ QString writeTable(ProgramModel& model, const QString& file, const ProgramFileVa
     // The last item first: readers take the item count from the first record.
     for (int i = model.selected().committed() - 1; i >= 0; --i) {
         const auto v = recordValues(model, i, values, substitute);
-        for (size_t k = 0; k < v.size(); ++k)
-            q.bindValue(int(k), v[k]);
+        for (size_t k = 0; k < v.size(); ++k) {
+            // An empty text is stored as an empty text, never as NULL.
+            const bool nullText = v[k].typeId() == QMetaType::QString && v[k].toString().isNull();
+            q.bindValue(int(k), nullText ? QVariant(QStringLiteral("")) : v[k]);
+        }
         if (!q.exec())
             return q.lastError().text();
     }
