@@ -91,6 +91,35 @@ std::array<QString, 2> SplitTwoLines(const QString& datastring) {
     return {text.left(nl), text.mid(nl + 1)};
 }
 
+TwoLineCursor MoveTwoLineCursor(const QString& first, const QString& second, TwoLineCursor at,
+                                TwoLineKey key) {
+    const TwoLineCursor endOfFirst{0, int(first.size())};
+    if (at.field == 0) {
+        switch (key) {
+        case TwoLineKey::Character:
+            return first.size() >= kTwoLineChars ? TwoLineCursor{1, 0} : at;
+        case TwoLineKey::Enter:
+            return {1, 0};
+        case TwoLineKey::Right:
+            return at.column >= first.size() ? TwoLineCursor{1, 0} : at;
+        case TwoLineKey::Down:
+            return {1, at.column <= second.size() ? at.column : 0};
+        default:
+            return at;
+        }
+    }
+    switch (key) {
+    case TwoLineKey::Emptied:
+        return second.isEmpty() ? endOfFirst : at;
+    case TwoLineKey::Left:
+        return at.column == 0 ? endOfFirst : at;
+    case TwoLineKey::Up:
+        return {0, at.column <= first.size() ? at.column : 0};
+    default:
+        return at;
+    }
+}
+
 int AnimationLimit(int dutyMode) {
     const IniDocument doc = IniDocument::load(DataFolder::settingsFile());
     return settingInt(doc, kSystem, dutyMode == 1 ? "SpeAniTotal" : "AniTotal");

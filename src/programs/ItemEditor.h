@@ -53,6 +53,18 @@ QString TwoLineMemoText(const QString& typed);
 QString JoinTwoLines(const QString& first, const QString& second);
 std::array<QString, 2> SplitTwoLines(const QString& datastring);
 
+// The cursor of the two line fields: field 0 is the first line, 1 the
+// second. After a key (a character typed, Enter, an arrow, or the second
+// line emptied) the cursor moves between the lines as the editor does.
+struct TwoLineCursor {
+    int field = 0;
+    int column = 0;
+    bool operator==(const TwoLineCursor&) const = default;
+};
+enum class TwoLineKey { Character, Enter, Right, Left, Down, Up, Emptied };
+TwoLineCursor MoveTwoLineCursor(const QString& first, const QString& second, TwoLineCursor at,
+                                TwoLineKey key);
+
 // The item editor's rules as operations on the program model. Every option
 // writes the current item of the selected program at once. An option the
 // item's type does not offer (or that is disabled in its state) is refused:

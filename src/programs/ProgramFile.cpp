@@ -345,6 +345,11 @@ QString ProgramTableSchema() {
         .arg(quoted(kProgramTableName), columns.join(QStringLiteral(", ")));
 }
 
+QString ProgramFolder(int dutyMode, int family) {
+    return DataFolder::path((dutyMode == 1 ? QStringLiteral("Data2/") : QStringLiteral("Data1/")) +
+                            FamilyFolderName(family));
+}
+
 QByteArray SubstituteBitmap() {
     const QString path = DataFolder::path(QStringLiteral("1.bmp"));
     QByteArray bytes = readFileBytes(path);

@@ -51,6 +51,11 @@ LoadResult OpenNewDATA(ProgramModel& model, const QString& path);
 // Reads the snapshot named by the file-name part of `allpath` from "temp".
 LoadResult OpenHistoryofProgramData(ProgramModel& model, const QString& allpath);
 
+// The folder of a program's files: "Data1" (normal) or "Data2" (duty)
+// followed by the family folder ("FP", "GB", "HD", "BC"). Saves take the
+// family of the program's first item, opens `CurrentFamily`.
+QString ProgramFolder(int dutyMode, int family);
+
 // The 1 x 1 black substitute bitmap "1.bmp" of the data folder, written
 // when missing.
 QByteArray SubstituteBitmap();

@@ -171,6 +171,32 @@ TEST(TwoLineText, InputRules) {
     EXPECT_EQ(lines[1], QStringLiteral("24H"));
 }
 
+TEST(TwoLineText, CursorMovesBetweenTheLines) {
+    using K = TwoLineKey;
+    const struct {
+        QString first, second;
+        TwoLineCursor at;
+        K key;
+        TwoLineCursor to;
+    } cases[] = {
+        {"ABCDEFG", "", {0, 7}, K::Character, {0, 7}},
+        {"ABCDEFGH", "", {0, 8}, K::Character, {1, 0}}, // the eighth letter
+        {"AB", "", {0, 1}, K::Enter, {1, 0}},
+        {"AB", "", {0, 2}, K::Right, {1, 0}},
+        {"AB", "", {0, 1}, K::Right, {0, 1}},
+        {"ABCDE", "XYZ", {0, 2}, K::Down, {1, 2}},
+        {"ABCDE", "X", {0, 4}, K::Down, {1, 0}}, // second line shorter
+        {"ABCDE", "", {1, 0}, K::Emptied, {0, 5}},
+        {"ABCDE", "X", {1, 0}, K::Left, {0, 5}},
+        {"ABCDE", "XY", {1, 1}, K::Left, {1, 1}},
+        {"AB", "WXYZ", {1, 3}, K::Up, {0, 0}}, // first line shorter
+        {"ABCD", "WXYZ", {1, 3}, K::Up, {0, 3}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MoveTwoLineCursor(c.first, c.second, c.at, c.key), c.to)
+            << c.first.toStdString() << "/" << c.second.toStdString() << " key " << int(c.key);
+}
+
 TEST_F(EditorFixture, DutyItemsStayChecked) {
     m.DutyMode = 1;
     add(TimeType);

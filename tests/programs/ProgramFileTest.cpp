@@ -496,6 +496,12 @@ TEST_F(FileFixture, SaveReplacesInOneStepAndLeavesNoTemporaryFile) {
               QStringList{QStringLiteral("p.db")});
 }
 
+TEST_F(FileFixture, FamilyFolders) {
+    EXPECT_EQ(ProgramFolder(0, 0), dir.path("Data1/FP"));
+    EXPECT_EQ(ProgramFolder(1, 3), dir.path("Data2/BC"));
+    EXPECT_EQ(ProgramFolder(0, -1), dir.path("Data1/HD"));
+}
+
 TEST_F(FileFixture, SnapshotsLiveInTemp) {
     add(DateType);
     ASSERT_TRUE(SaveHistoryofProgramData(m, dir.path("temp"), QStringLiteral("17"), {}).ok);
