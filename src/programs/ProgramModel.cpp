@@ -30,11 +30,10 @@ inline constexpr std::array kNewItemDefaults{
     NewItemRow{DateType, 3, 0, 3, 5, 1},
     NewItemRow{TimeType, 1, 1, 3, 5, 5},
     NewItemRow{TemperatureType, 1, 1, 3, 5, 5},
-    NewItemRow{PictureType, 1, 1, 5, 5, 5},
 };
 
 const NewItemRow* defaultsFor(int nameint) {
-    const int key = (IsAnimationCode(nameint) && nameint != PictureType) ? 0 : nameint;
+    const int key = IsAnimationCode(nameint) ? 0 : nameint;
     for (const auto& row : kNewItemDefaults)
         if (row.code == key)
             return &row;
@@ -94,10 +93,6 @@ bool ProgramModel::AddItem(int nameint, const QString& name) {
         if (!WriteBlankTextBitmap(it.dirstr))
             qCWarning(lcPrograms) << "cannot write the text bitmap" << it.dirstr;
         captionName = QFileInfo(it.dirstr).completeBaseName();
-    } else if (nameint == PictureType) {
-        it.dirstr = name;
-        it.datastring = QFileInfo(name).fileName();
-        captionName = it.datastring;
     } else if (IsAnimationCode(nameint)) {
         it.dirstr = QStringLiteral("0");
         it.datastring = name.isEmpty() ? DefaultAnimationName(nameint) : name;

@@ -33,9 +33,10 @@ class ProgramModel {
     int itemCount() const { return selected().size(); }
 
     // Appends an item of type `nameint` to the selected program with the
-    // new-item defaults and makes it current. `name` is the animation's name
-    // (animations) or the picture path (pictures). False (nothing changed)
-    // when no program is selected or the program is full.
+    // new-item defaults and makes it current; `name` is an animation's name
+    // (1..136: its catalog position). Picture items (42) are not offered:
+    // 42 counts as the catalog position. False (nothing changed) when no
+    // program is selected or the program is full.
     bool AddItem(int nameint, const QString& name = QString());
 
     // Removes item i; later items move down one slot with their check marks
