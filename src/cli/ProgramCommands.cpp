@@ -372,15 +372,15 @@ bool Builder::item(int number, const QJsonObject& o) {
 
 int buildProgram(Context& c) {
     if (c.args.positional.size() != 2)
-        return c.usage(QStringLiteral("expected SPEC.json OUT.db"));
-    QFile specFile(c.args.positional[0]);
-    if (!specFile.open(QIODevice::ReadOnly))
-        return c.fail(QStringLiteral("cannot read %1").arg(specFile.fileName()));
+        return c.usage(QStringLiteral("expected PROGRAM.json OUT.db"));
+    QFile descriptionFile(c.args.positional[0]);
+    if (!descriptionFile.open(QIODevice::ReadOnly))
+        return c.fail(QStringLiteral("cannot read %1").arg(descriptionFile.fileName()));
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(specFile.readAll(), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(descriptionFile.readAll(), &parseError);
     if (doc.isNull())
         return c.usage(QStringLiteral("%1: %2 at offset %3")
-                           .arg(specFile.fileName(), parseError.errorString())
+                           .arg(descriptionFile.fileName(), parseError.errorString())
                            .arg(parseError.offset));
     const QJsonObject top = doc.object();
     for (const QString& key : top.keys())
@@ -430,7 +430,7 @@ const Register programShow({{"program", "show"},
                             true});
 
 const Register programBuild({{"program", "build"},
-                             "SPEC.json OUT.db [--duty]",
+                             "PROGRAM.json OUT.db [--duty]",
                              "Compose a program file from a JSON description of its items.",
                              {{"duty", "", "build the duty program"}},
                              buildProgram,

@@ -13,7 +13,7 @@ using crosstest::TempDataFolder;
 
 TEST(ProgramCommands, BuildThenShowThroughTheModel) {
     TempDataFolder dir;
-    dir.write(QStringLiteral("spec.json"), R"({"nonstop": true, "items": [
+    dir.write(QStringLiteral("program.json"), R"({"nonstop": true, "items": [
       {"type": "animation", "number": 3, "static": true, "colour": false, "pause": 4},
       {"type": "date", "size_class": "medium", "cross": "white",
        "window": {"from": "2021-12-25 08:30", "to": "2022-01-02 19:00"}},
@@ -22,7 +22,7 @@ TEST(ProgramCommands, BuildThenShowThroughTheModel) {
       {"type": "temperature", "size_class": "large"}]})");
     const QString d = dir.path();
     const auto built = runCrossctl(
-        {"--data-dir", d, "program", "build", dir.path("spec.json"), dir.path("Data1/HD/p.db")});
+        {"--data-dir", d, "program", "build", dir.path("program.json"), dir.path("Data1/HD/p.db")});
     ASSERT_EQ(built.exitCode, 0) << built.err.toStdString();
 
     // The file holds what the editor's operations make of the description.
@@ -73,7 +73,7 @@ TEST(ProgramCommands, BuildThenShowThroughTheModel) {
 TEST(ProgramCommands, BadDescriptionsNameItemAndKey) {
     TempDataFolder dir;
     const struct {
-        const char* spec;
+        const char* json;
         const char* flag;
         const char* message;
     } cases[] = {
@@ -105,19 +105,19 @@ TEST(ProgramCommands, BadDescriptionsNameItemAndKey) {
                        {"type": "date"}, {"type": "date"}, {"type": "time"}]})",
          "--duty", "item 7: the program is full"},
         {R"({"item": []})", "", "\"item\" is not a known key"},
-        {R"([1, 2)", "", "spec.json"},
+        {R"([1, 2)", "", "program.json"},
     };
     for (const auto& c : cases) {
-        dir.write(QStringLiteral("spec.json"), c.spec);
+        dir.write(QStringLiteral("program.json"), c.json);
         QStringList args{"--data-dir",          dir.path(),        "program", "build",
-                         dir.path("spec.json"), dir.path("out.db")};
+                         dir.path("program.json"), dir.path("out.db")};
         if (*c.flag)
             args << QLatin1String(c.flag);
         const auto r = runCrossctl(args);
-        EXPECT_EQ(r.exitCode, 2) << c.spec;
-        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << c.spec << "\n"
+        EXPECT_EQ(r.exitCode, 2) << c.json;
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << c.json << "\n"
                                                               << r.err.toStdString();
-        EXPECT_FALSE(QFile::exists(dir.path("out.db"))) << c.spec;
+        EXPECT_FALSE(QFile::exists(dir.path("out.db"))) << c.json;
     }
 }
 
