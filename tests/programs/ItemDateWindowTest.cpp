@@ -121,3 +121,16 @@ TEST(ItemDateWindow, BcdAndHex) {
     EXPECT_FALSE(DateTimeFromHex(QStringLiteral("+1") + QString(26, QLatin1Char('0')), &back));
     EXPECT_FALSE(DateTimeFromHex(QStringLiteral("00"), &back));
 }
+
+TEST(ItemDateWindow, UnreadableStoredDatesFallBackToTheBlock) {
+    TheDateAndTime d;
+    ItemDateWindow w = ItemDateWindow::show(d, 2, QDate(2021, 1, 1));
+    w.clickStartDay(QDate(2021, 12, 25));
+    w.clickEndDay(QDate(2022, 1, 2));
+    w.accept(&d, 2);
+    d.dates[2] = QStringLiteral("25.12.21 (locale of another machine)");
+    d.datee[2] = QStringLiteral("NO");
+    const ItemDateWindow shown = ItemDateWindow::show(d, 2, QDate(2030, 1, 1));
+    EXPECT_EQ(shown.startDate(), QDate(2021, 12, 25));
+    EXPECT_EQ(shown.endDate(), QDate(2022, 1, 2));
+}

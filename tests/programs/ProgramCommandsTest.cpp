@@ -109,8 +109,9 @@ TEST(ProgramCommands, BadDescriptionsNameItemAndKey) {
     };
     for (const auto& c : cases) {
         dir.write(QStringLiteral("program.json"), c.json);
-        QStringList args{"--data-dir",          dir.path(),        "program", "build",
-                         dir.path("program.json"), dir.path("out.db")};
+        QStringList args{
+            "--data-dir",      dir.path(), "program", "build", dir.path("program.json"),
+            dir.path("out.db")};
         if (*c.flag)
             args << QLatin1String(c.flag);
         const auto r = runCrossctl(args);
