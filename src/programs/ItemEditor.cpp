@@ -1,0 +1,390 @@
+#include "programs/ItemEditor.h"
+
+#include "schedules/ItemDateWindow.h"
+#include "settings/DataFolder.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
+
+namespace cross {
+namespace {
+
+struct EditorTypeRow {
+    int nameint;
+    int editor;
+};
+inline constexpr std::array kEditorTypes{
+    EditorTypeRow{DateType, DateEditor},
+    EditorTypeRow{TimeType, TimeEditor},
+    EditorTypeRow{TemperatureType, TemperatureEditor},
+    EditorTypeRow{FreeTextType, FreeTextEditor},
+    EditorTypeRow{TwoLineTextType, TwoLineTextEditor},
+};
+
+struct SizeBoxRow {
+    uint8_t showlab_1;
+    uint32_t fontsize;
+};
+// Free-text size box positions 0..3; no position gives 80 / 8.
+inline constexpr std::array kSizeBox{
+    SizeBoxRow{96, 9},
+    SizeBoxRow{128, 12},
+    SizeBoxRow{144, 16},
+    SizeBoxRow{160, 17},
+};
+inline constexpr SizeBoxRow kNoSizeBoxPosition{80, 8};
+
+struct SizeClassRow {
+    uint8_t highBits;
+    uint8_t showlab_1;
+    uint32_t fontsize;
+};
+inline constexpr std::array kSizeClasses{
+    SizeClassRow{2, 32, 9},
+    SizeClassRow{3, 48, 12},
+    SizeClassRow{4, 64, 16},
+};
+
+bool twoLineChar(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == ' ';
+}
+
+} // namespace
+
+int EditorTypeFromNameint(int nameint) {
+    for (const auto& row : kEditorTypes)
+        if (row.nameint == nameint)
+            return row.editor;
+    return AnimationEditor;
+}
+
+QString FilterTwoLineInput(const QString& typed) {
+    QString out;
+    for (QChar c : typed)
+        if (twoLineChar(c) && out.size() < kTwoLineChars)
+            out.append(c);
+    return out;
+}
+
+QString TwoLineMemoText(const QString& typed) {
+    QString text = typed;
+    text.remove(QLatin1Char('\r'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() == 1 && lines[0].size() > kTwoLineChars)
+        lines = {lines[0].left(kTwoLineChars), lines[0].mid(kTwoLineChars)};
+    const QString first = FilterTwoLineInput(lines.value(0));
+    if (lines.size() < 2)
+        return first;
+    return JoinTwoLines(first, FilterTwoLineInput(lines.value(1)));
+}
+
+QString JoinTwoLines(const QString& first, const QString& second) {
+    return first + QStringLiteral("\r\n") + second;
+}
+
+std::array<QString, 2> SplitTwoLines(const QString& datastring) {
+    QString text = datastring;
+    text.remove(QLatin1Char('\r'));
+    const qsizetype nl = text.indexOf(QLatin1Char('\n'));
+    if (nl < 0)
+        return {text, QString()};
+    return {text.left(nl), text.mid(nl + 1)};
+}
+
+TwoLineCursor MoveTwoLineCursor(const QString& first, const QString& second, TwoLineCursor at,
+                                TwoLineKey key) {
+    const TwoLineCursor endOfFirst{0, int(first.size())};
+    if (at.field == 0) {
+        switch (key) {
+        case TwoLineKey::Character:
+            return first.size() >= kTwoLineChars ? TwoLineCursor{1, 0} : at;
+        case TwoLineKey::Enter:
+            return {1, 0};
+        case TwoLineKey::Right:
+            return at.column >= first.size() ? TwoLineCursor{1, 0} : at;
+        case TwoLineKey::Down:
+            return {1, at.column <= second.size() ? at.column : 0};
+        default:
+            return at;
+        }
+    }
+    switch (key) {
+    case TwoLineKey::Emptied:
+        return second.isEmpty() ? endOfFirst : at;
+    case TwoLineKey::Left:
+        return at.column == 0 ? endOfFirst : at;
+    case TwoLineKey::Up:
+        return {0, at.column <= first.size() ? at.column : 0};
+    default:
+        return at;
+    }
+}
+
+int AnimationLimit(int dutyMode) {
+    const IniDocument doc = IniDocument::load(DataFolder::settingsFile());
+    return settingInt(doc, kSystem, dutyMode == 1 ? "SpeAniTotal" : "AniTotal");
+}
+
+int EffectCount() {
+    return settingInt(IniDocument::load(DataFolder::settingsFile()), kMode, "count");
+}
+
+ProgramItem* ItemEditor::current() {
+    if (m.DutyMode < 0 || m.CurrentItem < 0 || m.CurrentItem >= m.itemCount())
+        return nullptr;
+    return &m.item(m.CurrentItem);
+}
+
+void ItemEditor::textChanged() {
+    if (renderText && IsTextType(current()->nameint))
+        renderText(m.CurrentItem);
+}
+
+bool ItemEditor::prepareItem(int nameint) {
+    dropPending();
+    if (!m.AddItem(nameint))
+        return false;
+    m.selected().pending = true;
+    EditorType = EditorTypeFromNameint(nameint);
+    return true;
+}
+
+bool ItemEditor::chooseAnimation(int position, const QString& name, int limit) {
+    if (m.DutyMode < 0 || position < 1 || position > LastAnimationType ||
+        m.animationCount() >= limit)
+        return false;
+    dropPending();
+    if (!m.AddItem(position, name))
+        return false;
+    m.selected().pending = true;
+    EditorType = AnimationEditor;
+    return true;
+}
+
+void ItemEditor::dropPending() {
+    if (m.DutyMode < 0)
+        return;
+    ProgramTable& table = m.selected();
+    if (!table.pending)
+        return;
+    table.entries.pop_back();
+    table.pending = false;
+    m.CurrentItem = table.size() - 1;
+}
+
+bool ItemEditor::commit() {
+    if (m.DutyMode < 0)
+        return false;
+    ProgramTable& table = m.selected();
+    if (!table.pending || table.committed() >= MaxItems(m.DutyMode))
+        return false;
+    table.pending = false;
+    m.CurrentItem = table.size() - 1;
+    return true;
+}
+
+bool ItemEditor::selectItem(int dutyMode, int index) {
+    if (dutyMode != 0 && dutyMode != 1)
+        return false;
+    if (m.DutyMode >= 0)
+        dropPending();
+    m.DutyMode = dutyMode;
+    if (index < 0 || index >= m.itemCount())
+        return false;
+    m.SelectItem(index);
+    EditorType = EditorTypeFromNameint(m.item(index).nameint);
+    return true;
+}
+
+bool ItemEditor::setEffectPosition(int position) {
+    ProgramItem* it = current();
+    if (!it)
+        return false;
+    const int offered = panels().effects < 0 ? effectCount : panels().effects;
+    if (position < 0 || position >= offered)
+        return false;
+    const bool largeClock =
+        (EditorType == TimeEditor || EditorType == TemperatureEditor) && it->showlab_1 == 64;
+    if (largeClock)
+        return false;
+    it->inmodeint = it->outmodeint = uint8_t(EffectCodeFromPosition(position));
+    return true;
+}
+
+bool ItemEditor::setSpeedPosition(int position) {
+    ProgramItem* it = current();
+    if (!it || !panels().speed || position < 1 || position > 5)
+        return false;
+    // The speed bar is disabled for static items and for a free text that
+    // enters with effect 1.
+    if (panels().staticOption && it->Check_BB == 1)
+        return false;
+    if (EditorType == FreeTextEditor && it->inmodeint == 1)
+        return false;
+    it->inspeed = kSpeedOfPosition[size_t(position - 1)];
+    return true;
+}
+
+bool ItemEditor::setPausePosition(int position) {
+    ProgramItem* it = current();
+    if (!it || !panels().pause || position < 1 || position > 5)
+        return false;
+    it->stoptime = kPauseOfPosition[size_t(position - 1)];
+    return true;
+}
+
+bool ItemEditor::setStatic(bool on) {
+    ProgramItem* it = current();
+    if (!it || !panels().staticOption)
+        return false;
+    it->Check_BB = on ? 1 : 0;
+    return true;
+}
+
+bool ItemEditor::setCross(bool shown) {
+    ProgramItem* it = current();
+    if (!it || !panels().crossOption)
+        return false;
+    const uint8_t low = shown ? ((it->InfoColor & 0x02) ? 2 : 1) : 0;
+    it->showlab = uint8_t((it->showlab & 0xF0) | low);
+    return true;
+}
+
+bool ItemEditor::setInverse(bool on) {
+    ProgramItem* it = current();
+    if (!it || !panels().crossOption)
+        return false;
+    it->fontbold = on ? (it->fontbold | 0x10) : (it->fontbold & ~0x10);
+    return true;
+}
+
+bool ItemEditor::setColourOption(bool yes) {
+    ProgramItem* it = current();
+    if (!it || !panels().colourOption)
+        return false;
+    it->dirstr = yes ? QStringLiteral("0") : QString::number(it->nameint);
+    return true;
+}
+
+bool ItemEditor::setTextColour(int entry) {
+    ProgramItem* it = current();
+    if (!it || !panels().crossOption || entry < 0 || entry > 1)
+        return false;
+    it->InfoColor = uint8_t((it->InfoColor & ~0x01) | entry);
+    return true;
+}
+
+bool ItemEditor::setCrossColour(int entry) {
+    ProgramItem* it = current();
+    if (!it || !panels().crossOption || entry < 0 || entry > 1)
+        return false;
+    it->InfoColor = uint8_t((it->InfoColor & ~0x02) | (entry << 1));
+    return setCross((it->showlab & 0x0F) != 0);
+}
+
+bool ItemEditor::setSizeBoxPosition(int position) {
+    ProgramItem* it = current();
+    if (!it || EditorType != FreeTextEditor || position < -1 || position > 3)
+        return false;
+    const SizeBoxRow row = position < 0 ? kNoSizeBoxPosition : kSizeBox[size_t(position)];
+    it->showlab_1 = row.showlab_1;
+    it->fontsize = row.fontsize;
+    textChanged();
+    return true;
+}
+
+bool ItemEditor::setSizeClass(SizeClass size) {
+    ProgramItem* it = current();
+    const bool offered = panels().sizeButtons || IsTextType(it ? it->nameint : 0);
+    if (!it || !offered)
+        return false;
+    const SizeClassRow& row = kSizeClasses[size_t(size)];
+    it->showlab = uint8_t((row.highBits << 4) | (it->showlab & 0x0F));
+    it->showlab_1 = row.showlab_1;
+    it->fontsize = row.fontsize;
+    if (size == SizeClass::Large && it->nameint == TemperatureType)
+        it->inmodeint = 3;
+    textChanged();
+    return true;
+}
+
+bool ItemEditor::setBold(bool on) {
+    ProgramItem* it = current();
+    if (!it || !IsTextType(it->nameint))
+        return false;
+    it->fontbold = (it->fontbold & ~0x0F) | (on ? 1 : 0);
+    textChanged();
+    return true;
+}
+
+bool ItemEditor::setItalic(bool on) {
+    ProgramItem* it = current();
+    if (!it || !IsTextType(it->nameint))
+        return false;
+    it->fontItalic = on ? 1 : 0;
+    textChanged();
+    return true;
+}
+
+bool ItemEditor::setUnderline(bool on) {
+    ProgramItem* it = current();
+    if (!it || !IsTextType(it->nameint))
+        return false;
+    it->fontunderline = on ? 1 : 0;
+    textChanged();
+    return true;
+}
+
+bool ItemEditor::setFreeText(const QString& text) {
+    ProgramItem* it = current();
+    if (!it || it->nameint != FreeTextType)
+        return false;
+    // Enter does not start a new line in the free-text memo.
+    QString t = text;
+    t.remove(QLatin1Char('\r'));
+    t.remove(QLatin1Char('\n'));
+    it->datastring = t;
+    textChanged();
+    return true;
+}
+
+bool ItemEditor::setTwoLines(const QString& first, const QString& second) {
+    ProgramItem* it = current();
+    if (!it || it->nameint != TwoLineTextType)
+        return false;
+    it->datastring = JoinTwoLines(FilterTwoLineInput(first), FilterTwoLineInput(second));
+    textChanged();
+    return true;
+}
+
+bool ItemEditor::setChecked(int index, bool checked) {
+    if (m.DutyMode < 0 || index < 0 || index >= m.itemCount())
+        return false;
+    if (m.DutyMode == 1 && !checked)
+        return false;
+    m.entry(index).checked = checked;
+    return true;
+}
+
+void ItemEditor::applyDateWindow(int index, const ItemDateWindow& window) {
+    m.setCaptionPrefix(index, window.accept(&m.dates, index));
+}
+
+bool ItemEditor::copyDateWindow(int from, int to) {
+    if (m.DutyMode != 0 || from < 0 || to < 0 || from >= m.itemCount() || to >= m.itemCount() ||
+        from == to)
+        return false;
+    m.dates.copySlot(from, to);
+    m.setCaptionPrefix(to, DateWindowPrefixOf(m.entry(from).caption));
+    return true;
+}
+
+bool ItemEditor::removeDateWindow(int index) {
+    if (m.DutyMode < 0 || index < 0 || index >= m.itemCount() || m.dates.flag[size_t(index)] == 0)
+        return false;
+    RemoveDateWindow(&m.dates, index);
+    m.setCaptionPrefix(index, QString());
+    return true;
+}
+
+} // namespace cross

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace cross {
+
+// Slots of a program table: items use 0..43, slot 44 is the exchange slot.
+inline constexpr int kProgramSlots = 45;
+inline constexpr int kExchangeSlot = 44;
+inline constexpr int kMaxNormalItems = 44;
+inline constexpr int kMaxDutyItems = 6;
+
+inline int MaxItems(int dutyMode) {
+    return dutyMode == 1 ? kMaxDutyItems : kMaxNormalItems;
+}
+
+// Information types (`nameint`); 1..136 is the catalog position of an
+// animation, 42 a picture file.
+enum InfoType : uint8_t {
+    PictureType = 42,
+    LastAnimationType = 136,
+    DateType = 138,
+    TimeType = 139,
+    TemperatureType = 140,
+    FreeTextType = 141,
+    TwoLineTextType = 146,
+};
+
+inline bool IsAnimationCode(int nameint) {
+    return nameint < 137;
+}
+inline bool IsTextType(int nameint) {
+    return nameint == FreeTextType || nameint == TwoLineTextType;
+}
+
+struct InfoTypeRow {
+    uint8_t code;
+    std::string_view caption; // type chooser caption, also the item's datastring
+};
+inline constexpr std::array kInfoTypes{
+    InfoTypeRow{DateType, "Date"},
+    InfoTypeRow{TimeType, "Heure"},
+    InfoTypeRow{TemperatureType, "Temperature"},
+    InfoTypeRow{FreeTextType, "Texte"},
+    InfoTypeRow{TwoLineTextType, "Text2"},
+};
+// The chooser caption of an information type; "Animation" for the catalog.
+QString TypeCaption(int nameint);
+
+// The default name of catalog position n in the type chooser.
+QString DefaultAnimationName(int position);
+
+// Effect list position <-> effect code: position p gives p + 1, except 16,
+// which gives 18 (17 is never produced).
+int EffectCodeFromPosition(int position);
+int PositionFromEffectCode(int code);
+
+// Track-bar positions 1..5 and the stored speed and pause codes.
+inline constexpr std::array<uint8_t, 5> kSpeedOfPosition{7, 5, 3, 2, 1};
+inline constexpr std::array<uint8_t, 5> kPauseOfPosition{1, 3, 5, 7, 9};
+// style 0: `inspeed` -> position; style 1: `stoptime` -> position. A code
+// outside the tables (a damaged file) shows as the middle position 3.
+int Speedchange(int style, int speed);
+
+// Display family of a serial: 0 FP, 1 GB, 2 HD, 3 BC.
+int FamilyOfSerial(const QString& serial);
+// "FP", "GB", "HD", "BC"; "HD" for an unknown family.
+QString FamilyFolderName(int family);
+
+// Text bitmaps: one per model, in the order of the Picture1..Picture10 fields.
+inline constexpr std::array<std::string_view, 10> kBitmapModels{"LD0", "LD1", "GB0", "GB1", "HD1",
+                                                                "HD2", "HD3", "HD4", "CF0", "FP0"};
+// "…/Texte.0_3.bmp" + "LD0" -> "…/Texte.0_3_LD0.bmp".
+QString ModelBitmapPath(const QString& dirstr, std::string_view model);
+// The bitmap model a display uses, from its serial.
+QString BitmapModelOfSerial(const QString& serial);
+
+// Size codes: showlab_1 from fontsize when a program file is read.
+std::optional<uint8_t> SizeCodeOfClassFontSize(uint32_t fontsize);
+std::optional<uint8_t> SizeCodeOfTextFontSize(uint32_t fontsize);
+
+} // namespace cross

@@ -1,0 +1,550 @@
+#include "programs/ProgramFile.h"
+
+#include "programs/ProgramFileFormat.h"
+#include "programs/ProgramModel.h"
+#include "settings/DataFolder.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+#include <QVariant>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPrograms)
+
+namespace cross {
+namespace {
+
+QString qs(std::string_view s) {
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+
+QString quoted(std::string_view name) {
+    return QLatin1Char('"') + qs(name) + QLatin1Char('"');
+}
+
+// One SQLite connection, removed again when it goes out of scope.
+class Connection {
+  public:
+    Connection(const QString& file, bool readOnly)
+        : m_name(QStringLiteral("program-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(file);
+        if (readOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        m_open = db.open();
+        if (!m_open)
+            m_error = db.lastError().text();
+    }
+    ~Connection() {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool isOpen() const { return m_open; }
+    QString error() const { return m_error; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+  private:
+    QString m_name;
+    bool m_open = false;
+    QString m_error;
+};
+
+QByteArray readFileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool writeFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() &&
+           f.flush();
+}
+
+bool isBitmap(const QByteArray& bytes) {
+    QImage image;
+    return !bytes.isEmpty() && image.loadFromData(bytes, "BMP");
+}
+
+// Alpha fields keep at most their declared length. A path keeps its end,
+// where the file name is, since the reader only uses that part.
+QString fitAlpha(const QString& value, int field, bool keepEnd = false) {
+    const int size = kProgramFields[size_t(field)].size;
+    if (value.size() <= size)
+        return value;
+    return keepEnd ? value.right(size) : value.left(size);
+}
+
+QString storedText(const QString& datastring) {
+    if (datastring.isEmpty())
+        return QStringLiteral("Texte");
+    if (datastring.trimmed().isEmpty())
+        return QStringLiteral("NULL");
+    return datastring;
+}
+
+// The values of one record, in field order.
+std::vector<QVariant> recordValues(ProgramModel& model, int i, const ProgramFileValues& values,
+                                   const QByteArray& substitute) {
+    ProgramTable& table = model.selected();
+    ProgramItem& it = table.slot[size_t(i)];
+    const TheDateAndTime& d = model.dates;
+    const auto s = size_t(i);
+    const QString text = storedText(it.datastring);
+    const bool textItem = IsTextType(it.nameint);
+    if (textItem)
+        it.outmodeint = uint8_t(model.BitmapCounter & 0xFF);
+
+    std::vector<QVariant> v(kProgramFields.size());
+    v[FIndex] = QString::number(i);
+    v[FCaption] = fitAlpha(table.entries[s].caption, FCaption);
+    v[FText] = fitAlpha(text, FText);
+    v[FDirtext] = fitAlpha(it.dirstr.isEmpty() ? text : it.dirstr, FDirtext, true);
+    v[FInmode] = qlonglong(it.inmodeint);
+    v[FOutmode] = qlonglong(it.outmodeint);
+    v[FInspeed] = qlonglong(it.inspeed + (it.Check_BB == 1 ? 128 : 0));
+    v[FStoptime] = qlonglong(it.stoptime);
+    v[FOutspeed] = qlonglong(it.outspeed);
+    v[FTime] = table.entries[s].checked ? QStringLiteral("0") : QStringLiteral("1");
+    v[FName] = QString::number(it.nameint);
+    v[FShowlab] = qlonglong(it.showlab);
+    v[FFontsize] = qlonglong(it.fontsize);
+    v[FFontbold] = qlonglong(it.fontbold);
+    v[FFontitalic] = qlonglong(it.fontItalic);
+    v[FFontunderline] = qlonglong(it.fontunderline);
+    v[FFont5x7] = qlonglong(it.InfoColor) * 16 + it.Font5x7;
+    for (size_t k = 0; k < kBitmapModels.size(); ++k) {
+        QByteArray bytes;
+        if (textItem) {
+            bytes = readFileBytes(ModelBitmapPath(it.dirstr, kBitmapModels[k]));
+            if (!isBitmap(bytes))
+                bytes = substitute;
+        } else {
+            bytes = substitute;
+        }
+        v[FPicture1 + k] = bytes;
+    }
+    v[FTimeSect] = fitAlpha(values.TimeSect, FTimeSect);
+    v[FBright] = qlonglong(values.Bright);
+    v[FFlag] = qlonglong(d.flag[s]);
+    v[FDateTime] = DateTimeToHex(d.date_time[s]);
+    v[FDates] = fitAlpha(d.dates[s].isEmpty() ? QStringLiteral("NO") : d.dates[s], FDates);
+    v[FDatee] = fitAlpha(d.datee[s].isEmpty() ? QStringLiteral("NO") : d.datee[s], FDatee);
+    v[FCtimeflag] = qlonglong(d.Ctimeflag);
+    v[FIsyesorno] = qlonglong(model.SyncDisplays ? 1 : 0);
+    v[FGbHdId] = qlonglong(it.GBHDarray);
+    return v;
+}
+
+QString writeTable(ProgramModel& model, const QString& file, const ProgramFileValues& values) {
+    Connection c(file, false);
+    if (!c.isOpen())
+        return c.error();
+    QSqlDatabase db = c.db();
+    QSqlQuery q(db);
+    if (!q.exec(ProgramTableSchema()))
+        return q.lastError().text();
+    QStringList names;
+    QStringList marks;
+    for (const auto& f : kProgramFields) {
+        names << quoted(f.name);
+        marks << QStringLiteral("?");
+    }
+    if (!db.transaction())
+        return db.lastError().text();
+    if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(quoted(kProgramTableName), names.join(QLatin1Char(',')),
+                            marks.join(QLatin1Char(',')))))
+        return q.lastError().text();
+    const QByteArray substitute = SubstituteBitmap();
+    // The last item first: readers take the item count from the first record.
+    for (int i = model.selected().committed() - 1; i >= 0; --i) {
+        const auto v = recordValues(model, i, values, substitute);
+        for (size_t k = 0; k < v.size(); ++k) {
+            // An empty text is stored as an empty text, never as NULL.
+            const bool nullText = v[k].typeId() == QMetaType::QString && v[k].toString().isNull();
+            q.bindValue(int(k), nullText ? QVariant(QStringLiteral("")) : v[k]);
+        }
+        if (!q.exec())
+            return q.lastError().text();
+    }
+    if (!db.commit())
+        return db.lastError().text();
+    return {};
+}
+
+// A record as read, before it is applied to the model.
+struct Record {
+    QString caption;
+    QString text;
+    QString dirtext;
+    std::array<qlonglong, 36> number{};
+    QString time;
+    int nameint = 0;
+    std::array<QByteArray, 10> pictures;
+    QString timeSect;
+    DateTimeBlock dateTime{};
+    QString dates;
+    QString datee;
+};
+
+std::optional<QString> readRecord(const QSqlQuery& q, int expectedIndex, Record* r) {
+    const auto field = [](int k) {
+        return QStringLiteral("field \"%1\"").arg(qs(kProgramFields[size_t(k)].name));
+    };
+    for (size_t k = 0; k < kProgramFields.size(); ++k)
+        if (q.value(int(k)).isNull())
+            return field(int(k)) + QStringLiteral(" is empty");
+    bool ok = false;
+    const int index = q.value(FIndex).toString().trimmed().toInt(&ok);
+    if (!ok || index != expectedIndex)
+        return QStringLiteral("index \"%1\" where item %2 was expected")
+            .arg(q.value(FIndex).toString())
+            .arg(expectedIndex);
+    for (size_t k = 0; k < kProgramFields.size(); ++k) {
+        if (kProgramFields[k].kind != FieldKind::LongInteger &&
+            kProgramFields[k].kind != FieldKind::Logical)
+            continue;
+        const qlonglong v = q.value(int(k)).toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            return field(int(k)) + QStringLiteral(" is not a number");
+        r->number[k] = v;
+    }
+    r->nameint = q.value(FName).toString().trimmed().toInt(&ok);
+    if (!ok || r->nameint < 0 || r->nameint > 255)
+        return field(FName) + QStringLiteral(" is not an information type");
+    if (!DateTimeFromHex(q.value(FDateTime).toString(), &r->dateTime))
+        return field(FDateTime) + QStringLiteral(" is not 28 hexadecimal digits");
+    r->caption = q.value(FCaption).toString();
+    r->text = q.value(FText).toString();
+    r->dirtext = q.value(FDirtext).toString();
+    r->time = q.value(FTime).toString();
+    for (int k = 0; k < 10; ++k)
+        r->pictures[size_t(k)] = q.value(FPicture1 + k).toByteArray();
+    r->timeSect = q.value(FTimeSect).toString();
+    r->dates = q.value(FDates).toString();
+    r->datee = q.value(FDatee).toString();
+    return std::nullopt;
+}
+
+// Applies one record to slot s of the staged program.
+std::optional<QString> applyRecord(const Record& r, int s, ProgramModel& staged) {
+    ProgramTable& table = staged.selected();
+    ProgramItem& it = table.slot[size_t(s)];
+    const auto n = [&](int k) { return r.number[size_t(k)]; };
+
+    table.entries[size_t(s)].caption = r.caption;
+    it.datastring = r.text == QLatin1String("NULL") ? QStringLiteral(" ") : r.text;
+    it.nameint = uint8_t(r.nameint);
+    if (r.nameint > LastAnimationType) {
+        const QString name = SafeBitmapFileName(r.dirtext);
+        if (IsTextType(r.nameint) && name.isEmpty())
+            return QStringLiteral("the bitmap name \"%1\" is not a plain .bmp file name")
+                .arg(r.dirtext);
+        // Only the file-name part: a stored path never leads out of the data folder.
+        QString part = r.dirtext;
+        part = part.mid(
+            std::max(part.lastIndexOf(QLatin1Char('/')), part.lastIndexOf(QLatin1Char('\\'))) + 1);
+        it.dirstr = DataFolder::path(IsTextType(r.nameint) ? name : part);
+    } else {
+        it.dirstr = r.dirtext;
+    }
+    it.inmodeint = uint8_t(n(FInmode));
+    it.outmodeint = uint8_t(n(FOutmode));
+    it.inspeed = uint8_t(n(FInspeed));
+    it.stoptime = uint8_t(n(FStoptime));
+    it.outspeed = uint8_t(n(FOutspeed));
+    it.showlab = uint8_t(n(FShowlab));
+    it.fontsize = uint32_t(n(FFontsize));
+    it.fontbold = int32_t(n(FFontbold));
+    it.fontItalic = int32_t(n(FFontitalic));
+    it.fontunderline = int32_t(n(FFontunderline));
+    it.Font5x7 = int32_t(n(FFont5x7) % 16);
+    it.InfoColor = uint8_t(n(FFont5x7) / 16);
+    it.Check_BB = (it.inspeed & 0x80) ? 1 : 0;
+    it.inspeed &= 0x7F;
+
+    staged.ProgramTimeSect = r.timeSect;
+    staged.ProgramBright = int32_t(n(FBright));
+
+    TheDateAndTime& d = staged.dates;
+    d.flag[size_t(s)] = uint8_t(n(FFlag));
+    d.date_time[size_t(s)] = r.dateTime;
+    d.dates[size_t(s)] = r.dates;
+    d.datee[size_t(s)] = r.datee;
+    d.RebuildTanswer(s);
+    d.Ctimeflag = uint8_t(n(FCtimeflag));
+    staged.SyncDisplays = n(FIsyesorno) != 0;
+    it.GBHDarray = int32_t(n(FGbHdId));
+
+    if (const auto code = SizeCodeOfClassFontSize(it.fontsize))
+        it.showlab_1 = *code;
+    table.entries[size_t(s)].checked = r.time == QLatin1String("0");
+
+    if (IsTextType(it.nameint)) {
+        for (size_t k = 0; k < kBitmapModels.size(); ++k)
+            if (!writeFileBytes(ModelBitmapPath(it.dirstr, kBitmapModels[k]), r.pictures[k]))
+                return QStringLiteral("cannot write %1")
+                    .arg(ModelBitmapPath(it.dirstr, kBitmapModels[k]));
+        if (!writeFileBytes(it.dirstr, SubstituteBitmap()))
+            return QStringLiteral("cannot write %1").arg(it.dirstr);
+        if (staged.DutyMode == 0)
+            it.english_arabe = it.stoptime;
+        staged.BitmapCounter = int(n(FOutmode));
+        if (const auto code = SizeCodeOfTextFontSize(it.fontsize))
+            it.showlab_1 = *code;
+    }
+    return std::nullopt;
+}
+
+QString notProgramFile(const QString& path, const QString& why) {
+    return QStringLiteral("%1 is not a program file (%2)").arg(QDir::toNativeSeparators(path), why);
+}
+
+} // namespace
+
+QString ProgramTableSchema() {
+    QStringList columns;
+    for (const auto& f : kProgramFields) {
+        const QString n = quoted(f.name);
+        switch (f.kind) {
+        case FieldKind::Alpha:
+            columns
+                << QStringLiteral("%1 TEXT NOT NULL CHECK (length(%1) <= %2)").arg(n).arg(f.size);
+            break;
+        case FieldKind::LongInteger:
+            columns << QStringLiteral("%1 INTEGER NOT NULL").arg(n);
+            break;
+        case FieldKind::Logical:
+            columns << QStringLiteral("%1 INTEGER NOT NULL CHECK (%1 IN (0, 1))").arg(n);
+            break;
+        case FieldKind::Graphic:
+            columns << QStringLiteral("%1 BLOB NOT NULL").arg(n);
+            break;
+        }
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(quoted(kProgramTableName), columns.join(QStringLiteral(", ")));
+}
+
+QString ProgramFolder(int dutyMode, int family) {
+    return DataFolder::path((dutyMode == 1 ? QStringLiteral("Data2/") : QStringLiteral("Data1/")) +
+                            FamilyFolderName(family));
+}
+
+QByteArray SubstituteBitmap() {
+    const QString path = DataFolder::path(QStringLiteral("1.bmp"));
+    QByteArray bytes = readFileBytes(path);
+    if (isBitmap(bytes))
+        return bytes;
+    QImage image(1, 1, QImage::Format_RGB888);
+    image.fill(Qt::black);
+    QBuffer buffer(&bytes);
+    bytes.clear();
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    buffer.close();
+    if (!writeFileBytes(path, bytes))
+        qCWarning(lcPrograms) << "cannot write" << path;
+    return bytes;
+}
+
+QString SafeBitmapFileName(const QString& storedPath) {
+    const qsizetype cut = std::max(storedPath.lastIndexOf(QLatin1Char('/')),
+                                   storedPath.lastIndexOf(QLatin1Char('\\')));
+    const QString name = storedPath.mid(cut + 1);
+    if (name.size() <= 4 || name.startsWith(QLatin1Char('.')) ||
+        !name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive) ||
+        name.contains(QLatin1Char(':')) || name.contains(QChar(0)))
+        return {};
+    return name;
+}
+
+SaveResult SaveNewDATA(ProgramModel& model, const QString& path, const ProgramFileValues& values) {
+    SaveResult result;
+    if (model.DutyMode < 0) {
+        result.error = QStringLiteral("no program is selected");
+        return result;
+    }
+    const QFileInfo target(path);
+    if (!QDir().mkpath(target.absolutePath())) {
+        result.error = QStringLiteral("cannot create the folder %1").arg(target.absolutePath());
+        return result;
+    }
+    const QString temp = target.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.tmp")
+            .arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+    const QString error = writeTable(model, temp, values);
+    if (!error.isEmpty()) {
+        QFile::remove(temp);
+        result.error =
+            QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), error);
+        return result;
+    }
+    // rename() replaces the old file in one step.
+    if (std::rename(QFile::encodeName(temp).constData(),
+                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        QFile::remove(temp);
+        result.error = QStringLiteral("cannot replace %1").arg(QDir::toNativeSeparators(path));
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+SaveResult SaveHistoryofProgramData(ProgramModel& model, const QString& folder, const QString& name,
+                                    const ProgramFileValues& values) {
+    QString file = name;
+    if (!file.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
+        file += QStringLiteral(".db");
+    return SaveNewDATA(model, QDir(folder).filePath(file), values);
+}
+
+LoadResult OpenNewDATA(ProgramModel& model, const QString& path) {
+    LoadResult result;
+    if (model.DutyMode < 0) {
+        result.error = QStringLiteral("no program is selected");
+        return result;
+    }
+    if (!QFileInfo(path).isFile()) {
+        result.error = QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(path));
+        return result;
+    }
+    Connection c(path, true);
+    if (!c.isOpen()) {
+        result.error = notProgramFile(path, c.error());
+        return result;
+    }
+    QSqlDatabase db = c.db();
+    const QSqlRecord columns = db.record(qs(kProgramTableName));
+    if (columns.isEmpty()) {
+        result.error = notProgramFile(path, QStringLiteral("no table \"program\""));
+        return result;
+    }
+    QStringList names;
+    for (const auto& f : kProgramFields) {
+        if (columns.indexOf(qs(f.name)) < 0) {
+            result.error =
+                notProgramFile(path, QStringLiteral("field \"%1\" is missing").arg(qs(f.name)));
+            return result;
+        }
+        names << quoted(f.name);
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                    .arg(names.join(QLatin1Char(',')), quoted(kProgramTableName)))) {
+        result.error = notProgramFile(path, q.lastError().text());
+        return result;
+    }
+    if (!q.next()) {
+        result.error = q.lastError().isValid()
+                           ? notProgramFile(path, q.lastError().text())
+                           : notProgramFile(path, QStringLiteral("it holds no items"));
+        return result;
+    }
+    bool ok = false;
+    const int n = q.value(FIndex).toString().trimmed().toInt(&ok) + 1;
+    if (!ok || n < 1 || n > kMaxNormalItems) {
+        result.error = notProgramFile(
+            path, QStringLiteral("the first record's index \"%1\" is not an item index")
+                      .arg(q.value(FIndex).toString()));
+        return result;
+    }
+    if (n > MaxItems(model.DutyMode)) {
+        result.error = QStringLiteral("%1 holds %2 items; a duty program takes at most %3")
+                           .arg(QDir::toNativeSeparators(path))
+                           .arg(n)
+                           .arg(kMaxDutyItems);
+        return result;
+    }
+
+    // Read into a copy, so a file that fails on its first record leaves
+    // the program as it was.
+    ProgramModel staged = model;
+    ProgramTable& table = staged.selected();
+    table.entries.assign(size_t(n), ProgramEntry{});
+    table.pending = false;
+    result.itemCount = n;
+    QString error;
+    Record last;
+    bool haveRecord = true;
+    int s = n - 1;
+    for (; s >= 0; --s) {
+        if (haveRecord) {
+            Record r;
+            if (const auto bad = readRecord(q, s, &r)) {
+                error = QStringLiteral("record %1: %2").arg(n - s).arg(*bad);
+                break;
+            }
+            last = r;
+            ++result.recordsRead;
+        }
+        if (const auto bad = applyRecord(last, s, staged)) {
+            error = QStringLiteral("record %1: %2").arg(n - s).arg(*bad);
+            break;
+        }
+        if (s > 0 && haveRecord && !q.next()) {
+            if (q.lastError().isValid()) {
+                error = QStringLiteral("record %1: %2").arg(n - s + 1).arg(q.lastError().text());
+                break;
+            }
+            // A file with fewer records than items: the remaining slots take
+            // the last record again, as older readers did.
+            haveRecord = false;
+            error =
+                QStringLiteral("%1 holds %2 records for %3 items; the last record fills the rest")
+                    .arg(QDir::toNativeSeparators(path))
+                    .arg(result.recordsRead)
+                    .arg(n);
+        }
+    }
+    if (s == n - 1) {
+        // Nothing could be taken over: the program stays as it was.
+        result.error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error);
+        return result;
+    }
+    // Slots the reader did not reach keep their items; their entries show them.
+    for (int k = s; k >= 0; --k)
+        table.entries[size_t(k)].caption = ItemCaption(k + 1, table.slot[size_t(k)].datastring);
+    staged.CurrentItem = n - 1;
+    model = staged;
+    result.loaded = true;
+    result.ok = error.isEmpty();
+    result.error = error;
+    result.TimeSect = model.ProgramTimeSect;
+    result.Bright = model.ProgramBright;
+    return result;
+}
+
+LoadResult OpenHistoryofProgramData(ProgramModel& model, const QString& allpath) {
+    const QString name = allpath.mid(
+        std::max(allpath.lastIndexOf(QLatin1Char('/')), allpath.lastIndexOf(QLatin1Char('\\'))) +
+        1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+        LoadResult result;
+        result.error = QStringLiteral("\"%1\" names no snapshot").arg(allpath);
+        return result;
+    }
+    return OpenNewDATA(model, DataFolder::path(QStringLiteral("temp/") + name));
+}
+
+} // namespace cross
