@@ -81,7 +81,7 @@ bool DiscoverSignPort(PortSelection& selection, const QList<SerialDeviceEntry>& 
         if (settings.makeWritable())
             settings.writeInteger(QStringLiteral("system"), QStringLiteral("commport"), *number);
     }
-    qCInfo(lcLink) << "transmitter found at" << first.device;
+    qCDebug(lcLink) << "transmitter found at" << first.device;
     return true;
 }
 

@@ -27,8 +27,10 @@ struct SendStep {
 // port discovery are the caller's, before this call. `dutyMode` chooses the
 // opening-hours variant (0 normal, 1 duty; anything else sends no hours).
 // The full send belongs to the program upload and is not handled here.
+// `onStep` runs as each step ends, before the next one starts.
 QList<SendStep>
 SendRecord(SignLink& link, const SendDatabase& send, SendKind kind, int dutyMode,
-           const std::function<QDateTime()>& localTime = &QDateTime::currentDateTime);
+           const std::function<QDateTime()>& localTime = &QDateTime::currentDateTime,
+           const std::function<void(const SendStep&)>& onStep = {});
 
 } // namespace cross

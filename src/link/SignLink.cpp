@@ -70,7 +70,7 @@ bool SignLink::openSignPort(LinkResult* failure) {
         error = QStringLiteral("no serial device for port number %1").arg(m_selection.portNumber);
     else if (m_transport.open(device, &error))
         return true;
-    qCWarning(lcLink) << "port not opened:" << error;
+    qCDebug(lcLink) << "port not opened:" << error;
     m_observer->portOpenFailed(device, error);
     *failure = LinkResult::failure(LinkError::PortNotOpened, error);
     return false;

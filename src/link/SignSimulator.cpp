@@ -110,6 +110,10 @@ class SignSimulator::Parser {
         m_buf.append(bytes);
         m_lastByte = m_clock.elapsed();
         while (!m_buf.isEmpty() && step()) {
+            // The log line is written before the answer goes out, so whoever
+            // reads the log after the answer finds the frame in it.
+            if (!m_reply.isEmpty())
+                m_sim.send(std::exchange(m_reply, QByteArray()));
         }
     }
 
@@ -187,7 +191,7 @@ class SignSimulator::Parser {
             verdict = QStringLiteral("wrong answer ");
         }
         const bool noise = m_sim.m_noise.load();
-        m_sim.send(QByteArray(noise ? kNoiseBytes : 1, char(b)));
+        m_reply = QByteArray(noise ? kNoiseBytes : 1, char(b));
         return verdict + hexByte(b) + (noise ? QStringLiteral(" x%1").arg(kNoiseBytes) : QString());
     }
 
@@ -261,7 +265,7 @@ class SignSimulator::Parser {
             reply = QByteArray(1, kServiceFlag) + body + char(crc >> 8) + char(crc & 0xFF) +
                     kServiceFlag;
         }
-        m_sim.send(reply);
+        m_reply = reply;
         return (refuse ? QStringLiteral("refused, replied ") : QStringLiteral("replied ")) +
                hex(reply);
     }
@@ -402,6 +406,7 @@ class SignSimulator::Parser {
     SignSimulator& m_sim;
     QByteArray m_buf;
     QByteArray m_preamble;
+    QByteArray m_reply;
     QElapsedTimer m_clock;
     qint64 m_lastByte = 0;
 };
