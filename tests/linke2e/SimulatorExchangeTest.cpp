@@ -164,6 +164,42 @@ TEST_F(SimulatorTest, StyleIsEchoedAndProgramRecordsAreParsed) {
     EXPECT_EQ(log[1]["verdict"].toString(), "answered F2");
 }
 
+TEST_F(SimulatorTest, BitmapPartsOfHdSignsAreParsedByTheirLength) {
+    startSign();
+    const QByteArray serial = QByteArrayLiteral("HD112-3456");
+    const QByteArray part(216, char(0xF0)); // every byte paced
+    QByteArray record = QByteArrayLiteral("\xFF\x00") + serial + char(1) + QByteArray(15, 0) +
+                        QByteArray::fromHex("010000000000FFFF030521F5 21");
+    record += part + char(ByteSum(part)) + QByteArrayLiteral("\xFF\x27");
+    ASSERT_TRUE(link->BeginTransfer().ok());
+    EXPECT_TRUE(link->SendCheckedRecord(record, ByteSum(part), false).ok());
+    EXPECT_TRUE(link->FinishTransfer().ok());
+    const QJsonObject f = frames().first();
+    EXPECT_EQ(f["fields"].toObject()["dataLength"].toInt(), 216);
+    EXPECT_EQ(f["fields"].toObject()["type"].toString(), "F5");
+    EXPECT_TRUE(f["fields"].toObject()["sumOk"].toBool());
+}
+
+TEST_F(SimulatorTest, BlockFramesAndLineRateReplies) {
+    SimulatorOptions o;
+    o.lineRate = true;
+    startSign(o);
+    const QByteArray block(1020, char(0x7E)); // escaped throughout
+    EXPECT_TRUE(
+        link->ServiceExchange(FirmwareBlockFrame(kSerial, 1020, block), svc::FirmwareBlock).ok());
+    EXPECT_TRUE(
+        link->ServiceExchange(AnimationBlockFrame(kSerial, 7, 3, 126, 1006, 0, QByteArray(1006, 1)),
+                              svc::AnimationBlock)
+            .ok());
+    const auto log = frames();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0]["fields"].toObject()["offset"].toInt(), 1020);
+    EXPECT_EQ(log[0]["fields"].toObject()["payloadLength"].toInt(), 1024);
+    EXPECT_EQ(log[1]["fields"].toObject()["animation"].toInt(), 7);
+    EXPECT_EQ(log[1]["fields"].toObject()["mirrorId"].toInt(), 126);
+    EXPECT_EQ(log[1]["fields"].toObject()["totalSize"].toInt(), 1006);
+}
+
 TEST_F(SimulatorTest, FloodedAnswerFailsAtOnce) {
     SimulatorOptions o;
     o.noise = true;
