@@ -4,7 +4,9 @@
 
 #include "link/CommandCatalogue.h"
 #include "link/FrameCodec.h"
+#include "link/SendRecord.h"
 #include "link/SignLink.h"
+#include "programs/SendDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +255,41 @@ TEST_F(ExchangeTest, LostDeviceEndsTheWaitAtOnce) {
     const LinkResult r = link.AckExchange(OutlineFrame(kSerial, 0));
     EXPECT_EQ(r.error, LinkError::DeviceLost);
     EXPECT_LT(clock.now(), kPreExchangeWaitMs + 100);
+}
+
+TEST_F(ExchangeTest, AFailedStepStopsNothingThatFollows) {
+    // The first display never answers its opening hours; everything else
+    // is answered with the record's checksum.
+    line.onWrite = [](ScriptedLine& l, const QByteArray& sent) {
+        if (sent.size() < 20 || !sent.endsWith(kTransferTrailer) ||
+            sent.endsWith(kTransferTrailer + kTransferTrailer))
+            return;
+        const QByteArray record = sent.mid(kTransferPreamble.size());
+        const bool firstHours =
+            record.mid(2, 10) == kSerial && uint8_t(record.at(12)) == cmd::OpeningHours;
+        if (!firstHours)
+            l.answerIn(3, QByteArray(1, sent.at(sent.size() - 3)));
+    };
+    SendDatabase send;
+    send.append(QString::fromLatin1(kSerial));
+    send.append(QStringLiteral("LD010-0007"));
+    send.Timeness = QByteArray(112, '0');
+    send.TimeStop = "2400";
+    send.TimeStart = "0800";
+    QStringList seen;
+    const auto steps =
+        SendRecord(link, send, SendKind::OpeningHours, 0, &QDateTime::currentDateTime,
+                   [&](const SendStep& s) { seen << s.serial + " " + s.what; });
+    ASSERT_EQ(steps.size(), 6);
+    EXPECT_EQ(steps[0].result.error, LinkError::NoAnswer);
+    for (int i = 1; i < 6; ++i)
+        EXPECT_TRUE(steps[i].result.ok()) << steps[i].what.toStdString();
+    EXPECT_EQ(seen, (QStringList{"LD010-0006 opening hours", "LD010-0006 switch-off time",
+                                 "LD010-0006 switch-on time", "LD010-0007 opening hours",
+                                 "LD010-0007 switch-off time", "LD010-0007 switch-on time"}));
+    EXPECT_EQ(observer.texts.first(), "SendingOk"); // shown as the send starts
+    EXPECT_EQ(observer.texts.last(), "SendingOk");
+    EXPECT_TRUE(observer.texts.contains("AnswerError"));
 }
 
 TEST_F(ExchangeTest, RawWriteHasNoWrapperAndNoWait) {
