@@ -157,6 +157,8 @@ LinkResult SignLink::WaitAckByte(uint8_t expected) {
         }
         if (queued >= 1) {
             const QByteArray bytes = m_transport.read(qMin<qint64>(queued, kMaxAckBytes));
+            if (bytes.isEmpty())
+                continue;
             answered = uint8_t(bytes.at(0));
             m_ackFlag = answered == expected;
             break;

@@ -1,10 +1,12 @@
 // crossctl against `crossctl simulate`, both as separate processes.
 #include "support/TempDataFolder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using crosstest::runCrossctl;
@@ -94,6 +96,37 @@ TEST_F(LinkCommandsTest, AMissingDeviceIsNamedAndFails) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("/dev/no-such-sign-port")) << r.err.toStdString();
     EXPECT_TRUE(log().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(LinkCommandsKilledSign, AKilledSimulatorFailsTheExchangeWithoutHanging) {
+    crosstest::TempDataFolder data;
+    QProcess sim;
+    sim.start(QStringLiteral(CROSSCTL_PATH),
+              {"--data-dir", data.path(), "simulate", "--silent", "1"});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    for (int i = 0; i < 50 && !sim.canReadLine(); ++i)
+        sim.waitForReadyRead(100);
+    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    ASSERT_TRUE(device.startsWith("/dev/"));
+
+    QProcess client;
+    QElapsedTimer clock;
+    clock.start();
+    client.start(QStringLiteral(CROSSCTL_PATH), {"--data-dir", data.path(), "outline", "0",
+                                                 "--port", device, "--serial", "LD010-0006"});
+    ASSERT_TRUE(client.waitForStarted(5000));
+    QThread::msleep(600);
+    sim.kill();
+    sim.waitForFinished(5000);
+    ASSERT_TRUE(client.waitForFinished(10000));
+    EXPECT_EQ(client.exitCode(), 1);
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_TRUE(QString::fromUtf8(client.readAllStandardOutput())
+                    .contains("LD010-0006 outline: AnswerError"));
 }
 
 } // namespace
