@@ -23,19 +23,26 @@ namespace cross::cli {
 namespace {
 
 const OptionSpec kPortOption{"port", "DEVICE",
-                             "serial device of the transmitter (default: the settings, or the "
-                             "adapter found)"};
+                             "serial device of the transmitter (default: system/commdevice of the "
+                             "settings, else the FTDI adapter found, else commport)"};
 const OptionSpec kSerialOption{"serial", "S",
                                "display serial, repeatable (default: every known display)"};
+const OptionSpec kVerboseOption{"verbose", "", "print every status and progress report"};
 
 // Prints what the exchanges report: the status of the last exchange and,
 // once per device, why a port could not be opened.
 class PrintingObserver final : public LinkObserver {
   public:
-    explicit PrintingObserver(Context& c) : m_c(c) {}
-    void statusText(std::string_view key, StatusColour) override {
+    explicit PrintingObserver(Context& c)
+        : m_c(c), m_verbose(c.args.has(QStringLiteral("verbose"))) {}
+    void statusText(std::string_view key, StatusColour colour) override {
         m_status = QString::fromLatin1(key.data(), qsizetype(key.size()));
+        detail(QStringLiteral("status %1 %2")
+                   .arg(m_status, colour == StatusColour::Green ? QStringLiteral("green")
+                                                                : QStringLiteral("red")));
     }
+    void progress(int percent) override { detail(QStringLiteral("progress %1").arg(percent)); }
+    void troubleshooting() override { detail(QStringLiteral("troubleshooting shown")); }
     void portOpenFailed(const QString& device, const QString& error) override {
         if (m_reported.contains(device))
             return;
@@ -48,7 +55,16 @@ class PrintingObserver final : public LinkObserver {
     QString takeStatus() { return std::exchange(m_status, QString()); }
 
   private:
+    // With --verbose every report is a line of its own.
+    void detail(const QString& line) {
+        if (!m_verbose)
+            return;
+        m_c.out << "  " << line << "\n";
+        m_c.out.flush();
+    }
+
     Context& m_c;
+    bool m_verbose;
     QString m_status;
     QSet<QString> m_reported;
 };
@@ -334,6 +350,7 @@ const Register
               "Set the clock of the signs to the local time.",
               {kPortOption,
                kSerialOption,
+               kVerboseOption,
                {"at", "DATETIME", "send this local time (2021-01-03T09:05:07) instead of now"}},
               clockCommand});
 
@@ -343,6 +360,7 @@ const Register
                    "Send the stored brightness of the normal (or duty) program.",
                    {kPortOption,
                     kSerialOption,
+                    kVerboseOption,
                     {"duty", "", "the duty program's brightness (keys Sbrightauto, Sbright)"},
                     {"bytes", "HEX", "send these brightness command bytes instead"}},
                    brightnessCommand});
@@ -354,22 +372,24 @@ const Register
               "duty: the duty periods).",
               {kPortOption,
                kSerialOption,
+               kVerboseOption,
                {"timeness", "TEXT", "opening-hours or duty-period data, sent as it is"},
                {"stop", "HHMM", "switch-off time, four digits or 2400"},
                {"start", "HHMM", "switch-on time, four digits or 2400"},
                {"duty", "", "send the duty periods (0xDD) only"}},
               hoursCommand});
 
-const Register syncReg({{"sync"},
-                        "--master S [--serial S]... [--port DEVICE]",
-                        "Make the signs follow a master sign (00000-0000: follow none).",
-                        {kPortOption, kSerialOption, {"master", "S", "serial of the master sign"}},
-                        syncCommand});
+const Register syncReg(
+    {{"sync"},
+     "--master S [--serial S]... [--port DEVICE]",
+     "Make the signs follow a master sign (00000-0000: follow none).",
+     {kPortOption, kSerialOption, kVerboseOption, {"master", "S", "serial of the master sign"}},
+     syncCommand});
 
 const Register outlineReg({{"outline"},
                            "0|1 [--serial S]... [--port DEVICE]",
                            "Send the outline variant (0 BB1, 1 BB2).",
-                           {kPortOption, kSerialOption},
+                           {kPortOption, kSerialOption, kVerboseOption},
                            [](Context& c) {
                                int rc = ExitOk;
                                const auto v = intArgument(c, 0, 1, &rc);
@@ -383,7 +403,7 @@ const Register outlineReg({{"outline"},
 const Register calibrateReg({{"calibrate"},
                              "N [--serial S]... [--port DEVICE]",
                              "Send the temperature calibration in degrees, -10..10.",
-                             {kPortOption, kSerialOption},
+                             {kPortOption, kSerialOption, kVerboseOption},
                              [](Context& c) {
                                  int rc = ExitOk;
                                  const auto v =
@@ -399,7 +419,7 @@ const Register calibrateReg({{"calibrate"},
 const Register styleReg({{"style"},
                          "0|1 [--serial S]... [--port DEVICE]",
                          "Send the hardware style (0 DM13, 1 595); the sign echoes it.",
-                         {kPortOption, kSerialOption},
+                         {kPortOption, kSerialOption, kVerboseOption},
                          [](Context& c) {
                              int rc = ExitOk;
                              const auto v = intArgument(c, 0, 1, &rc);
@@ -413,7 +433,7 @@ const Register styleReg({{"style"},
 const Register versionReg({{"version"},
                            "[--serial S]... [--port DEVICE]",
                            "Read the firmware version of the signs.",
-                           {kPortOption, kSerialOption},
+                           {kPortOption, kSerialOption, kVerboseOption},
                            versionCommand});
 
 const Register

@@ -56,8 +56,11 @@ TEST_F(LinkCommandsTest, BrightnessFromTheSettingsIsAcknowledged) {
               "55 FF 55 FF 00 4C 44 30 31 30 2D 30 30 30 36 DC 30 FF 27 FF 28");
 
     data.write("tiaoping.ini", "[bright]\nSbrightauto=2\nSbright=3\n");
-    const auto duty = run({"brightness", "--duty", "--port", device, "--serial", "LD010-0006"});
+    const auto duty =
+        run({"brightness", "--duty", "--verbose", "--port", device, "--serial", "LD010-0006"});
     EXPECT_EQ(duty.exitCode, 0) << duty.err.toStdString();
+    EXPECT_EQ(duty.out, "  status SendingOk green\n  progress 100\n  status SendingOk green\n"
+                        "LD010-0006 brightness: SendingOk\n");
     EXPECT_EQ(log().last()["frame"].toString(), "FF 00 4C 44 30 31 30 2D 30 30 30 36 DE 33");
 }
 
