@@ -1,0 +1,453 @@
+// Commands that talk to the sign, and the simulated sign itself.
+#include "cli/Cli.h"
+#include "link/CommandCatalogue.h"
+#include "link/KnownDisplays.h"
+#include "link/Port.h"
+#include "link/PortDiscovery.h"
+#include "link/PortSelection.h"
+#include "link/SendRecord.h"
+#include "link/SignLink.h"
+#include "link/SignSimulator.h"
+#include "link/Waiter.h"
+#include "programs/SendDatabase.h"
+#include "settings/DataFolder.h"
+#include "settings/IniFile.h"
+
+#include <QSet>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace cross::cli {
+namespace {
+
+const OptionSpec kPortOption{"port", "DEVICE",
+                             "serial device of the transmitter (default: system/commdevice of the "
+                             "settings, else the FTDI adapter found, else commport)"};
+const OptionSpec kSerialOption{"serial", "S",
+                               "display serial, repeatable (default: every known display)"};
+const OptionSpec kVerboseOption{"verbose", "", "print every status and progress report"};
+
+// Prints what the exchanges report: the status of the last exchange and,
+// once per device, why a port could not be opened.
+class PrintingObserver final : public LinkObserver {
+  public:
+    explicit PrintingObserver(Context& c)
+        : m_c(c), m_verbose(c.args.has(QStringLiteral("verbose"))) {}
+    void statusText(std::string_view key, StatusColour colour) override {
+        m_status = QString::fromLatin1(key.data(), qsizetype(key.size()));
+        detail(QStringLiteral("status %1 %2")
+                   .arg(m_status, colour == StatusColour::Green ? QStringLiteral("green")
+                                                                : QStringLiteral("red")));
+    }
+    void progress(int percent) override { detail(QStringLiteral("progress %1").arg(percent)); }
+    void troubleshooting() override { detail(QStringLiteral("troubleshooting shown")); }
+    void portOpenFailed(const QString& device, const QString& error) override {
+        if (m_reported.contains(device))
+            return;
+        m_reported.insert(device);
+        m_c.err << "crossctl " << m_c.command.words.join(QLatin1Char(' '))
+                << ": cannot use the sign's port "
+                << (device.isEmpty() ? QStringLiteral("(none)") : device) << ": " << error << "\n";
+        m_c.err.flush();
+    }
+    QString takeStatus() { return std::exchange(m_status, QString()); }
+
+  private:
+    // With --verbose every report is a line of its own.
+    void detail(const QString& line) {
+        if (!m_verbose)
+            return;
+        m_c.out << "  " << line << "\n";
+        m_c.out.flush();
+    }
+
+    Context& m_c;
+    bool m_verbose;
+    QString m_status;
+    QSet<QString> m_reported;
+};
+
+// One command-line session with the sign: the port, a sleeping waiter, the
+// displays addressed, and the status lines.
+class Session {
+  public:
+    explicit Session(Context& c) : m_c(c), m_observer(c) {}
+
+    // Port choice and serials; false (with the exit code set) on bad input.
+    bool prepare(bool discover) {
+        PortSelection sel = PortSelection::fromSettings();
+        if (m_c.args.has(QStringLiteral("port"))) {
+            sel.manualMode = true;
+            sel.manualDevice = m_c.args.value(QStringLiteral("port"));
+        } else if (!sel.manualDevice.isEmpty()) {
+            sel.manualMode = true; // a configured device path means a manual setup
+        } else if (discover) {
+            DiscoverSignPort(sel);
+        }
+        m_link = std::make_unique<SignLink>(m_port, m_waiter, sel, &m_observer);
+
+        const QStringList given = m_c.args.all(QStringLiteral("serial"));
+        for (const QString& s : given) {
+            QString error;
+            const auto serial = parseSerial(s, &error);
+            if (!serial) {
+                m_exit = m_c.usage(error);
+                return false;
+            }
+            m_serials << *serial;
+        }
+        if (given.isEmpty()) {
+            for (const QString& s : ListKnownDisplays()) {
+                QString error;
+                if (const auto serial = parseSerial(s, &error))
+                    m_serials << *serial;
+                else
+                    m_c.err << "crossctl: skipping the known display file " << s
+                            << ".ini: " << error << "\n";
+            }
+        }
+        if (m_serials.isEmpty()) {
+            m_exit =
+                m_c.fail(QStringLiteral("no display to address: give --serial or add a display "
+                                        "file to %1")
+                             .arg(DataFolder::path(QStringLiteral("Regedit"))));
+            return false;
+        }
+        return true;
+    }
+
+    int exitCode() const { return m_exit; }
+    SignLink& link() { return *m_link; }
+    const QList<QByteArray>& serials() const { return m_serials; }
+
+    SendDatabase sendList() const {
+        SendDatabase send;
+        for (const QByteArray& s : m_serials)
+            send.append(QString::fromLatin1(s));
+        return send;
+    }
+
+    // One line per exchange; remembers failures for the exit code.
+    void report(const QString& serial, const QString& what, const LinkResult& r,
+                const QString& success = QString()) {
+        const QString status = m_observer.takeStatus();
+        QString line = serial + QLatin1Char(' ') + what + QStringLiteral(": ");
+        if (r.ok()) {
+            line += !success.isEmpty()  ? success
+                    : !status.isEmpty() ? status
+                                        : QStringLiteral("ok");
+        } else {
+            m_failed = true;
+            line += (status.isEmpty() ? QStringLiteral("failed") : status) + QStringLiteral(": ") +
+                    r.detail;
+        }
+        m_c.out << line << "\n";
+        m_c.out.flush();
+    }
+
+    // Prints each step of a send as it ends.
+    std::function<void(const SendStep&)> stepPrinter() {
+        return [this](const SendStep& s) { report(s.serial, s.what, s.result); };
+    }
+
+    int finish() const { return m_failed ? ExitFailed : ExitOk; }
+
+  private:
+    Context& m_c;
+    Port m_port;
+    SleepWaiter m_waiter;
+    PrintingObserver m_observer;
+    std::unique_ptr<SignLink> m_link;
+    QList<QByteArray> m_serials;
+    bool m_failed = false;
+    int m_exit = ExitOk;
+};
+
+std::optional<int> intArgument(Context& c, int min, int max, int* exitCode) {
+    bool ok = false;
+    const int v = c.args.positional.size() == 1 ? c.args.positional[0].toInt(&ok) : 0;
+    if (!ok || v < min || v > max) {
+        *exitCode =
+            c.usage(QStringLiteral("expected one whole number from %1 to %2").arg(min).arg(max));
+        return std::nullopt;
+    }
+    return v;
+}
+
+// Sends one frame per display with the given exchange.
+int perDisplay(Context& c, bool discover, const QString& what,
+               const std::function<QByteArray(const QByteArray&)>& build, bool echo) {
+    Session s(c);
+    if (!s.prepare(discover))
+        return s.exitCode();
+    for (const QByteArray& serial : s.serials()) {
+        const QByteArray frame = build(serial);
+        s.report(QString::fromLatin1(serial), what,
+                 echo ? s.link().EchoAckExchange(frame) : s.link().AckExchange(frame));
+    }
+    return s.finish();
+}
+
+int clockCommand(Context& c) {
+    QDateTime at;
+    if (c.args.has(QStringLiteral("at"))) {
+        at = QDateTime::fromString(c.args.value(QStringLiteral("at")), Qt::ISODate);
+        if (!at.isValid())
+            return c.usage(
+                QStringLiteral("--at takes a local date and time such as 2021-01-03T09:05:07"));
+    }
+    Session s(c);
+    if (!s.prepare(true))
+        return s.exitCode();
+    const auto now = [&] { return at.isValid() ? at : QDateTime::currentDateTime(); };
+    SendRecord(s.link(), s.sendList(), SendKind::Clock, 0, now, s.stepPrinter());
+    return s.finish();
+}
+
+// The brightness bytes of the stored choice: mode 1 automatic or 2 manual,
+// level 1..3; the index is 0 for automatic, else the level. Kept here until
+// the brightness module provides them.
+std::optional<QByteArray> storedBrightnessBytes(bool duty, QString* error) {
+    const IniFile ini(DataFolder::settingsFile());
+    const QString section = QStringLiteral("bright");
+    const int mode = ini.readInteger(
+        section, duty ? QStringLiteral("Sbrightauto") : QStringLiteral("brightauto"), 1);
+    const int level =
+        ini.readInteger(section, duty ? QStringLiteral("Sbright") : QStringLiteral("bright"), 1);
+    const int index = mode + (mode - 1) * (level - 1) - 1;
+    if (index < 0 || index > 3) {
+        *error = QStringLiteral("the stored brightness (mode %1, level %2) is not one of the four "
+                                "choices")
+                     .arg(mode)
+                     .arg(level);
+        return std::nullopt;
+    }
+    QByteArray bytes(1, char(duty ? cmd::DutyBrightness : cmd::NormalBrightness));
+    bytes.append(char('0' + index));
+    if (!duty)
+        bytes.append(QByteArrayLiteral("\xFF\x27"));
+    return bytes;
+}
+
+int brightnessCommand(Context& c) {
+    if (!c.args.positional.isEmpty())
+        return c.usage(QStringLiteral("takes no arguments"));
+    const bool duty = c.args.has(QStringLiteral("duty"));
+    QByteArray bytes;
+    QString error;
+    if (c.args.has(QStringLiteral("bytes"))) {
+        const auto b = parseHex(c.args.value(QStringLiteral("bytes")), &error);
+        if (!b || b->isEmpty())
+            return c.usage(b ? QStringLiteral("--bytes needs at least one byte") : error);
+        bytes = *b;
+    } else if (const auto b = storedBrightnessBytes(duty, &error)) {
+        bytes = *b;
+    } else {
+        return c.fail(error);
+    }
+    Session s(c);
+    if (!s.prepare(true))
+        return s.exitCode();
+    SendDatabase send = s.sendList();
+    send.Brightness = bytes;
+    SendRecord(s.link(), send, SendKind::Brightness, duty ? 1 : 0, &QDateTime::currentDateTime,
+               s.stepPrinter());
+    return s.finish();
+}
+
+int hoursCommand(Context& c) {
+    const bool duty = c.args.has(QStringLiteral("duty"));
+    if (!c.args.has(QStringLiteral("timeness")))
+        return c.usage(QStringLiteral("--timeness is required"));
+    if (!duty && (!c.args.has(QStringLiteral("stop")) || !c.args.has(QStringLiteral("start"))))
+        return c.usage(QStringLiteral("--stop and --start are required for the normal program"));
+    Session s(c);
+    if (!s.prepare(true))
+        return s.exitCode();
+    SendDatabase send = s.sendList();
+    send.Timeness = c.args.value(QStringLiteral("timeness")).toLatin1();
+    send.TimeStop = c.args.value(QStringLiteral("stop")).toLatin1();
+    send.TimeStart = c.args.value(QStringLiteral("start")).toLatin1();
+    SendRecord(s.link(), send, SendKind::OpeningHours, duty ? 1 : 0, &QDateTime::currentDateTime,
+               s.stepPrinter());
+    return s.finish();
+}
+
+int syncCommand(Context& c) {
+    QString error;
+    const auto master = parseSerial(c.args.value(QStringLiteral("master")), &error);
+    if (!c.args.has(QStringLiteral("master")) || !master)
+        return c.usage(
+            c.args.has(QStringLiteral("master")) ? error : QStringLiteral("--master is required"));
+    return perDisplay(
+        c, true, QStringLiteral("sync"),
+        [&](const QByteArray& serial) { return SyncFrame(serial, *master); }, false);
+}
+
+// Version queries address GB2 and GB3 signs by the model they run.
+QByteArray versionAddress(QByteArray serial) {
+    return serial.replace("GB2", "GB0").replace("GB3", "GB1");
+}
+
+int versionCommand(Context& c) {
+    Session s(c);
+    if (!s.prepare(true))
+        return s.exitCode();
+    for (const QByteArray& serial : s.serials()) {
+        const LinkResult r =
+            s.link().ServiceExchange(VersionQueryFrame(versionAddress(serial)), svc::Version);
+        s.report(QString::fromLatin1(serial), QStringLiteral("version"), r,
+                 r.version.value_or(QString()));
+    }
+    return s.finish();
+}
+
+std::atomic<bool> g_stopSimulation{false};
+
+void stopSimulation(int) {
+    g_stopSimulation = true;
+}
+
+int simulateCommand(Context& c) {
+    SimulatorOptions o;
+    const auto count = [&](const char* name, int* target) {
+        if (!c.args.has(QLatin1String(name)))
+            return true;
+        bool ok = false;
+        *target = c.args.value(QLatin1String(name)).toInt(&ok);
+        return ok && *target >= 0;
+    };
+    if (!count("silent", &o.silent) || !count("wrong", &o.wrong))
+        return c.usage(QStringLiteral("--silent and --wrong take a number of frames"));
+    o.noise = c.args.has(QStringLiteral("noise"));
+    o.lineRate = c.args.has(QStringLiteral("line-rate"));
+    o.version = c.args.value(QStringLiteral("version"), o.version);
+    o.logPath = c.args.value(QStringLiteral("log"));
+    if (!SignSimulator::VersionBytes(o.version))
+        return c.usage(QStringLiteral("--version takes a version such as 161008.5"));
+
+    SignSimulator sim(o);
+    QString error;
+    if (!sim.start(&error))
+        return c.fail(error);
+    c.out << sim.devicePath() << "\n";
+    c.out.flush();
+    c.err << "simulating a sign on " << sim.devicePath() << "; stop with Ctrl+C\n";
+    c.err.flush();
+    std::signal(SIGINT, stopSimulation);
+    std::signal(SIGTERM, stopSimulation);
+    while (!g_stopSimulation.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    sim.stop();
+    return ExitOk;
+}
+
+const Register
+    clockReg({{"clock"},
+              "[--serial S]... [--port DEVICE] [--at DATETIME]",
+              "Set the clock of the signs to the local time.",
+              {kPortOption,
+               kSerialOption,
+               kVerboseOption,
+               {"at", "DATETIME", "send this local time (2021-01-03T09:05:07) instead of now"}},
+              clockCommand});
+
+const Register
+    brightnessReg({{"brightness"},
+                   "[--serial S]... [--port DEVICE] [--duty] [--bytes HEX]",
+                   "Send the stored brightness of the normal (or duty) program.",
+                   {kPortOption,
+                    kSerialOption,
+                    kVerboseOption,
+                    {"duty", "", "the duty program's brightness (keys Sbrightauto, Sbright)"},
+                    {"bytes", "HEX", "send these brightness command bytes instead"}},
+                   brightnessCommand});
+
+const Register
+    hoursReg({{"hours"},
+              "--timeness TEXT [--stop HHMM --start HHMM] [--duty] [--serial S]... [--port DEVICE]",
+              "Send the opening hours (normal: hours, switch-off and switch-on time; "
+              "duty: the duty periods).",
+              {kPortOption,
+               kSerialOption,
+               kVerboseOption,
+               {"timeness", "TEXT", "opening-hours or duty-period data, sent as it is"},
+               {"stop", "HHMM", "switch-off time, four digits or 2400"},
+               {"start", "HHMM", "switch-on time, four digits or 2400"},
+               {"duty", "", "send the duty periods (0xDD) only"}},
+              hoursCommand});
+
+const Register syncReg(
+    {{"sync"},
+     "--master S [--serial S]... [--port DEVICE]",
+     "Make the signs follow a master sign (00000-0000: follow none).",
+     {kPortOption, kSerialOption, kVerboseOption, {"master", "S", "serial of the master sign"}},
+     syncCommand});
+
+const Register outlineReg({{"outline"},
+                           "0|1 [--serial S]... [--port DEVICE]",
+                           "Send the outline variant (0 BB1, 1 BB2).",
+                           {kPortOption, kSerialOption, kVerboseOption},
+                           [](Context& c) {
+                               int rc = ExitOk;
+                               const auto v = intArgument(c, 0, 1, &rc);
+                               if (!v)
+                                   return rc;
+                               return perDisplay(
+                                   c, false, QStringLiteral("outline"),
+                                   [&](const QByteArray& s) { return OutlineFrame(s, *v); }, false);
+                           }});
+
+const Register calibrateReg({{"calibrate"},
+                             "N [--serial S]... [--port DEVICE]",
+                             "Send the temperature calibration in degrees, -10..10.",
+                             {kPortOption, kSerialOption, kVerboseOption},
+                             [](Context& c) {
+                                 int rc = ExitOk;
+                                 const auto v =
+                                     intArgument(c, kCalibrationMin, kCalibrationMax, &rc);
+                                 if (!v)
+                                     return rc;
+                                 return perDisplay(
+                                     c, false, QStringLiteral("calibration"),
+                                     [&](const QByteArray& s) { return CalibrationFrame(s, *v); },
+                                     false);
+                             }});
+
+const Register styleReg({{"style"},
+                         "0|1 [--serial S]... [--port DEVICE]",
+                         "Send the hardware style (0 DM13, 1 595); the sign echoes it.",
+                         {kPortOption, kSerialOption, kVerboseOption},
+                         [](Context& c) {
+                             int rc = ExitOk;
+                             const auto v = intArgument(c, 0, 1, &rc);
+                             if (!v)
+                                 return rc;
+                             return perDisplay(
+                                 c, false, QStringLiteral("style"),
+                                 [&](const QByteArray& s) { return StyleFrame(s, *v); }, true);
+                         }});
+
+const Register versionReg({{"version"},
+                           "[--serial S]... [--port DEVICE]",
+                           "Read the firmware version of the signs.",
+                           {kPortOption, kSerialOption, kVerboseOption},
+                           versionCommand});
+
+const Register
+    simulateReg({{"simulate"},
+                 "[--silent N] [--wrong N] [--noise] [--line-rate] [--version V] [--log FILE]",
+                 "Run a simulated sign on a pseudo-terminal; prints its device first. "
+                 "Stop with Ctrl+C.",
+                 {{"silent", "N", "ignore the next N frames"},
+                  {"wrong", "N", "answer the next N frames with a wrong byte"},
+                  {"noise", "", "answer 12 bytes where one is expected"},
+                  {"line-rate", "", "send no faster than 9600 baud"},
+                  {"version", "V", "firmware version to report (default 161008.5)"},
+                  {"log", "FILE", "append one JSON line per understood frame"}},
+                 simulateCommand});
+
+} // namespace
+} // namespace cross::cli

@@ -1,0 +1,100 @@
+#include "link/PortDiscovery.h"
+#include "link/KnownDisplays.h"
+#include "link/PortSelection.h"
+#include "settings/DataFolder.h"
+#include "settings/IniFile.h"
+#include "support/TempDataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace cross;
+
+namespace {
+
+SerialDeviceEntry device(const QString& name, int vendor, const QString& driver = QString()) {
+    return {QStringLiteral("/dev/") + name, name, vendor, driver};
+}
+
+TEST(PortSelection, DeviceNameRules) {
+    const struct {
+        const char* name;
+        int number;
+        bool manual;
+        const char* manualDevice;
+        const char* discovered;
+        const char* expected;
+    } cases[] = {
+        {"first port", 1, false, "", "", "/dev/ttyUSB0"},
+        {"ninth port", 9, true, "", "", "/dev/ttyUSB8"},
+        {"port ten has no device", 10, true, "", "", ""},
+        {"port zero has no device", 0, false, "", "", ""},
+        {"discovered device wins", 4, false, "", "/dev/ttyUSB14", "/dev/ttyUSB14"},
+        {"manual mode ignores discovery", 4, true, "", "/dev/ttyUSB14", "/dev/ttyUSB3"},
+        {"manual device path", 4, true, "/dev/pts/7", "/dev/ttyUSB14", "/dev/pts/7"},
+        {"device path only in manual mode", 2, false, "/dev/pts/7", "", "/dev/ttyUSB1"},
+    };
+    for (const auto& c : cases) {
+        PortSelection s;
+        s.portNumber = c.number;
+        s.manualMode = c.manual;
+        s.manualDevice = QString::fromLatin1(c.manualDevice);
+        s.discoveredName = QString::fromLatin1(c.discovered);
+        EXPECT_EQ(s.deviceName(), QString::fromLatin1(c.expected)) << c.name;
+    }
+}
+
+TEST(PortDiscovery, TakesTheFirstFtdiAdapterByDeviceName) {
+    crosstest::TempDataFolder data;
+    const QList<SerialDeviceEntry> devices = {
+        device("ttyUSB10", kFtdiVendorId),    device("ttyS0", -1),
+        device("ttyACM0", 0x2341, "cdc_acm"), device("ttyUSB2", -1, "ftdi_sio"),
+        device("ttyUSB1", 0x10C4, "cp210x"),
+    };
+    const auto found = Transmitters(devices);
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found[0].name, "ttyUSB2");
+    EXPECT_EQ(found[1].name, "ttyUSB10");
+
+    PortSelection s = PortSelection::fromSettings();
+    ASSERT_TRUE(DiscoverSignPort(s, devices));
+    EXPECT_EQ(s.portNumber, 3);
+    EXPECT_EQ(s.deviceName(), "/dev/ttyUSB2");
+    EXPECT_EQ(IniFile(DataFolder::settingsFile()).readInteger("system", "commport", 0), 3);
+}
+
+TEST(PortDiscovery, NothingFoundChangesNothing) {
+    crosstest::TempDataFolder data;
+    IniFile(DataFolder::settingsFile()).writeInteger("system", "commport", 5);
+    PortSelection s = PortSelection::fromSettings();
+    EXPECT_FALSE(DiscoverSignPort(s, {device("ttyS0", -1), device("ttyUSB0", 0x10C4)}));
+    EXPECT_EQ(s.portNumber, 5);
+    EXPECT_TRUE(s.discoveredName.isEmpty());
+    EXPECT_EQ(IniFile(DataFolder::settingsFile()).readInteger("system", "commport", 0), 5);
+}
+
+TEST(PortDiscovery, ReadsTheDriverFromSysfs) {
+    crosstest::TempDataFolder root;
+    QDir().mkpath(root.path("bus/usb-serial/drivers/ftdi_sio"));
+    QDir().mkpath(root.path("class/tty/ttyUSB0/device"));
+    QFile::link(root.path("bus/usb-serial/drivers/ftdi_sio"),
+                root.path("class/tty/ttyUSB0/device/driver"));
+    EXPECT_EQ(TtyDriver(root.path(), "ttyUSB0"), "ftdi_sio");
+    EXPECT_EQ(TtyDriver(root.path(), "ttyUSB1"), "");
+    EXPECT_EQ(PortNumberOfDevice("ttyUSB0"), 1);
+    EXPECT_EQ(PortNumberOfDevice("ttyUSB11"), 12);
+    EXPECT_FALSE(PortNumberOfDevice("ttyACM0").has_value());
+}
+
+TEST(KnownDisplays, AreTheIniFilesOfTheRegeditFolder) {
+    crosstest::TempDataFolder data;
+    data.write("Regedit/LD010-0006.ini", "[system]\nusing=1\n");
+    data.write("Regedit/GB312-3456.ini", "");
+    data.write("Regedit/notes.txt", "");
+    QDir().mkpath(data.path("Regedit/HD112-0001.ini"));
+    EXPECT_EQ(ListKnownDisplays(), (QStringList{"GB312-3456", "LD010-0006"}));
+    EXPECT_TRUE(ListKnownDisplaysIn(data.path("missing")).isEmpty());
+}
+
+} // namespace
