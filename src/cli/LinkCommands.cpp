@@ -1,4 +1,5 @@
 // Commands that talk to the sign, and the simulated sign itself.
+#include "brightness/BrightnessSettings.h"
 #include "cli/Cli.h"
 #include "link/CommandCatalogue.h"
 #include "link/KnownDisplays.h"
@@ -10,6 +11,8 @@
 #include "link/SignSimulator.h"
 #include "link/Waiter.h"
 #include "programs/SendDatabase.h"
+#include "schedules/OpeningHours.h"
+#include "schedules/SpecialDays.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 
@@ -206,31 +209,6 @@ int clockCommand(Context& c) {
     return s.finish();
 }
 
-// The brightness bytes of the stored choice: mode 1 automatic or 2 manual,
-// level 1..3; the index is 0 for automatic, else the level. Kept here until
-// the brightness module provides them.
-std::optional<QByteArray> storedBrightnessBytes(bool duty, QString* error) {
-    const IniFile ini(DataFolder::settingsFile());
-    const QString section = QStringLiteral("bright");
-    const int mode = ini.readInteger(
-        section, duty ? QStringLiteral("Sbrightauto") : QStringLiteral("brightauto"), 1);
-    const int level =
-        ini.readInteger(section, duty ? QStringLiteral("Sbright") : QStringLiteral("bright"), 1);
-    const int index = mode + (mode - 1) * (level - 1) - 1;
-    if (index < 0 || index > 3) {
-        *error = QStringLiteral("the stored brightness (mode %1, level %2) is not one of the four "
-                                "choices")
-                     .arg(mode)
-                     .arg(level);
-        return std::nullopt;
-    }
-    QByteArray bytes(1, char(duty ? cmd::DutyBrightness : cmd::NormalBrightness));
-    bytes.append(char('0' + index));
-    if (!duty)
-        bytes.append(QByteArrayLiteral("\xFF\x27"));
-    return bytes;
-}
-
 int brightnessCommand(Context& c) {
     if (!c.args.positional.isEmpty())
         return c.usage(QStringLiteral("takes no arguments"));
@@ -242,10 +220,11 @@ int brightnessCommand(Context& c) {
         if (!b || b->isEmpty())
             return c.usage(b ? QStringLiteral("--bytes needs at least one byte") : error);
         bytes = *b;
-    } else if (const auto b = storedBrightnessBytes(duty, &error)) {
-        bytes = *b;
     } else {
-        return c.fail(error);
+        const int dutyMode = duty ? 1 : 0;
+        const StoredBrightness stored =
+            readBrightness(IniDocument::load(DataFolder::settingsFile()), dutyMode);
+        bytes = BrightnessBytes(stored.index(), dutyMode);
     }
     Session s(c);
     if (!s.prepare(true))
@@ -257,19 +236,43 @@ int brightnessCommand(Context& c) {
     return s.finish();
 }
 
+// The schedule data as the opening-hours (or special-days) window would
+// validate it from the stored settings, unless given literally.
 int hoursCommand(Context& c) {
     const bool duty = c.args.has(QStringLiteral("duty"));
-    if (!c.args.has(QStringLiteral("timeness")))
-        return c.usage(QStringLiteral("--timeness is required"));
-    if (!duty && (!c.args.has(QStringLiteral("stop")) || !c.args.has(QStringLiteral("start"))))
-        return c.usage(QStringLiteral("--stop and --start are required for the normal program"));
+    const bool literal = c.args.has(QStringLiteral("timeness"));
+    if (literal && !duty &&
+        (!c.args.has(QStringLiteral("stop")) || !c.args.has(QStringLiteral("start"))))
+        return c.usage(QStringLiteral("--stop and --start go with --timeness for the normal "
+                                      "program"));
+    SendDatabase data;
+    if (literal) {
+        data.Timeness = c.args.value(QStringLiteral("timeness")).toLatin1();
+        data.TimeStop = c.args.value(QStringLiteral("stop")).toLatin1();
+        data.TimeStart = c.args.value(QStringLiteral("start")).toLatin1();
+    } else {
+        const IniDocument ini = IniDocument::load(DataFolder::settingsFile());
+        if (duty) {
+            SpecialDays days;
+            const SpecialDaysResult shown = days.FormShow(ini, QDateTime::currentDateTime());
+            if (!shown.ok)
+                return c.fail(QStringLiteral("the stored special days cannot be read: %1")
+                                  .arg(shown.message));
+            data.Timeness = days.DutyData();
+        } else {
+            const OpeningHours hours = OpeningHours::FormShow(ini);
+            data.Timeness = hours.Timeness();
+            data.TimeStop = hours.TimeStop();
+            data.TimeStart = hours.TimeStart();
+        }
+    }
     Session s(c);
     if (!s.prepare(true))
         return s.exitCode();
     SendDatabase send = s.sendList();
-    send.Timeness = c.args.value(QStringLiteral("timeness")).toLatin1();
-    send.TimeStop = c.args.value(QStringLiteral("stop")).toLatin1();
-    send.TimeStart = c.args.value(QStringLiteral("start")).toLatin1();
+    send.Timeness = data.Timeness;
+    send.TimeStop = data.TimeStop;
+    send.TimeStart = data.TimeStart;
     SendRecord(s.link(), send, SendKind::OpeningHours, duty ? 1 : 0, &QDateTime::currentDateTime,
                s.stepPrinter());
     return s.finish();
@@ -367,8 +370,8 @@ const Register
 
 const Register
     hoursReg({{"hours"},
-              "--timeness TEXT [--stop HHMM --start HHMM] [--duty] [--serial S]... [--port DEVICE]",
-              "Send the opening hours (normal: hours, switch-off and switch-on time; "
+              "[--timeness TEXT --stop HHMM --start HHMM] [--duty] [--serial S]... [--port DEVICE]",
+              "Send the stored opening hours (normal: hours, switch-off and switch-on time; "
               "duty: the duty periods).",
               {kPortOption,
                kSerialOption,

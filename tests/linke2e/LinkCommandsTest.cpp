@@ -93,6 +93,23 @@ TEST_F(LinkCommandsTest, VersionAndHardwareSettings) {
     EXPECT_EQ(run({"calibrate", "11", "--port", device, "--serial", "LD010-0006"}).exitCode, 2);
 }
 
+TEST_F(LinkCommandsTest, StoredOpeningHoursGoOutAsTheWindowWouldValidateThem) {
+    // Monday non-stop, the rest the window's defaults; switch-off 23:30 to 06:00.
+    data.write("tiaoping.ini", "[time]\nnon-stop1=1\nNormalCheck=1\nNormalCloseth=23\n"
+                               "NormalClosetm=30\nNormalStartth=6\nNormalStarttm=0\n");
+    const auto r = run({"hours", "--port", device, "--serial", "LD010-0006"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const auto l = log();
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[0]["command"].toString(), "DB");
+    EXPECT_EQ(l[1]["command"].toString(), "A5");
+    EXPECT_EQ(l[2]["command"].toString(), "A6");
+    EXPECT_TRUE(l[1]["frame"].toString().endsWith("A5 32 33 33 30 C8"))
+        << l[1]["frame"].toString().toStdString();
+    EXPECT_TRUE(l[2]["frame"].toString().endsWith("A6 30 36 30 30 C6"))
+        << l[2]["frame"].toString().toStdString();
+}
+
 TEST_F(LinkCommandsTest, AMissingDeviceIsNamedAndFails) {
     const auto r =
         run({"outline", "1", "--port", "/dev/no-such-sign-port", "--serial", "LD010-0006"});
