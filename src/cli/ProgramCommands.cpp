@@ -4,6 +4,8 @@
 #include "programs/ItemEditor.h"
 #include "programs/ProgramFile.h"
 #include "schedules/ItemDateWindow.h"
+#include "schedules/OpeningHours.h"
+#include "schedules/SpecialDays.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 
@@ -415,6 +417,16 @@ int buildProgram(Context& c) {
     values.Bright =
         ini.readInteger(QStringLiteral("bright"), prefix + QStringLiteral("brightauto"), 1) * 16 +
         ini.readInteger(QStringLiteral("bright"), prefix + QStringLiteral("bright"), 1);
+    // The schedule string the file keeps: what the opening-hours (or
+    // special-days) window shows for the stored settings.
+    const IniDocument settings = IniDocument::load(DataFolder::settingsFile());
+    if (duty) {
+        SpecialDays days;
+        if (days.FormShow(settings, QDateTime::currentDateTime()).ok)
+            values.TimeSect = days.CurrentTimeString();
+    } else {
+        values.TimeSect = OpeningHours::FormShow(settings).CurrentTimeString();
+    }
     const SaveResult saved = SaveNewDATA(m, c.args.positional[1], values);
     if (!saved.ok)
         return c.fail(saved.error);

@@ -46,6 +46,9 @@ TEST(ProgramCommands, BuildThenShowThroughTheModel) {
     EXPECT_EQ(m.item(3).showlab_1, 64);
     EXPECT_EQ(m.dates.Ctimeflag, 1);
     EXPECT_EQ(m.ProgramBright, 1 * 16 + 1);
+    // The file keeps the opening hours the settings hold, as the window shows them.
+    EXPECT_EQ(m.ProgramTimeSect.size(), 128);
+    EXPECT_TRUE(m.ProgramTimeSect.startsWith(QStringLiteral("0900")));
 
     const auto shown = runCrossctl({"--data-dir", d, "program", "show", dir.path("Data1/HD/p.db")});
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
