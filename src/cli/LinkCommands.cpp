@@ -389,49 +389,38 @@ const Register syncReg(
      {kPortOption, kSerialOption, kVerboseOption, {"master", "S", "serial of the master sign"}},
      syncCommand});
 
+// The hardware settings: one value sent to every display.
+Handler settingCommand(int min, int max, QString what, QByteArray (*frame)(const QByteArray&, int),
+                       bool echoed) {
+    return [=](Context& c) {
+        int rc = ExitOk;
+        const auto v = intArgument(c, min, max, &rc);
+        if (!v)
+            return rc;
+        return perDisplay(
+            c, false, what, [&](const QByteArray& s) { return frame(s, *v); }, echoed);
+    };
+}
+
 const Register outlineReg({{"outline"},
                            "0|1 [--serial S]... [--port DEVICE]",
                            "Send the outline variant (0 BB1, 1 BB2).",
                            {kPortOption, kSerialOption, kVerboseOption},
-                           [](Context& c) {
-                               int rc = ExitOk;
-                               const auto v = intArgument(c, 0, 1, &rc);
-                               if (!v)
-                                   return rc;
-                               return perDisplay(
-                                   c, false, QStringLiteral("outline"),
-                                   [&](const QByteArray& s) { return OutlineFrame(s, *v); }, false);
-                           }});
+                           settingCommand(0, 1, QStringLiteral("outline"), OutlineFrame, false)});
 
 const Register calibrateReg({{"calibrate"},
                              "N [--serial S]... [--port DEVICE]",
                              "Send the temperature calibration in degrees, -10..10.",
                              {kPortOption, kSerialOption, kVerboseOption},
-                             [](Context& c) {
-                                 int rc = ExitOk;
-                                 const auto v =
-                                     intArgument(c, kCalibrationMin, kCalibrationMax, &rc);
-                                 if (!v)
-                                     return rc;
-                                 return perDisplay(
-                                     c, false, QStringLiteral("calibration"),
-                                     [&](const QByteArray& s) { return CalibrationFrame(s, *v); },
-                                     false);
-                             }});
+                             settingCommand(kCalibrationMin, kCalibrationMax,
+                                            QStringLiteral("calibration"), CalibrationFrame,
+                                            false)});
 
 const Register styleReg({{"style"},
                          "0|1 [--serial S]... [--port DEVICE]",
                          "Send the hardware style (0 DM13, 1 595); the sign echoes it.",
                          {kPortOption, kSerialOption, kVerboseOption},
-                         [](Context& c) {
-                             int rc = ExitOk;
-                             const auto v = intArgument(c, 0, 1, &rc);
-                             if (!v)
-                                 return rc;
-                             return perDisplay(
-                                 c, false, QStringLiteral("style"),
-                                 [&](const QByteArray& s) { return StyleFrame(s, *v); }, true);
-                         }});
+                         settingCommand(0, 1, QStringLiteral("style"), StyleFrame, true)});
 
 const Register versionReg({{"version"},
                            "[--serial S]... [--port DEVICE]",
