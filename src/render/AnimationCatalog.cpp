@@ -164,6 +164,10 @@ QString resolveMovieFile(const QString& root, const QString& relative) {
     rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
     while (rel.startsWith(QLatin1Char('/')))
         rel.remove(0, 1);
+    // Animation files live inside their folder tree: no way out of it.
+    for (const QString& part : rel.split(QLatin1Char('/')))
+        if (part == QLatin1String(".."))
+            return QString();
     if (rel.toLower().endsWith(QLatin1String(".swf")))
         rel = rel.toLower().chopped(4) + QStringLiteral(".gif");
     const QString exact = QDir(root).filePath(rel);
@@ -174,8 +178,6 @@ QString resolveMovieFile(const QString& root, const QString& relative) {
     const QStringList parts = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (int i = 0; i < parts.size(); ++i) {
         const QString& part = parts[i];
-        if (part == QLatin1String("..") || part == QLatin1String("."))
-            return QString();
         const QStringList entries =
             QDir(current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         QString found;
