@@ -1,5 +1,6 @@
 #include "render/PainBmp.h"
 
+#include "render/BmpFile.h"
 #include "render/PainText2Bmp.h"
 #include "render/RenderLog.h"
 #include "render/RenderModels.h"
@@ -36,19 +37,6 @@ int verticalOffset(VerticalPlacement placement, int d, int h) {
     if (h <= d)
         return (d - h + 1) / 2;
     return -((h - d + 1) / 2);
-}
-
-QImage indexedCopy(const QImage& rgb) {
-    // Two-colour palette keeps the files small; any non-black pixel is ink.
-    QImage out(rgb.size(), QImage::Format_Indexed8);
-    out.setColorTable({kBackground, kInk});
-    for (int y = 0; y < rgb.height(); ++y) {
-        const QRgb* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uchar* dst = out.scanLine(y);
-        for (int x = 0; x < rgb.width(); ++x)
-            dst[x] = (src[x] & 0x00FFFFFF) != 0 ? 1 : 0;
-    }
-    return out;
 }
 
 } // namespace
@@ -96,7 +84,7 @@ PainResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& styl
         }
         text = fittingPrefix(fm, text, textWidthLimit);
     }
-    const int textWidth = fm.horizontalAdvance(text);
+    const int textWidth = text.size() == editorText.size() ? fullWidth : fm.horizontalAdvance(text);
     const int width = (textWidth / g->screenWidth + 1) * g->screenWidth;
     const int y = verticalOffset(g->placement, g->height, fm.height());
 
@@ -120,7 +108,7 @@ PainResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& styl
     }
     result.file = modelBitmapPath(item.dirstr, model);
     result.drawnWidth = textWidth;
-    if (!indexedCopy(image).save(result.file, "BMP")) {
+    if (!saveInkBmp(image, result.file)) {
         result.outcome = PainOutcome::Failed;
         result.error = QStringLiteral("cannot write %1").arg(result.file);
         return result;
