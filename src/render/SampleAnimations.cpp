@@ -4,6 +4,7 @@
 #include "render/ClockFonts.h"
 #include "render/GifWriter.h"
 #include "render/PreviewRecorder.h"
+#include "settings/SettingsKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -168,6 +169,16 @@ SampleResult generateSampleAnimations(const QString& root) {
                     catalogFrames(n, info, true));
         }
     }
+    // The language-specific versions of the default language list.
+    const QString listText =
+        settingDefault(qs(kGBAnimination), QStringLiteral("LanguageAni")).value_or(QString());
+    const QList<int> languageAni = parseNumberList(listText);
+    for (const char* language : {"ENGLISH", "NEDERLANDS", "ITALIANO"})
+        for (int n : languageAni)
+            for (const QString& colour : {QStringLiteral("0"), QStringLiteral("1")})
+                for (bool still : {false, true})
+                    w.write(AnimationFilePath(still, n, colour, QLatin1String(language), listText),
+                            catalogFrames(n, colour == QLatin1String("0") ? 0 : 1, still));
     for (int size : {32, 48, 64}) {
         for (int mode = 1; mode <= 18; ++mode) {
             if (mode == 17)

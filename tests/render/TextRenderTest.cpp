@@ -246,3 +246,8 @@ TEST(PainText2Bmp, LinesAreCentredAloneAndUnknownCharactersStayDark) {
     EXPECT_EQ(GlyphLookup(u"é"), -1);
     EXPECT_EQ(GlyphLookup(u"9"), 61);
 }
+
+TEST(PainBmp, ArialResolvesToAMetricCompatibleFamily) {
+    QString family;
+    EXPECT_TRUE(checkRenderFont(&family)) << family.toStdString();
+}
