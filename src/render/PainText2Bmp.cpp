@@ -1,5 +1,6 @@
 #include "render/PainText2Bmp.h"
 
+#include "render/BmpFile.h"
 #include "render/PixelFonts.h"
 #include "render/RenderModels.h"
 
@@ -105,7 +106,7 @@ Text2Result PainText2Bmp(PreviewItem& item, const QString& editorText, QStringVi
         }
     }
     result.file = modelBitmapPath(item.dirstr, model);
-    if (!image.save(result.file, "BMP")) {
+    if (!saveInkBmp(image, result.file)) {
         result.error = QStringLiteral("cannot write %1").arg(result.file);
         return result;
     }

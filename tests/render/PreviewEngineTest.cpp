@@ -1,6 +1,7 @@
 // The sign preview driven tick by tick on a virtual clock.
 #include "render/PreviewEngine.h"
 #include "render/ClockFonts.h"
+#include "render/PreviewRecorder.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -236,4 +237,27 @@ TEST(PreviewEngine, InverseColoursCrossMotifAndDarkCases) {
     anim.start(item(5, 0), kNow, true, false);
     EXPECT_FALSE(anim.ledGridVisible());
     EXPECT_EQ(anim.timer(), PreviewTimer::AnimationPlayer);
+}
+
+TEST(PreviewRecorder, PlayAllMovesOnAndWrapsToTheFirstItem) {
+    PreviewItem text = item(kKindText, 1); // static, pause 2000 ms
+    PreviewItem clock = item(kKindTime, 1);
+    RecordOptions o;
+    o.now = kNow;
+    o.playAll = true;
+    o.maxFrames = 3;
+    const QList<RecordedFrame> frames =
+        recordPreview({text, clock}, 0, o, [](const PreviewItem& i) {
+            return isTextKind(i.nameint) ? solidText(48) : QImage();
+        });
+    ASSERT_EQ(frames.size(), 3);
+    EXPECT_EQ(frames[0].item, 0);
+    EXPECT_EQ(frames[1].item, 1);
+    EXPECT_EQ(frames[1].atMs, 2014); // first tick at or past the 2000 ms pause
+    EXPECT_EQ(frames[2].item, 0);
+
+    o.playAll = false; // a static item stays
+    EXPECT_EQ(
+        recordPreview({text, clock}, 0, o, [](const PreviewItem&) { return solidText(48); }).size(),
+        1);
 }
