@@ -39,10 +39,15 @@ void BM_RenderTenModelsWithFiles(benchmark::State& state) {
     PreviewItem item;
     item.dirstr = tempDir().filePath(QStringLiteral("Texte_1_1.bmp"));
     const QStringList models = renderModelNames();
+    // Alternate two texts, as typing and deleting a character does, so every
+    // iteration is a fresh edit.
+    const QString texts[2] = {wideText(), wideText().chopped(1)};
+    int edit = 0;
     for (auto _ : state) {
+        const QString& text = texts[edit++ % 2];
         for (const QString& m : models) {
             TextStyle style;
-            const PainResult r = PainBmp(item, wideText(), style, m, 1080);
+            const PainResult r = PainBmp(item, text, style, m, 1080);
             if (r.outcome != PainOutcome::Written)
                 state.SkipWithError("a model was not written");
         }
@@ -51,6 +56,7 @@ void BM_RenderTenModelsWithFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderTenModelsWithFiles)->Unit(benchmark::kMillisecond);
 
+// The drawing alone: one drawText per model into a ready image.
 void BM_TenBareDrawTextCalls(benchmark::State& state) {
     QList<QImage> images;
     QList<QFont> fonts;

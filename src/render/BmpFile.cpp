@@ -24,7 +24,7 @@ void put32(char* p, uint32_t v) {
 
 } // namespace
 
-bool saveInkBmp(const QImage& image, const QString& path) {
+QByteArray encodeInkBmp(const QImage& image) {
     const QImage rgb = image.format() == QImage::Format_RGB32
                            ? image
                            : image.convertToFormat(QImage::Format_RGB32);
@@ -63,6 +63,10 @@ bool saveInkBmp(const QImage& image, const QString& path) {
         if (x < w && (src[x] & 0x00FFFFFF))
             row[x / 2] = uint8_t(kInkIndex << 4);
     }
+    return out;
+}
+
+bool writeFileInPlace(const QString& path, const QByteArray& out) {
     // Overwritten in place: truncating first makes the file system free and
     // reallocate the same blocks on every keystroke.
     QFile f(path);
@@ -73,6 +77,10 @@ bool saveInkBmp(const QImage& image, const QString& path) {
     if (f.size() != out.size() && !f.resize(out.size()))
         return false;
     return f.flush();
+}
+
+bool saveInkBmp(const QImage& image, const QString& path) {
+    return writeFileInPlace(path, encodeInkBmp(image));
 }
 
 } // namespace cross

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <vector>
 
 namespace cross {
 
@@ -37,6 +39,71 @@ int verticalOffset(VerticalPlacement placement, int d, int h) {
     if (h <= d)
         return (d - h + 1) / 2;
     return -((h - d + 1) / 2);
+}
+
+// Everything the picture of one model depends on.
+struct DrawKey {
+    int points = -1;
+    int height = 0;
+    int screenWidth = 0;
+    VerticalPlacement placement{};
+    bool hd = false;
+    bool outline = false;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int limit = 0;
+    QString text;
+    bool operator==(const DrawKey&) const = default;
+};
+
+struct Drawn {
+    PainOutcome outcome = PainOutcome::Skipped;
+    int drawnWidth = 0;
+    QByteArray bmp;
+};
+
+Drawn drawModelText(const DrawKey& k) {
+    Drawn d;
+    const TextStyle style{k.bold, k.italic, k.underline};
+    const QFont font = renderFont(k.points, style);
+    const QFontMetrics fm(font);
+    QString text = k.text;
+    const int fullWidth = fm.horizontalAdvance(text);
+    if (fullWidth >= k.limit) {
+        const bool cutsEditor = (k.limit == 720) != k.hd;
+        if (cutsEditor) {
+            d.outcome = PainOutcome::CutEditorText;
+            return d;
+        }
+        text = fittingPrefix(fm, text, k.limit);
+    }
+    const int textWidth = text.size() == k.text.size() ? fullWidth : fm.horizontalAdvance(text);
+    const int width = (textWidth / k.screenWidth + 1) * k.screenWidth;
+    const int y = verticalOffset(k.placement, k.height, fm.height());
+
+    QImage image(width, k.height, QImage::Format_RGB32);
+    image.fill(kBackground);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        if (k.outline) {
+            QPainterPath path;
+            path.addText(0, y + fm.ascent(), font, text);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(QColor(kInk), 1));
+            p.drawPath(path);
+        } else {
+            p.setFont(font);
+            p.setPen(QColor(kInk));
+            p.drawText(0, y + fm.ascent(), text);
+        }
+    }
+    d.outcome = PainOutcome::Written;
+    d.drawnWidth = textWidth;
+    d.bmp = encodeInkBmp(image);
+    return d;
 }
 
 } // namespace
@@ -72,43 +139,28 @@ PainResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& styl
         style.bold = true;
     item.datastring = editorText;
 
-    const QFont font = renderFont(points, style);
-    const QFontMetrics fm(font);
-    QString text = editorText;
-    const int fullWidth = fm.horizontalAdvance(text);
-    if (fullWidth >= textWidthLimit) {
-        const bool cutsEditor = (textWidthLimit == 720) != isHdModel(model);
-        if (cutsEditor) {
-            result.outcome = PainOutcome::CutEditorText;
-            return result;
-        }
-        text = fittingPrefix(fm, text, textWidthLimit);
+    // Models with the same drawing parameters (LD0, GB0 and CF0; LD1, GB1
+    // and FP0) get the same picture: draw it once per edit.
+    const DrawKey key{points,           g->height,      g->screenWidth, g->placement,
+                      isHdModel(model), outline,        style.bold,     style.italic,
+                      style.underline,  textWidthLimit, editorText};
+    static thread_local std::vector<std::pair<DrawKey, Drawn>> drawnForText;
+    if (!drawnForText.empty() && drawnForText.front().first.text != editorText)
+        drawnForText.clear();
+    auto it = std::find_if(drawnForText.begin(), drawnForText.end(),
+                           [&](const std::pair<DrawKey, Drawn>& e) { return e.first == key; });
+    if (it == drawnForText.end()) {
+        drawnForText.emplace_back(key, drawModelText(key));
+        it = drawnForText.end() - 1;
     }
-    const int textWidth = text.size() == editorText.size() ? fullWidth : fm.horizontalAdvance(text);
-    const int width = (textWidth / g->screenWidth + 1) * g->screenWidth;
-    const int y = verticalOffset(g->placement, g->height, fm.height());
-
-    QImage image(width, g->height, QImage::Format_RGB32);
-    image.fill(kBackground);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setRenderHint(QPainter::TextAntialiasing, false);
-        if (outline) {
-            QPainterPath path;
-            path.addText(0, y + fm.ascent(), font, text);
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(QColor(kInk), 1));
-            p.drawPath(path);
-        } else {
-            p.setFont(font);
-            p.setPen(QColor(kInk));
-            p.drawText(0, y + fm.ascent(), text);
-        }
+    const Drawn drawn = it->second;
+    if (drawn.outcome == PainOutcome::CutEditorText) {
+        result.outcome = PainOutcome::CutEditorText;
+        return result;
     }
     result.file = modelBitmapPath(item.dirstr, model);
-    result.drawnWidth = textWidth;
-    if (!saveInkBmp(image, result.file)) {
+    result.drawnWidth = drawn.drawnWidth;
+    if (!writeFileInPlace(result.file, drawn.bmp)) {
         result.outcome = PainOutcome::Failed;
         result.error = QStringLiteral("cannot write %1").arg(result.file);
         return result;
