@@ -118,6 +118,20 @@ QString AnimationFilePath(bool staticChoice, int n, const QString& colourChoice,
     return QString();
 }
 
+bool colourChoiceOffered(const AnimationCatalog& catalog, int n, int languageIndex) {
+    const int i = ColourIndex(n, languageIndex) - 1;
+    return i >= 0 && i < catalog.colorFlags.size() && catalog.colorFlags[i] != 0;
+}
+
+QString AnimationFilePath(bool staticChoice, const AnimationCatalog& catalog, int position,
+                          const QString& colourChoice, const IniDocument& settings) {
+    if (position < 1 || position > catalog.numbers.size())
+        return QString();
+    return AnimationFilePath(staticChoice, catalog.numbers[position - 1], colourChoice,
+                             settingText(settings, kLanguage, "Language"),
+                             settingText(settings, kGBAnimination, "LanguageAni"));
+}
+
 QString dateAnimationFile(int sizeCode, bool staticChoice, int entryMode) {
     if (entryMode == 1)
         return QStringLiteral("video/date/Date-s.swf");

@@ -32,11 +32,21 @@ AnimationCatalog startupAnimationCatalog(const IniDocument& settings);
 // Index into ColorFlags for animation number n under a LanguageIndex.
 int ColourIndex(int n, int languageIndex);
 
+// Whether the colour choice is offered for animation number n: ColorFlags at
+// ColourIndex(n) - 1 is non-zero.
+bool colourChoiceOffered(const AnimationCatalog& catalog, int n, int languageIndex);
+
 // Relative path (forward slashes, as stored: ".swf") of catalog animation
 // number n; empty when no file applies. `colourChoice` "0" -> "video", else
 // "video2G".
 QString AnimationFilePath(bool staticChoice, int animationNumber, const QString& colourChoice,
                           const QString& language, const QString& languageAni);
+
+// The same for catalog position p (from 1), with the language and the
+// language-specific list read from the settings file; empty when the
+// position is outside the catalog.
+QString AnimationFilePath(bool staticChoice, const AnimationCatalog& catalog, int position,
+                          const QString& colourChoice, const IniDocument& settings);
 
 // Files of the date, time, temperature and cross-arm animations.
 QString dateAnimationFile(int sizeCode, bool staticChoice, int entryMode);

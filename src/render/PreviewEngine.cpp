@@ -127,6 +127,7 @@ QString dateText(const QDateTime& now, bool shortDate) {
 
 void PreviewEngine::stop() {
     m_timer = PreviewTimer::None;
+    m_stopped = true;
 }
 
 void PreviewEngine::setInverse(bool on) {
@@ -142,6 +143,7 @@ bool PreviewEngine::pauseElapsed(const QDateTime& now) const {
 void PreviewEngine::start(const PreviewItem& item, const QDateTime& now, bool autoAdvance,
                           bool inverse, const QImage& ld0) {
     m_item = item;
+    m_stopped = false;
     m_autoAdvance = autoAdvance;
     m_inverse = inverse;
     m_colours = previewColours(item.InfoColor);
@@ -254,6 +256,11 @@ void PreviewEngine::endOfEffect(PreviewTick& t) {
 
 PreviewTick PreviewEngine::tick(const QDateTime& now) {
     PreviewTick t;
+    if (m_stopped) {
+        // A tick that finds its timer stopped leaves the empty cross.
+        drawEmptyCross();
+        return t;
+    }
     if (m_timer == PreviewTimer::None || m_timer == PreviewTimer::AnimationPlayer)
         return t;
     switch (m_play) {

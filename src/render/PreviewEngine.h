@@ -77,6 +77,7 @@ class PreviewEngine {
     void start(const PreviewItem& item, const QDateTime& now, bool autoAdvance, bool inverse,
                const QImage& ld0 = QImage());
     PreviewTick tick(const QDateTime& now);
+    // Stops the effect; a later tick shows the empty cross.
     void stop();
 
     const LedGrid& grid() const { return m_grid; }
@@ -148,6 +149,7 @@ class PreviewEngine {
     bool m_autoAdvance = false;
     bool m_inverse = false;
     bool m_gridVisible = true;
+    bool m_stopped = false;
     QDateTime m_pauseStart;
 };
 

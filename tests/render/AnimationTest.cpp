@@ -32,6 +32,16 @@ TEST(AnimationCatalog, ListsByFamilyNamesAndStartupCatalog) {
     EXPECT_EQ(gb.names.mid(0, 3), (QStringList{"Un", "Deux", "Trois"})); // number - 1
     EXPECT_EQ(gb.names[3], QString());
 
+    // ColorList 0,1,,2 -> flags {0, 1, 2}: animation 2 offers the colour
+    // choice (flag at index 1), animation 1 does not.
+    EXPECT_FALSE(colourChoiceOffered(hd, 1, 0));
+    EXPECT_TRUE(colourChoiceOffered(hd, 2, 0));
+    EXPECT_FALSE(colourChoiceOffered(hd, 7, 0));
+    const IniDocument english =
+        IniDocument::fromText(QStringLiteral("[Language]\nLanguage=ENGLISH\n"));
+    EXPECT_EQ(AnimationFilePath(false, hd, 2, "0", english), QStringLiteral("video/02.swf"));
+    EXPECT_EQ(AnimationFilePath(false, hd, 5, "0", english), QString());
+
     const AnimationCatalog start = startupAnimationCatalog(settings);
     EXPECT_EQ(start.numbers, (QList<int>{1, 5}));
     EXPECT_EQ(start.names, (QStringList{"Animination 1", "Animination 2"}));

@@ -197,6 +197,9 @@ TEST(PreviewEngine, StaticAndFlashingTextWithAndWithoutAutoAdvance) {
         }
         EXPECT_TRUE(seenDark && seenLit);
         EXPECT_EQ(f.tick(kNow.addMSecs(2100)).proView, autoAdvance);
+        f.stop();
+        f.tick(kNow.addMSecs(2200));
+        EXPECT_EQ(litBox(f)[0], -1); // a stopped timer's tick leaves the empty cross
     }
 }
 
