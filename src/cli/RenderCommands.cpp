@@ -92,6 +92,12 @@ int previewCommand(Context& c) {
         if (!f.open(QIODevice::ReadOnly))
             return c.fail(QStringLiteral("cannot read %1").arg(f.fileName()));
         items = previewItemsFromJson(f.readAll(), &error);
+        // Picture paths in the file are relative to the file's folder.
+        if (items)
+            for (PreviewItem& item : *items)
+                if (!item.dirstr.isEmpty())
+                    item.dirstr =
+                        QFileInfo(f.fileName()).absoluteDir().absoluteFilePath(item.dirstr);
     } else {
         if (c.args.positional.size() != 1)
             return c.usage(QStringLiteral("expected PROGRAM.db or --item-json FILE"));

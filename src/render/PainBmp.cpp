@@ -130,6 +130,11 @@ PainResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& styl
         result.error = QStringLiteral("unknown display model %1").arg(model);
         return result;
     }
+    if (!isUsablePicturePath(item.dirstr)) {
+        result.outcome = PainOutcome::Failed;
+        result.error = QStringLiteral("the item has no picture path (got \"%1\")").arg(item.dirstr);
+        return result;
+    }
     item.fontItalic = style.italic ? 1 : 0;
     item.fontbold = (item.fontbold & ~0x0F) + (style.bold ? 1 : 0);
     item.fontunderline = style.underline ? 1 : 0;

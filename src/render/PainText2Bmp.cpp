@@ -85,6 +85,10 @@ Text2Result PainText2Bmp(PreviewItem& item, const QString& editorText, QStringVi
     }
     item.datastring = text;
 
+    if (!isUsablePicturePath(item.dirstr)) {
+        result.error = QStringLiteral("the item has no picture path (got \"%1\")").arg(item.dirstr);
+        return result;
+    }
     const bool hd = isHdModel(model);
     const TwoLineGeometry& g = hd ? twoLineGeometryOf(model) : kTwoLineGeometry[0];
     QImage image(hd ? 72 : 48, hd ? 24 : 16, QImage::Format_RGB32);

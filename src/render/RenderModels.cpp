@@ -1,5 +1,6 @@
 #include "render/RenderModels.h"
 
+#include <QDir>
 #include <cmath>
 
 namespace cross {
@@ -49,6 +50,11 @@ QStringList modelBitmapPaths(const QString& dirstr) {
     for (std::string_view m : kRenderModels)
         paths << modelBitmapPath(dirstr, toQ(m));
     return paths;
+}
+
+bool isUsablePicturePath(const QString& dirstr) {
+    return dirstr.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) &&
+           QDir::isAbsolutePath(dirstr);
 }
 
 QStringList renderModelNames() {

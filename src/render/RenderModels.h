@@ -55,6 +55,9 @@ int TextWidthLimit(const QList<int>& chosenFamilies);
 // dirstr without its last four characters + "_" + model + ".bmp".
 QString modelBitmapPath(const QString& dirstr, QStringView model);
 QStringList modelBitmapPaths(const QString& dirstr);
+// An item's picture path must be an absolute ".bmp" path: the bitmaps are
+// never written relative to the current directory.
+bool isUsablePicturePath(const QString& dirstr);
 
 QStringList renderModelNames();
 

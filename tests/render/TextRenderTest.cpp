@@ -172,8 +172,14 @@ TEST(PainBmp, OutlineIsBoldRedOutlineAndStyleIsRecorded) {
     EXPECT_EQ(outline.datastring, QStringLiteral("MED"));
 }
 
-TEST(PainBmp, InformationKindsAreNotRendered) {
+TEST(PainBmp, InformationKindsAreNotRenderedAndARelativePathIsRefused) {
     TempDataFolder dir;
+    PreviewItem relative = textItem(dir);
+    relative.dirstr = QStringLiteral("Texte_1.bmp");
+    TextStyle rs;
+    EXPECT_EQ(PainBmp(relative, QStringLiteral("x"), rs, u"LD0", 1080).outcome,
+              PainOutcome::Failed);
+    EXPECT_FALSE(PainText2Bmp(relative, QStringLiteral("x"), u"LD0").ok);
     for (int kind : {138, 139, 140}) {
         PreviewItem item = textItem(dir);
         item.nameint = kind;
