@@ -1,0 +1,122 @@
+// Rendering runs on every keystroke for ten models: compare it with bare
+// QPainter text drawing, and time the LED encoding of the widest bitmap.
+#include "render/LedData.h"
+#include "render/PainBmp.h"
+#include "render/RenderModels.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace cross;
+
+namespace {
+
+QTemporaryDir& tempDir() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A text just under 1080 pixels at the widest model (HD3), so every model
+// draws it whole.
+const QString& wideText() {
+    static const QString text = [] {
+        const QFontMetrics fm(renderFont(drawingSizeOf(*geometryOf(u"HD3"), 9), {}));
+        const QString words =
+            QStringLiteral("Pharmacie de garde ouverte jour et nuit, Fermé le dimanche ");
+        QString t;
+        for (int i = 0; fm.horizontalAdvance(t + words.at(i % words.size())) < 1080; ++i)
+            t += words.at(i % words.size());
+        return t;
+    }();
+    return text;
+}
+
+void BM_RenderTenModelsWithFiles(benchmark::State& state) {
+    PreviewItem item;
+    item.dirstr = tempDir().filePath(QStringLiteral("Texte_1_1.bmp"));
+    const QStringList models = renderModelNames();
+    // Alternate two texts, as typing and deleting a character does, so every
+    // iteration is a fresh edit.
+    const QString texts[2] = {wideText(), wideText().chopped(1)};
+    int edit = 0;
+    for (auto _ : state) {
+        const QString& text = texts[edit++ % 2];
+        for (const QString& m : models) {
+            TextStyle style;
+            const PainResult r = PainBmp(item, text, style, m, 1080);
+            if (r.outcome != PainOutcome::Written)
+                state.SkipWithError("a model was not written");
+        }
+    }
+    state.counters["chars"] = double(wideText().size());
+}
+BENCHMARK(BM_RenderTenModelsWithFiles)->Unit(benchmark::kMillisecond);
+
+// The drawing alone: one drawText per model into a ready image.
+void BM_TenBareDrawTextCalls(benchmark::State& state) {
+    QList<QImage> images;
+    QList<QFont> fonts;
+    for (const ModelGeometry& g : kModelGeometry) {
+        images << QImage(1104, g.height, QImage::Format_RGB32);
+        fonts << renderFont(drawingSizeOf(g, 9), {});
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < images.size(); ++i) {
+            QPainter p(&images[i]);
+            p.setFont(fonts[i]);
+            p.setPen(Qt::red);
+            p.drawText(0, 14, wideText());
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TenBareDrawTextCalls)->Unit(benchmark::kMillisecond);
+
+QString wideBitmap() {
+    const QString path = tempDir().filePath(QStringLiteral("wide.bmp"));
+    QImage img(1104, 16, QImage::Format_RGB32);
+    img.fill(qRgb(0, 0, 0));
+    for (int x = 0; x < 1104; x += 3)
+        img.setPixel(x, x % 16, qRgb(255, 0, 0));
+    img.convertToFormat(QImage::Format_Indexed8, {qRgb(0, 0, 0), qRgb(255, 0, 0)})
+        .save(path, "BMP");
+    return path;
+}
+
+void BM_Encode23ScreensFromFile(benchmark::State& state) {
+    const QString path = wideBitmap();
+    for (auto _ : state) {
+        QString error;
+        auto data = BitmapToLedData(path, &error);
+        if (!data || data->size() != 2209)
+            state.SkipWithError("bad encoding");
+        benchmark::DoNotOptimize(data);
+    }
+}
+BENCHMARK(BM_Encode23ScreensFromFile)->Unit(benchmark::kMicrosecond);
+
+void BM_Encode23ScreensInMemory(benchmark::State& state) {
+    const QImage img(wideBitmap());
+    for (auto _ : state) {
+        QByteArray data = ledDataOf(img);
+        benchmark::DoNotOptimize(data);
+    }
+}
+BENCHMARK(BM_Encode23ScreensInMemory)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    checkRenderFont();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace cross {
+
+class IniDocument;
+
+// The animations a display family offers, by number, with their colour flags
+// and names in catalog order.
+struct AnimationCatalog {
+    QList<int> numbers;
+    QList<int> colorFlags;
+    QStringList names;
+};
+
+// Comma-separated integers; blanks and empty entries are skipped.
+QList<int> parseNumberList(const QString& text);
+
+// From section `AnimationList`: family above 1 -> SpecilList + LDList; with an
+// FP display among the chosen -> GBList; else SpecilList + GBList. Names come
+// from the language file `translations` (section `Translations`).
+AnimationCatalog GetAnimationList(const IniDocument& settings, int lgb_hdid, bool lFPIsExist,
+                                  const QString& language, const IniDocument& translations);
+
+// The start-up catalog from section `Animination`: every entry after the first
+// whose value ends in "1" gives the number from the key's tenth character.
+AnimationCatalog startupAnimationCatalog(const IniDocument& settings);
+
+// Index into ColorFlags for animation number n under a LanguageIndex.
+int ColourIndex(int n, int languageIndex);
+
+// Whether the colour choice is offered for animation number n: ColorFlags at
+// ColourIndex(n) - 1 is non-zero.
+bool colourChoiceOffered(const AnimationCatalog& catalog, int n, int languageIndex);
+
+// Relative path (forward slashes, as stored: ".swf") of catalog animation
+// number n; empty when no file applies. `colourChoice` "0" -> "video", else
+// "video2G".
+QString AnimationFilePath(bool staticChoice, int animationNumber, const QString& colourChoice,
+                          const QString& language, const QString& languageAni);
+
+// The same for catalog position p (from 1), with the language and the
+// language-specific list read from the settings file; empty when the
+// position is outside the catalog.
+QString AnimationFilePath(bool staticChoice, const AnimationCatalog& catalog, int position,
+                          const QString& colourChoice, const IniDocument& settings);
+
+// Files of the date, time, temperature and cross-arm animations.
+QString dateAnimationFile(int sizeCode, bool staticChoice, int entryMode);
+QString timeAnimationFile(int sizeCode, bool staticChoice, int entryMode);
+QString temperatureAnimationFile(int sizeCode, bool staticChoice, int entryMode, int infoColor,
+                                 bool inverse);
+// `inverseVariant` picks "CROSS2" (the inverse option's arm files).
+QString crossArmFile(int infoColor, bool inverseVariant = false);
+
+// The ".swf" name of a stored path becomes the lower-cased ".gif" file; under
+// `root`, each component is matched without regard to case when the exact
+// lower-case path does not exist. Empty when nothing matches.
+QString resolveMovieFile(const QString& root, const QString& relative);
+
+} // namespace cross

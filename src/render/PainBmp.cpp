@@ -1,0 +1,231 @@
+#include "render/PainBmp.h"
+
+#include "render/BmpFile.h"
+#include "render/PainText2Bmp.h"
+#include "render/RenderLog.h"
+#include "render/RenderModels.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <vector>
+
+namespace cross {
+
+namespace {
+
+// Every drawn pixel is pure red so the sign's red >= 160 threshold lights it.
+constexpr QRgb kInk = qRgb(255, 0, 0);
+constexpr QRgb kBackground = qRgb(0, 0, 0);
+
+// Longest prefix whose width stays below the limit.
+QString fittingPrefix(const QFontMetrics& fm, const QString& text, int limit) {
+    QString prefix;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QString next = text.left(i + 1);
+        if (fm.horizontalAdvance(next) >= limit)
+            break;
+        prefix = next;
+    }
+    return prefix;
+}
+
+int verticalOffset(VerticalPlacement placement, int d, int h) {
+    if (placement == VerticalPlacement::Truncated)
+        return (d - h) / 2; // C++ division truncates towards zero
+    if (h <= d)
+        return (d - h + 1) / 2;
+    return -((h - d + 1) / 2);
+}
+
+// Everything the picture of one model depends on.
+struct DrawKey {
+    int points = -1;
+    int height = 0;
+    int screenWidth = 0;
+    VerticalPlacement placement{};
+    bool hd = false;
+    bool outline = false;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int limit = 0;
+    QString text;
+    bool operator==(const DrawKey&) const = default;
+};
+
+struct Drawn {
+    PainOutcome outcome = PainOutcome::Skipped;
+    int drawnWidth = 0;
+    QByteArray bmp;
+};
+
+Drawn drawModelText(const DrawKey& k) {
+    Drawn d;
+    const TextStyle style{k.bold, k.italic, k.underline};
+    const QFont font = renderFont(k.points, style);
+    const QFontMetrics fm(font);
+    QString text = k.text;
+    const int fullWidth = fm.horizontalAdvance(text);
+    if (fullWidth >= k.limit) {
+        const bool cutsEditor = (k.limit == 720) != k.hd;
+        if (cutsEditor) {
+            d.outcome = PainOutcome::CutEditorText;
+            return d;
+        }
+        text = fittingPrefix(fm, text, k.limit);
+    }
+    const int textWidth = text.size() == k.text.size() ? fullWidth : fm.horizontalAdvance(text);
+    const int width = (textWidth / k.screenWidth + 1) * k.screenWidth;
+    const int y = verticalOffset(k.placement, k.height, fm.height());
+
+    QImage image(width, k.height, QImage::Format_RGB32);
+    image.fill(kBackground);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        if (k.outline) {
+            QPainterPath path;
+            path.addText(0, y + fm.ascent(), font, text);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(QColor(kInk), 1));
+            p.drawPath(path);
+        } else {
+            p.setFont(font);
+            p.setPen(QColor(kInk));
+            p.drawText(0, y + fm.ascent(), text);
+        }
+    }
+    d.outcome = PainOutcome::Written;
+    d.drawnWidth = textWidth;
+    d.bmp = encodeInkBmp(image);
+    return d;
+}
+
+} // namespace
+
+QFont renderFont(int drawingPoints, const TextStyle& style) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(drawingPoints > 0 ? pointsToPixels(drawingPoints) : kDefaultFontPixels);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+PainResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& style,
+                   QStringView model, int textWidthLimit) {
+    PainResult result;
+    if (item.nameint == kKindDate || item.nameint == kKindTime || item.nameint == kKindTemperature)
+        return result;
+    const ModelGeometry* g = geometryOf(model);
+    if (!g) {
+        result.outcome = PainOutcome::Failed;
+        result.error = QStringLiteral("unknown display model %1").arg(model);
+        return result;
+    }
+    if (!isUsablePicturePath(item.dirstr)) {
+        result.outcome = PainOutcome::Failed;
+        result.error = QStringLiteral("the item has no picture path (got \"%1\")").arg(item.dirstr);
+        return result;
+    }
+    item.fontItalic = style.italic ? 1 : 0;
+    item.fontbold = (item.fontbold & ~0x0F) + (style.bold ? 1 : 0);
+    item.fontunderline = style.underline ? 1 : 0;
+    const int points = drawingSizeOf(*g, item.fontsize);
+    const bool outline = item.showlab_1 == 160;
+    if (outline)
+        style.bold = true;
+    item.datastring = editorText;
+
+    // Models with the same drawing parameters (LD0, GB0 and CF0; LD1, GB1
+    // and FP0) get the same picture: draw it once per edit.
+    const DrawKey key{points,           g->height,      g->screenWidth, g->placement,
+                      isHdModel(model), outline,        style.bold,     style.italic,
+                      style.underline,  textWidthLimit, editorText};
+    static thread_local std::vector<std::pair<DrawKey, Drawn>> drawnForText;
+    if (!drawnForText.empty() && drawnForText.front().first.text != editorText)
+        drawnForText.clear();
+    auto it = std::find_if(drawnForText.begin(), drawnForText.end(),
+                           [&](const std::pair<DrawKey, Drawn>& e) { return e.first == key; });
+    if (it == drawnForText.end()) {
+        drawnForText.emplace_back(key, drawModelText(key));
+        it = drawnForText.end() - 1;
+    }
+    const Drawn drawn = it->second;
+    if (drawn.outcome == PainOutcome::CutEditorText) {
+        result.outcome = PainOutcome::CutEditorText;
+        return result;
+    }
+    result.file = modelBitmapPath(item.dirstr, model);
+    result.drawnWidth = drawn.drawnWidth;
+    if (!writeFileInPlace(result.file, drawn.bmp)) {
+        result.outcome = PainOutcome::Failed;
+        result.error = QStringLiteral("cannot write %1").arg(result.file);
+        return result;
+    }
+    result.outcome = PainOutcome::Written;
+    return result;
+}
+
+TextRenderRun renderTextItem(PreviewItem& item, const QString& editorText, TextStyle style,
+                             int textWidthLimit) {
+    TextRenderRun run;
+    run.text = editorText;
+    const QStringList models = renderModelNames();
+    for (;;) {
+        run.files.clear();
+        bool restarted = false;
+        for (const QString& model : models) {
+            if (item.Font5x7 != 0) {
+                const Text2Result r = PainText2Bmp(item, run.text, model);
+                run.text = item.datastring;
+                if (!r.ok) {
+                    run.error = r.error;
+                    return run;
+                }
+                run.files << r.file;
+                continue;
+            }
+            const PainResult r = PainBmp(item, run.text, style, model, textWidthLimit);
+            if (r.outcome == PainOutcome::CutEditorText) {
+                run.text.chop(1);
+                restarted = true;
+                break;
+            }
+            if (r.outcome == PainOutcome::Failed) {
+                run.error = r.error;
+                return run;
+            }
+            if (r.outcome == PainOutcome::Written)
+                run.files << r.file;
+        }
+        if (!restarted)
+            return run;
+    }
+}
+
+bool checkRenderFont(QString* resolved) {
+    const QFontInfo info(QFont(QStringLiteral("Arial")));
+    const QString family = info.family();
+    if (resolved)
+        *resolved = family;
+    // Families drawn to Arial's advance widths, so texts fit the sign as the
+    // width limits expect.
+    static const QStringList compatible{QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                                        QStringLiteral("Arimo")};
+    for (const QString& c : compatible)
+        if (family.compare(c, Qt::CaseInsensitive) == 0)
+            return true;
+    qCWarning(lcRender) << "font \"Arial\" resolved to" << family
+                        << "which does not have Arial's metrics; install fonts-liberation2";
+    return false;
+}
+
+} // namespace cross

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "render/PreviewItem.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace cross {
+
+// The editor's font style for single-line text.
+struct TextStyle {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+enum class PainOutcome {
+    Written,       // the model's bitmap was written
+    Skipped,       // the item kind is never rendered this way
+    CutEditorText, // too wide for this model under the limit: the editor drops the last character
+    Failed,        // the file could not be written
+};
+
+struct PainResult {
+    PainOutcome outcome = PainOutcome::Skipped;
+    QString file;
+    QString error;
+    int drawnWidth = 0; // pixel width of the text drawn
+};
+
+// Renders the single-line text of `item` for one model and writes
+// modelBitmapPath(item.dirstr, model). Records the style into the item's font
+// fields and the text into datastring; outline size forces `style.bold`.
+PainResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& style,
+                   QStringView model, int textWidthLimit);
+
+// The font used for a model's drawing size (points; 0 = default height).
+QFont renderFont(int drawingPoints, const TextStyle& style);
+// Pixel height used for drawing size 0.
+inline constexpr int kDefaultFontPixels = 16;
+
+// What the editor does on each text change: render all ten models; when a
+// model asks for the text to be cut, drop the last character and start over.
+struct TextRenderRun {
+    QString text; // the text after any cuts
+    QStringList files;
+    QString error; // empty on success
+};
+TextRenderRun renderTextItem(PreviewItem& item, const QString& editorText, TextStyle style,
+                             int textWidthLimit);
+
+// Whether "Arial" resolves to a family with Arial's metrics; `resolved` gets
+// the family name. Logs a warning when it does not.
+bool checkRenderFont(QString* resolved = nullptr);
+
+} // namespace cross

@@ -1,0 +1,259 @@
+// Text items drawn into model bitmaps, read back from disk.
+#include "render/PainBmp.h"
+#include "render/PainText2Bmp.h"
+#include "render/PixelFonts.h"
+#include "render/RenderModels.h"
+#include "support/TempDataFolder.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace cross;
+using crosstest::TempDataFolder;
+
+namespace {
+
+struct Lit {
+    QSet<QPair<int, int>> pixels;
+    bool onlyRedOrBlack = true;
+};
+
+Lit litPixels(const QString& file) {
+    Lit lit;
+    const QImage img = QImage(file).convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(img.isNull()) << file.toStdString();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = img.pixel(x, y);
+            if (c != qRgb(0, 0, 0) && c != qRgb(255, 0, 0))
+                lit.onlyRedOrBlack = false;
+            if (qRed(c) >= 160)
+                lit.pixels.insert({x, y});
+        }
+    return lit;
+}
+
+PreviewItem textItem(const TempDataFolder& dir, int fontsize = 9, int sizeCode = 96) {
+    PreviewItem item;
+    item.nameint = kKindText;
+    item.fontsize = fontsize;
+    item.showlab_1 = sizeCode;
+    item.dirstr = dir.path("Texte_3_17.bmp");
+    return item;
+}
+
+} // namespace
+
+TEST(PainBmp, EmptyTextGivesOneBlankScreenPerModelWithItsFileName) {
+    TempDataFolder dir;
+    PreviewItem item = textItem(dir);
+    const TextRenderRun run = renderTextItem(item, QString(), {}, 1080);
+    ASSERT_TRUE(run.error.isEmpty()) << run.error.toStdString();
+    ASSERT_EQ(run.files.size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        const QString model = renderModelNames()[i];
+        EXPECT_EQ(run.files[i], dir.path(QStringLiteral("Texte_3_17_%1.bmp").arg(model)));
+        const QImage img(run.files[i]);
+        EXPECT_EQ(img.size(), isHdModel(model) ? QSize(72, 24) : QSize(48, 16))
+            << model.toStdString();
+        EXPECT_TRUE(litPixels(run.files[i]).pixels.isEmpty());
+    }
+}
+
+TEST(PainBmp, DrawsWithoutAntialiasingAndRoundsWidthUpWithABlankColumn) {
+    TempDataFolder dir;
+    PreviewItem item = textItem(dir);
+    const QString text = QStringLiteral("Pharmacie de garde Fermé ô ï ç à è");
+    const TextRenderRun run = renderTextItem(item, text, {}, 1080);
+    ASSERT_TRUE(run.error.isEmpty());
+    EXPECT_EQ(run.text, text);
+    for (const QString& file : run.files) {
+        const Lit lit = litPixels(file);
+        EXPECT_TRUE(lit.onlyRedOrBlack) << file.toStdString();
+        EXPECT_GT(lit.pixels.size(), 100) << file.toStdString();
+        const QImage img(file);
+        int rightmost = -1;
+        for (const auto& p : lit.pixels)
+            rightmost = std::max(rightmost, p.first);
+        EXPECT_LT(rightmost, img.width() - 1) << "no blank column after the text";
+    }
+    // The accent above "é" lights pixels that a plain "e" does not.
+    PreviewItem plain = textItem(dir);
+    plain.dirstr = dir.path("plain.bmp");
+    PreviewItem accented = textItem(dir);
+    accented.dirstr = dir.path("accent.bmp");
+    TextStyle s;
+    PainBmp(plain, QStringLiteral("e"), s, u"LD0", 1080);
+    PainBmp(accented, QStringLiteral("é"), s, u"LD0", 1080);
+    EXPECT_GT(litPixels(dir.path("accent_LD0.bmp")).pixels.size(),
+              litPixels(dir.path("plain_LD0.bmp")).pixels.size());
+}
+
+TEST(PainBmp, TextFillingWholeScreensGetsOneMoreScreen) {
+    TempDataFolder dir;
+    const ModelGeometry* g = geometryOf(u"LD0");
+    const QFontMetrics fm(renderFont(drawingSizeOf(*g, 9), {}));
+    QString exact;
+    for (const QChar c : QStringLiteral("0iWmx.")) {
+        for (int n = 1; n < 80 && exact.isEmpty(); ++n)
+            if (fm.horizontalAdvance(QString(n, c)) % 48 == 0)
+                exact = QString(n, c);
+    }
+    ASSERT_FALSE(exact.isEmpty()) << "no text of an exact screen multiple found";
+    const int w = fm.horizontalAdvance(exact);
+    PreviewItem item = textItem(dir);
+    TextStyle s;
+    const PainResult r = PainBmp(item, exact, s, u"LD0", 1080);
+    ASSERT_EQ(r.outcome, PainOutcome::Written);
+    EXPECT_EQ(QImage(r.file).width(), w + 48);
+}
+
+TEST(PainBmp, WidthLimitCutsTheEditorTextOrDrawsThePrefixByModelFamily) {
+    TempDataFolder dir;
+    const QString longText(90, QLatin1Char('W'));
+    struct Case {
+        int limit;
+        const char16_t* model;
+        PainOutcome outcome;
+        int maxWidth;
+    };
+    const Case cases[] = {
+        {1080, u"LD0", PainOutcome::Written, 1104},
+        {1080, u"HD3", PainOutcome::CutEditorText, 0},
+        {720, u"LD0", PainOutcome::CutEditorText, 0},
+        {720, u"HD3", PainOutcome::Written, 720},
+    };
+    for (const Case& c : cases) {
+        PreviewItem item = textItem(dir);
+        TextStyle s;
+        const PainResult r = PainBmp(item, longText, s, QStringView(c.model), c.limit);
+        EXPECT_EQ(r.outcome, c.outcome) << c.limit;
+        if (c.outcome == PainOutcome::Written) {
+            EXPECT_LT(r.drawnWidth, c.limit);
+            EXPECT_LE(QImage(r.file).width(), c.maxWidth);
+        }
+    }
+    // The editor loop cuts until every model fits.
+    PreviewItem item = textItem(dir);
+    const TextRenderRun run = renderTextItem(item, longText, {}, 1080);
+    EXPECT_LT(run.text.size(), longText.size());
+    EXPECT_EQ(run.files.size(), 10);
+    EXPECT_EQ(TextWidthLimit({}), 1080);
+    EXPECT_EQ(TextWidthLimit({2, 2}), 1080);
+    EXPECT_EQ(TextWidthLimit({2, 0}), 720);
+    EXPECT_EQ(TextWidthLimit({3}), 720);
+}
+
+TEST(PainBmp, OutlineIsBoldRedOutlineAndStyleIsRecorded) {
+    TempDataFolder dir;
+    PreviewItem filled = textItem(dir, 16, 144);
+    filled.dirstr = dir.path("filled.bmp");
+    TextStyle fs{true, false, false};
+    ASSERT_EQ(PainBmp(filled, QStringLiteral("MED"), fs, u"LD0", 1080).outcome,
+              PainOutcome::Written);
+
+    PreviewItem outline = textItem(dir, 17, 160);
+    outline.dirstr = dir.path("outline.bmp");
+    outline.fontbold = 0x30; // inverse and another high bit stay
+    TextStyle os;
+    ASSERT_EQ(PainBmp(outline, QStringLiteral("MED"), os, u"LD0", 1080).outcome,
+              PainOutcome::Written);
+    EXPECT_TRUE(os.bold);
+    const Lit o = litPixels(dir.path("outline_LD0.bmp"));
+    const Lit f = litPixels(dir.path("filled_LD0.bmp"));
+    EXPECT_TRUE(o.onlyRedOrBlack);
+    EXPECT_GT(o.pixels.size(), 20);
+    EXPECT_NE(o.pixels, f.pixels);
+    // A later model records bold, keeping the high bits.
+    PainBmp(outline, QStringLiteral("MED"), os, u"LD1", 1080);
+    EXPECT_EQ(outline.fontbold, 0x31);
+    EXPECT_EQ(outline.datastring, QStringLiteral("MED"));
+}
+
+TEST(PainBmp, InformationKindsAreNotRenderedAndARelativePathIsRefused) {
+    TempDataFolder dir;
+    PreviewItem relative = textItem(dir);
+    relative.dirstr = QStringLiteral("Texte_1.bmp");
+    TextStyle rs;
+    EXPECT_EQ(PainBmp(relative, QStringLiteral("x"), rs, u"LD0", 1080).outcome,
+              PainOutcome::Failed);
+    EXPECT_FALSE(PainText2Bmp(relative, QStringLiteral("x"), u"LD0").ok);
+    for (int kind : {138, 139, 140}) {
+        PreviewItem item = textItem(dir);
+        item.nameint = kind;
+        TextStyle s;
+        EXPECT_EQ(PainBmp(item, QStringLiteral("x"), s, u"LD0", 1080).outcome,
+                  PainOutcome::Skipped);
+    }
+}
+
+namespace {
+
+// Pixels a glyph of the 5x7 or 8x8 tables lights at (x0, y0).
+QSet<QPair<int, int>> glyphPixels(char ch, int x0, int y0, bool hd3) {
+    QSet<QPair<int, int>> out;
+    const int index = GlyphLookup(QString(QLatin1Char(ch)));
+    for (int r = 0; r < (hd3 ? 8 : 7); ++r)
+        for (int c = 0; c < (hd3 ? 8 : 5); ++c) {
+            const bool on = hd3 ? (Glyphs8x8B[size_t(index)][size_t(r)] & (0x80 >> c))
+                                : (Glyphs5x7[size_t(index)][size_t(r)] & (0x10 >> c));
+            if (on)
+                out.insert({x0 + c, y0 + r});
+        }
+    return out;
+}
+
+} // namespace
+
+TEST(PainText2Bmp, TwoLettersAreCentredAtTheTablePositions) {
+    TempDataFolder dir;
+    PreviewItem item;
+    item.nameint = kKindText2;
+    item.Font5x7 = 1;
+    item.dirstr = dir.path("Text2_1_4.bmp");
+    ASSERT_TRUE(PainText2Bmp(item, QStringLiteral("AB"), u"LD0").ok);
+    ASSERT_TRUE(PainText2Bmp(item, QStringLiteral("AB"), u"HD3").ok);
+    const Lit ld0 = litPixels(dir.path("Text2_1_4_LD0.bmp"));
+    EXPECT_EQ(QImage(dir.path("Text2_1_4_LD0.bmp")).size(), QSize(48, 16));
+    EXPECT_EQ(ld0.pixels, glyphPixels('A', 18, 0, false) + glyphPixels('B', 24, 0, false));
+    const Lit hd3 = litPixels(dir.path("Text2_1_4_HD3.bmp"));
+    EXPECT_EQ(QImage(dir.path("Text2_1_4_HD3.bmp")).size(), QSize(72, 24));
+    EXPECT_EQ(hd3.pixels, glyphPixels('A', 27, 2, true) + glyphPixels('B', 36, 2, true));
+}
+
+TEST(PainText2Bmp, LinesAreCentredAloneAndUnknownCharactersStayDark) {
+    TempDataFolder dir;
+    PreviewItem item;
+    item.Font5x7 = 1;
+    item.dirstr = dir.path("t.bmp");
+    // Line 1 has 8 characters (no padding; é and space dark), line 2 one
+    // character (4 leading cells), a third line is dropped.
+    ASSERT_TRUE(PainText2Bmp(item, QStringLiteral("Ferm\u00e9 1A\nZ\nlost"), u"GB0").ok);
+    EXPECT_EQ(item.datastring, QStringLiteral("Ferm\u00e9 1A\nZ"));
+    const Lit lit = litPixels(dir.path("t_GB0.bmp"));
+    QSet<QPair<int, int>> expected;
+    const char* line1 = "Ferm";
+    for (int k = 0; k < 4; ++k)
+        expected += glyphPixels(line1[k], k * 6, 0, false);
+    expected += glyphPixels('1', 6 * 6, 0, false) + glyphPixels('A', 7 * 6, 0, false);
+    expected += glyphPixels('Z', 4 * 6, 8, false);
+    EXPECT_EQ(lit.pixels, expected);
+
+    // A line beyond 8 characters is cut and stays inside the canvas.
+    for (const char16_t* model : {u"LD0", u"HD1", u"HD2", u"HD3", u"HD4"})
+        EXPECT_TRUE(
+            PainText2Bmp(item, QStringLiteral("WWWWWWWWWWWW\nMMMMMMMMMMMM"), QStringView(model))
+                .ok);
+    EXPECT_EQ(centredLine(QStringLiteral("ABCDEFGHIJ")), QStringLiteral("ABCDEFGH"));
+    EXPECT_EQ(centredLine(QStringLiteral("ABC")), QStringLiteral("   ABC"));
+    EXPECT_EQ(GlyphLookup(u" "), 62);
+    EXPECT_EQ(GlyphLookup(u"é"), -1);
+    EXPECT_EQ(GlyphLookup(u"9"), 61);
+}
+
+TEST(PainBmp, ArialResolvesToAMetricCompatibleFamily) {
+    QString family;
+    EXPECT_TRUE(checkRenderFont(&family)) << family.toStdString();
+}
