@@ -1,4 +1,5 @@
 // crossdesk: the desktop program.
+#include "render/PainBmp.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
@@ -28,6 +29,13 @@ int main(int argc, char** argv) {
                               QStringLiteral("Cannot create the data folder %1.").arg(folder));
         return 1;
     }
+
+    // Text bitmaps must match the sign's font metrics; say so when they cannot.
+    QString family;
+    if (!cross::checkRenderFont(&family))
+        qWarning("\"Arial\" resolves to \"%s\", which does not have its metrics: install "
+                 "fonts-liberation2 so text items render as on the sign.",
+                 qPrintable(family));
 
     const cross::IniDocument settings = cross::IniDocument::load(cross::DataFolder::settingsFile());
     cross::Messages::load(cross::currentLanguage());

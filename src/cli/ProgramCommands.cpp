@@ -2,6 +2,7 @@
 // through the editor's own operations.
 #include "cli/Cli.h"
 #include "programs/ItemEditor.h"
+#include "programs/ItemRendering.h"
 #include "programs/ProgramFile.h"
 #include "schedules/ItemDateWindow.h"
 #include "schedules/OpeningHours.h"
@@ -18,6 +19,9 @@
 
 namespace cross::cli {
 namespace {
+
+// Before any display is chosen the editor allows the wider text.
+constexpr int kBuildTextWidthLimit = 1080;
 
 struct TypeName {
     const char* name;
@@ -178,6 +182,7 @@ class Builder {
   public:
     Builder(ProgramModel& m, ItemEditor& e) : m(m), e(e) {}
     QString error;
+    QStringList notes; // what the editor changed on its own (texts cut to fit)
 
     bool item(int number, const QJsonObject& o);
 
@@ -207,6 +212,7 @@ class Builder {
         return o[key].toBool();
     }
     bool window(const QJsonValue& v);
+    bool textOptions(const QJsonObject& o, int nameint);
 
     ProgramModel& m;
     ItemEditor& e;
@@ -248,6 +254,47 @@ bool Builder::window(const QJsonValue& v) {
     return true;
 }
 
+// Text, size and style of a text item, through the editor's controls.
+bool Builder::textOptions(const QJsonObject& o, int nameint) {
+    if (nameint == TwoLineTextType) {
+        const QJsonArray lines = o[QStringLiteral("lines")].toArray();
+        if (!o[QStringLiteral("lines")].isArray() || lines.size() != 2 || !lines[0].isString() ||
+            !lines[1].isString())
+            return fail(QStringLiteral("lines"), QStringLiteral("must be two strings"));
+        e.setTwoLines(lines[0].toString(), lines[1].toString());
+        return true;
+    }
+    if (!o[QStringLiteral("text")].isString())
+        return fail(QStringLiteral("text"), QStringLiteral("is required and must be a string"));
+    e.setFreeText(o[QStringLiteral("text")].toString());
+    if (o.contains(QStringLiteral("size"))) {
+        const auto size = integer(o, QStringLiteral("size"), 8, 17);
+        if (!size)
+            return false;
+        // The size box: no position for 8, then 9, 12, 16 and 17 (outline).
+        constexpr int kSizes[] = {9, 12, 16, 17};
+        const auto at = std::find(std::begin(kSizes), std::end(kSizes), *size);
+        if (*size != 8 && at == std::end(kSizes))
+            return fail(QStringLiteral("size"), QStringLiteral("must be 8, 9, 12, 16 or 17"));
+        e.setSizeBoxPosition(*size == 8 ? -1 : int(at - std::begin(kSizes)));
+    }
+    const struct {
+        const char* key;
+        bool (ItemEditor::*set)(bool);
+    } styles[] = {{"bold", &ItemEditor::setBold},
+                  {"italic", &ItemEditor::setItalic},
+                  {"underline", &ItemEditor::setUnderline}};
+    for (const auto& st : styles) {
+        if (!o.contains(QLatin1String(st.key)))
+            continue;
+        const auto v = boolean(o, QLatin1String(st.key));
+        if (!v)
+            return false;
+        (e.*st.set)(*v);
+    }
+    return true;
+}
+
 bool Builder::item(int number, const QJsonObject& o) {
     m_number = number;
     static const QStringList known{"type",   "number",     "text",    "size",    "bold",
@@ -265,16 +312,20 @@ bool Builder::item(int number, const QJsonObject& o) {
     if (!type)
         return fail(QStringLiteral("type"), QStringLiteral("must be animation, date, time, "
                                                            "temperature, text or text2"));
-    if (IsTextType(type->nameint))
-        return fail(QString(), QStringLiteral("text items need the text renderer"));
+    const bool text = IsTextType(type->nameint);
     const bool animation = type->nameint == 0;
     if (animation != o.contains(QStringLiteral("number")))
         return fail(QStringLiteral("number"), animation
                                                   ? QStringLiteral("is required for an animation")
                                                   : QStringLiteral("is only for animations"));
-    for (const char* key : {"text", "size", "bold", "italic", "underline", "lines"})
-        if (o.contains(QLatin1String(key)))
-            return notOffered(QLatin1String(key));
+    const QStringList textKeys =
+        type->nameint == FreeTextType ? QStringList{"lines"}
+        : type->nameint == TwoLineTextType
+            ? QStringList{"text", "size", "bold", "italic", "underline"}
+            : QStringList{"text", "size", "bold", "italic", "underline", "lines"};
+    for (const QString& key : textKeys)
+        if (o.contains(key))
+            return notOffered(key);
 
     if (animation) {
         const auto n = integer(o, QStringLiteral("number"), 1, LastAnimationType);
@@ -289,6 +340,8 @@ bool Builder::item(int number, const QJsonObject& o) {
         return fail(QString(),
                     QStringLiteral("the program is full (%1 items)").arg(MaxItems(m.DutyMode)));
     }
+    if (text && !textOptions(o, type->nameint))
+        return false;
 
     if (o.contains(QStringLiteral("size_class"))) {
         const QString v = o[QStringLiteral("size_class")].toString();
@@ -356,6 +409,18 @@ bool Builder::item(int number, const QJsonObject& o) {
         const bool ok = k == 0 ? e.setCross(false) : (e.setCrossColour(k - 1) && e.setCross(true));
         if (!ok)
             return notOffered(QStringLiteral("cross"));
+    }
+    if (text) {
+        // Rendered once its options are set, as the editor leaves it.
+        const QString typed = m.item(m.CurrentItem).datastring;
+        const TextRenderRun run = RenderProgramText(m, m.CurrentItem, kBuildTextWidthLimit);
+        if (!run.error.isEmpty())
+            return fail(QString(), run.error);
+        if (type->nameint == FreeTextType && run.text != typed)
+            notes << QStringLiteral("item %1: text cut to \"%2\" to fit %3 pixels")
+                         .arg(number)
+                         .arg(run.text)
+                         .arg(kBuildTextWidthLimit);
     }
     if (!e.commit())
         return fail(QString(), QStringLiteral("the program is full"));
@@ -430,6 +495,8 @@ int buildProgram(Context& c) {
     const SaveResult saved = SaveNewDATA(m, c.args.positional[1], values);
     if (!saved.ok)
         return c.fail(saved.error);
+    for (const QString& note : builder.notes)
+        c.err << "crossctl program build: " << note << "\n";
     c.out << "wrote " << m.itemCount() << " items to " << c.args.positional[1] << "\n";
     return ExitOk;
 }

@@ -1,5 +1,6 @@
 // Text rendering, LED encoding, the sign preview and sample animations.
 #include "cli/Cli.h"
+#include "programs/ItemRendering.h"
 #include "render/GifWriter.h"
 #include "render/LedData.h"
 #include "render/PainBmp.h"
@@ -123,8 +124,9 @@ int previewCommand(Context& c) {
     }
     if (!QDir().mkpath(outDir))
         return c.fail(QStringLiteral("cannot create %1").arg(outDir));
-    // Text items given with their text are rendered first, as the editor does.
-    for (int i = 0; i < items->size(); ++i) {
+    // Text items described by their text are rendered first, as the editor
+    // does; a program file's items come with their stored bitmaps.
+    for (int i = 0; i < items->size() && c.args.has(QStringLiteral("item-json")); ++i) {
         PreviewItem& item = (*items)[i];
         if (!isTextKind(item.nameint) || item.datastring.isEmpty())
             continue;

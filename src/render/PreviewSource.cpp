@@ -6,15 +6,6 @@
 
 namespace cross {
 
-std::optional<QList<PreviewItem>> previewItemsFromProgramFile(const QString& path, bool duty,
-                                                              QString* error) {
-    Q_UNUSED(path);
-    Q_UNUSED(duty);
-    if (error)
-        *error = QStringLiteral("program files are not readable yet");
-    return std::nullopt;
-}
-
 std::optional<QList<PreviewItem>> previewItemsFromJson(const QByteArray& json, QString* error) {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);

@@ -80,8 +80,13 @@ TEST(ProgramCommands, BadDescriptionsNameItemAndKey) {
         const char* flag;
         const char* message;
     } cases[] = {
-        {R"({"items": [{"type": "text", "text": "Ouvert"}]})", "",
-         "item 1: text items need the text renderer"},
+        {R"({"items": [{"type": "text"}]})", "", "item 1: \"text\" is required"},
+        {R"({"items": [{"type": "text", "text": "Ouvert", "size": 10}]})", "",
+         "item 1: \"size\" must be 8, 9, 12, 16 or 17"},
+        {R"({"items": [{"type": "text2", "lines": ["OUVERT"]}]})", "",
+         "item 1: \"lines\" must be two strings"},
+        {R"({"items": [{"type": "text2", "lines": ["A", "B"], "bold": true}]})", "",
+         "item 1: \"bold\" is not available"},
         {R"({"items": [{"type": "time"}, {"type": "date", "speedy": 2}]})", "",
          "item 2: \"speedy\" is not a known key"},
         {R"({"items": [{"type": "date", "effect": 2}]})", "",
