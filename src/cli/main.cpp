@@ -137,13 +137,13 @@ int main(int argc, char** argv) {
             inlineValue = name.mid(eq + 1);
             name = name.left(eq);
         }
-        const OptionSpec* spec = findOption(*command, name);
-        if (!spec) {
+        const OptionSpec* option = findOption(*command, name);
+        if (!option) {
             err() << "crossctl " << command->words.join(QLatin1Char(' ')) << ": unknown option --"
                   << name << "\n";
             return ExitUsage;
         }
-        if (spec->valueName.isEmpty()) {
+        if (option->valueName.isEmpty()) {
             parsed.flags << name;
             continue;
         }
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
             parsed.values.insert(name, args[++i]);
         } else {
             err() << "crossctl " << command->words.join(QLatin1Char(' ')) << ": --" << name
-                  << " needs " << spec->valueName << "\n";
+                  << " needs " << option->valueName << "\n";
             return ExitUsage;
         }
     }
