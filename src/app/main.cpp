@@ -1,5 +1,6 @@
 // crossdesk: the desktop program.
 #include "render/PainBmp.h"
+#include "render/SampleAnimations.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
 
@@ -36,6 +38,15 @@ int main(int argc, char** argv) {
         qWarning("\"Arial\" resolves to \"%s\", which does not have its metrics: install "
                  "fonts-liberation2 so text items render as on the sign.",
                  qPrintable(family));
+
+    // The program ships no animation files; a new data folder gets the
+    // sample set so the preview shows something from the first start.
+    if (!QFileInfo::exists(cross::DataFolder::asset(QStringLiteral("video")))) {
+        const cross::SampleResult samples =
+            cross::generateSampleAnimations(cross::DataFolder::root());
+        if (!samples.error.isEmpty())
+            qWarning("Sample animations not written: %s", qPrintable(samples.error));
+    }
 
     const cross::IniDocument settings = cross::IniDocument::load(cross::DataFolder::settingsFile());
     cross::Messages::load(cross::currentLanguage());
