@@ -64,6 +64,8 @@ bool SignLink::exchangeRunning() {
 }
 
 bool SignLink::openSignPort(LinkResult* failure) {
+    // Every exchange starts with a pumped pause before the port is opened.
+    PumpWait(m_waiter, kPreExchangeWaitMs);
     const QString device = m_selection.deviceName();
     QString error;
     if (device.isEmpty())
@@ -181,7 +183,6 @@ LinkResult SignLink::ServiceExchange(const QByteArray& frame, uint8_t command) {
     Guard guard;
     if (!guard.owned())
         return busy();
-    PumpWait(m_waiter, kPreExchangeWaitMs);
     LinkResult failure;
     if (!openSignPort(&failure))
         return failure;
@@ -234,7 +235,6 @@ LinkResult SignLink::wrappedExchange(const QByteArray& frame, uint8_t expected, 
     Guard guard;
     if (!guard.owned())
         return busy();
-    PumpWait(m_waiter, kPreExchangeWaitMs);
     LinkResult failure;
     if (!openSignPort(&failure))
         return failure;
@@ -272,7 +272,6 @@ LinkResult SignLink::RawWrite(const QByteArray& bytes) {
     Guard guard;
     if (!guard.owned())
         return busy();
-    PumpWait(m_waiter, kPreExchangeWaitMs);
     LinkResult failure;
     if (!openSignPort(&failure))
         return failure;
@@ -288,7 +287,6 @@ LinkResult SignLink::RawWrite(const QByteArray& bytes) {
 LinkResult SignLink::BeginTransfer() {
     if (m_transferOpen || !acquireLine())
         return busy();
-    PumpWait(m_waiter, kPreExchangeWaitMs);
     LinkResult failure;
     if (!openSignPort(&failure)) {
         releaseLine();

@@ -72,6 +72,7 @@ class SignLink {
 
   private:
     class Guard;
+    // The pause before an exchange, then the port opened.
     bool openSignPort(LinkResult* failure);
     void closePort();
     bool writePaced(const QByteArray& bytes);
