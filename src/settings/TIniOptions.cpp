@@ -20,6 +20,12 @@ TIniOptions::TIniOptions() {
 }
 
 void TIniOptions::forEachField(const std::function<void(const Field&)>& fn) {
+    // Section `bright` comes before section `time` in the file's key order.
+    const QString bright = qs(kBright);
+    fn({bright, QStringLiteral("brightauto"), &Fbrightbrightauto, nullptr, nullptr});
+    fn({bright, QStringLiteral("bright"), &Fbrightbright, nullptr, nullptr});
+    fn({bright, QStringLiteral("Sbrightauto"), &FbrightSbrightauto, nullptr, nullptr});
+    fn({bright, QStringLiteral("Sbright"), &FbrightSbright, nullptr, nullptr});
     const QString time = qs(kTime);
     std::array<std::array<std::array<int, 2>, 7>*, 4> perPeriod{&Ftimestarth, &Ftimestartm,
                                                                &Ftimeendh, &Ftimeendm};
@@ -41,11 +47,6 @@ void TIniOptions::forEachField(const std::function<void(const Field&)>& fn) {
     for (int i = 1; i <= 12; ++i)
         fn({time, indexedKey("SpecialTime", i), nullptr, nullptr,
             &FtimeSpecialTime[size_t(i - 1)]});
-    const QString bright = qs(kBright);
-    fn({bright, QStringLiteral("brightauto"), &Fbrightbrightauto, nullptr, nullptr});
-    fn({bright, QStringLiteral("bright"), &Fbrightbright, nullptr, nullptr});
-    fn({bright, QStringLiteral("Sbrightauto"), &FbrightSbrightauto, nullptr, nullptr});
-    fn({bright, QStringLiteral("Sbright"), &FbrightSbright, nullptr, nullptr});
 }
 
 void TIniOptions::forEachField(const std::function<void(const Field&)>& fn) const {

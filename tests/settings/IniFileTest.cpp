@@ -127,3 +127,17 @@ TEST(TIniOptions, RoundTripsEveryField) {
     EXPECT_EQ(back.FtimeSpecialTimeYear[5], "2027-12-25");
     EXPECT_EQ(IniFile(dir.path("s.ini")).readInteger("time", "endm7.2", 0), 45);
 }
+
+TEST(TIniOptions, SavesSectionsAndKeysInTheFileOrder) {
+    TempDataFolder dir;
+    ASSERT_TRUE(TIniOptions().SaveToFile(dir.path("fresh.ini")));
+    const IniDocument doc = IniDocument::load(dir.path("fresh.ini"));
+    EXPECT_EQ(doc.sections(), QStringList({"bright", "time"}));
+    EXPECT_EQ(doc.keys("bright"), QStringList({"brightauto", "bright", "Sbrightauto", "Sbright"}));
+    const QStringList time = doc.keys("time");
+    ASSERT_EQ(time.size(), 4 * 14 + 7 + 5 + 6 + 12);
+    EXPECT_EQ(time.first(), "starth1.1");
+    EXPECT_EQ(time.mid(63, 5), QStringList({"NormalStartth", "NormalStarttm", "NormalCloseth",
+                                            "NormalClosetm", "NormalCheck"}));
+    EXPECT_EQ(time.last(), "SpecialTime12");
+}

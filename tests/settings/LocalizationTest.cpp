@@ -121,6 +121,8 @@ TEST(WindowTranslator, TemplateExportWritesWindowTextsAndMessages) {
     EXPECT_EQ(out.readString("Translations", "other.Caption"), "kept");
     EXPECT_EQ(out.readString("Translations", "timeForm.ComboBox1.Items.1"), "Mardi");
     EXPECT_EQ(out.readString("Translations", "timeForm.Button9.Hint"), "Enregistrer");
+    EXPECT_EQ(out.readString("Translations", "timeForm.CheckBox1.Caption"), "Coupure");
+    EXPECT_FALSE(out.hasKey("Translations", "timeForm.CheckBox1.Hint"));
     EXPECT_EQ(out.readString("Message", "Sending"), "Envoi");
     EXPECT_TRUE(out.hasKey("Message", "strlenError"));
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -44,8 +45,10 @@ QList<TextSlot> slotsOf(QObject* o) {
     } else if (auto* button = qobject_cast<QAbstractButton*>(o)) {
         out.append({QStringLiteral("Caption"), [button] { return button->text(); },
                     [button](const QString& t) { button->setText(t); }});
-        out.append({QStringLiteral("Hint"), [button] { return button->toolTip(); },
-                    [button](const QString& t) { button->setToolTip(t); }});
+        // Only push buttons carry a translated hint; check boxes have none.
+        if (!qobject_cast<QCheckBox*>(o))
+            out.append({QStringLiteral("Hint"), [button] { return button->toolTip(); },
+                        [button](const QString& t) { button->setToolTip(t); }});
     } else if (auto* label = qobject_cast<QLabel*>(o)) {
         out.append({QStringLiteral("Caption"), [label] { return label->text(); },
                     [label](const QString& t) { label->setText(t); }});
