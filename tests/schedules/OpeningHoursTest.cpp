@@ -1,7 +1,7 @@
 #include "schedules/OpeningHours.h"
+#include "link/CommandCatalogue.h"
 #include "link/FrameCodec.h"
 #include "programs/SendDatabase.h"
-#include "schedules/ScheduleRecords.h"
 #include "settings/IniFile.h"
 #include "support/TempDataFolder.h"
 
@@ -78,7 +78,7 @@ TEST(OpeningHours, WindowDefaultsAndTheirChecksums) {
     EXPECT_EQ(nonStop.CurrentTimeString().mid(112, 7), "1111111");
 
     // The whole record as it goes on the line.
-    const QByteArray record = ScheduleRecord("LD010-0006", kSwitchOffCommand, m.TimeStop());
+    const QByteArray record = ScheduleRecord("LD010-0006", cmd::StopTime, m.TimeStop());
     EXPECT_EQ(record, QByteArray("\xFF\x00LD010-0006\xA5"
                                  "2400\xC6",
                                  18));

@@ -1,7 +1,7 @@
 #include "schedules/SpecialDays.h"
+#include "link/CommandCatalogue.h"
 #include "link/FrameCodec.h"
 #include "programs/SendDatabase.h"
-#include "schedules/ScheduleRecords.h"
 #include "settings/IniFile.h"
 #include "support/TempDataFolder.h"
 
@@ -140,7 +140,7 @@ TEST(SpecialDays, DutyDataAndTimeString) {
                                      "010");
 
     // The record for the sign: header, serial, 0xDD, data, ByteSum(data).
-    const QByteArray record = ScheduleRecord("LD010-0006", kDutyPeriodsCommand, data);
+    const QByteArray record = ScheduleRecord("LD010-0006", cmd::DutyPeriods, data);
     EXPECT_EQ(record.size(), 2 + 10 + 1 + 72 + 1);
     EXPECT_EQ(uint8_t(record.at(12)), 0xDD);
     EXPECT_EQ(uint8_t(record.back()), ByteSum(data));
