@@ -221,7 +221,9 @@ LinkResult SignLink::ServiceExchange(const QByteArray& frame, uint8_t command) {
                 LinkError::WrongAnswer,
                 QStringLiteral("the sign refused command %1 (reply byte %2)")
                     .arg(hexByte(command), hexByte(reply.at(kServiceStatusOffset))));
-            if (command == svc::Version)
+            // An unreadable date code counts as version 0; a refusal
+            // (0xFF) carries no version at all.
+            if (command == svc::Version && uint8_t(reply.at(kServiceStatusOffset)) != 0xFF)
                 result.versionValue = 0;
         }
         break;

@@ -201,6 +201,33 @@ TEST_F(ExchangeTest, ServiceReplyThatIsNotAFrameIsSkipped) {
     EXPECT_EQ(r.version.value_or(QString()), "161008.5");
 }
 
+TEST_F(ExchangeTest, RefusedVersionCarriesNoVersionButAnUnreadableOneIsZero) {
+    const struct {
+        const char* name;
+        const char* dateCode; // reply bytes 15..18
+        bool hasValue;
+    } cases[] = {
+        {"refused", "FF100805", false},
+        {"not decimal", "1A100805", true},
+    };
+    for (const auto& c : cases) {
+        FakeClockWaiter clk;
+        ScriptedLine l(clk);
+        SignLink sl(l, clk, manual());
+        const QByteArray reply = QByteArray::fromHex("7E014C443031302D30303036E40004") +
+                                 QByteArray::fromHex(c.dateCode) + char(kServiceFlag);
+        l.onWrite = [&](ScriptedLine& s, const QByteArray& sent) {
+            if (sent.size() > 2 && sent.endsWith(char(kServiceFlag)))
+                s.answerIn(5, reply);
+        };
+        const LinkResult r = sl.ServiceExchange(VersionQueryFrame(kSerial), svc::Version);
+        EXPECT_EQ(r.error, LinkError::WrongAnswer) << c.name;
+        EXPECT_FALSE(r.version.has_value()) << c.name;
+        EXPECT_EQ(r.versionValue.has_value(), c.hasValue) << c.name;
+        EXPECT_EQ(r.versionValue.value_or(-1), c.hasValue ? 0 : -1) << c.name;
+    }
+}
+
 TEST_F(ExchangeTest, ServiceExchangeWithoutReplyFailsAfterTheLimit) {
     const LinkResult r = link.ServiceExchange(VersionQueryFrame(kSerial), svc::Version);
     EXPECT_EQ(r.error, LinkError::NoAnswer);
