@@ -59,7 +59,10 @@ AnimStepResult animTick(AnimKind kind, const AnimState& s) {
             return {AnimAction::StopTimer};
         break;
     }
-    if (s.stoptime > 0 && s.frames > 0 && s.current == middleFrame(s.frames, s.playAll))
+    // Catalog animations start without a pause: their stoptime only sets how
+    // long they loop.
+    if (kind != AnimKind::Animation && s.stoptime > 0 && s.frames > 0 &&
+        s.current == middleFrame(s.frames, s.playAll))
         return {AnimAction::Pause, s.stoptime * 2000};
     return step();
 }

@@ -14,7 +14,11 @@ struct AnimState {
     int current = 0; // current frame
     int loops = 0;   // loop counter
     int inspeed = 3;
-    int stoptime = 5; // pause steps; 0 = no pause
+    // Catalog animations and the two-step flash: sets the loop limit, they
+    // never pause. Other date, time and temperature files: the pause at the
+    // middle frame (0 = none; only moving time and temperature files of sizes
+    // 32 and 48 have one).
+    int stoptime = 5;
     bool playAll = false;
 };
 

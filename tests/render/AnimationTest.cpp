@@ -117,12 +117,12 @@ TEST(AnimationStepping, MiddleFramePauseAndLoopLimits) {
     EXPECT_EQ(middleFrame(6, true), 0);
     EXPECT_EQ(middleFrame(6, false), 3);
 
-    // A 7-frame animation without play-all steps to frame 4 and pauses there.
+    // A 7-frame moving time file without play-all steps to frame 4 and pauses there.
     AnimState s{7, 0, 0, 3, 5, false};
     int steps = 0;
     AnimStepResult r{AnimAction::Forward};
     while (steps < 20) {
-        r = animTick(AnimKind::Animation, s);
+        r = animTick(AnimKind::InfoAnimation, s);
         if (r.action != AnimAction::Forward && r.action != AnimAction::RewindLoop)
             break;
         applyAnimAction(s, r.action);
@@ -131,6 +131,12 @@ TEST(AnimationStepping, MiddleFramePauseAndLoopLimits) {
     EXPECT_EQ(r.action, AnimAction::Pause);
     EXPECT_EQ(s.current, 4);
     EXPECT_EQ(r.pauseMs, 10000);
+    // A catalog animation with the same pause steps runs through its middle
+    // frame: its stoptime only bounds how long it loops.
+    for (const bool playAll : {false, true}) {
+        AnimState a{7, middleFrame(7, playAll), 0, 3, 5, playAll};
+        EXPECT_EQ(animTick(AnimKind::Animation, a).action, AnimAction::Forward) << playAll;
+    }
 
     EXPECT_EQ(animationLoopLimit(5, 10, 3, true), 10000 / 600 + 1);
     EXPECT_EQ(animationLoopLimit(5, 10, 3, false), 1500000 / 600 + 1);
