@@ -135,6 +135,13 @@ ProgramItem* ItemEditor::current() {
     return &m.item(m.CurrentItem);
 }
 
+ProgramItem* ItemEditor::optionsItem() {
+    ProgramItem* it = current();
+    if (it && IsTextType(it->nameint) && it->datastring.isEmpty())
+        return nullptr;
+    return it;
+}
+
 void ItemEditor::textChanged() {
     if (renderText && IsTextType(current()->nameint))
         renderText(m.CurrentItem);
@@ -197,7 +204,7 @@ bool ItemEditor::selectItem(int dutyMode, int index) {
 }
 
 bool ItemEditor::setEffectPosition(int position) {
-    ProgramItem* it = current();
+    ProgramItem* it = optionsItem();
     if (!it)
         return false;
     const int offered = panels().effects < 0 ? effectCount : panels().effects;
@@ -212,7 +219,7 @@ bool ItemEditor::setEffectPosition(int position) {
 }
 
 bool ItemEditor::setSpeedPosition(int position) {
-    ProgramItem* it = current();
+    ProgramItem* it = optionsItem();
     if (!it || !panels().speed || position < 1 || position > 5)
         return false;
     // The speed bar is disabled for static items and for a free text that
@@ -226,7 +233,7 @@ bool ItemEditor::setSpeedPosition(int position) {
 }
 
 bool ItemEditor::setPausePosition(int position) {
-    ProgramItem* it = current();
+    ProgramItem* it = optionsItem();
     if (!it || !panels().pause || position < 1 || position > 5)
         return false;
     it->stoptime = kPauseOfPosition[size_t(position - 1)];
@@ -234,7 +241,7 @@ bool ItemEditor::setPausePosition(int position) {
 }
 
 bool ItemEditor::setStatic(bool on) {
-    ProgramItem* it = current();
+    ProgramItem* it = optionsItem();
     if (!it || !panels().staticOption)
         return false;
     it->Check_BB = on ? 1 : 0;
@@ -242,7 +249,7 @@ bool ItemEditor::setStatic(bool on) {
 }
 
 bool ItemEditor::setCross(bool shown) {
-    ProgramItem* it = current();
+    ProgramItem* it = optionsItem();
     if (!it || !panels().crossOption)
         return false;
     const uint8_t low = shown ? ((it->InfoColor & 0x02) ? 2 : 1) : 0;
@@ -251,7 +258,7 @@ bool ItemEditor::setCross(bool shown) {
 }
 
 bool ItemEditor::setInverse(bool on) {
-    ProgramItem* it = current();
+    ProgramItem* it = optionsItem();
     if (!it || !panels().crossOption)
         return false;
     it->fontbold = on ? (it->fontbold | 0x10) : (it->fontbold & ~0x10);
@@ -259,7 +266,7 @@ bool ItemEditor::setInverse(bool on) {
 }
 
 bool ItemEditor::setColourOption(bool yes) {
-    ProgramItem* it = current();
+    ProgramItem* it = optionsItem();
     if (!it || !panels().colourOption)
         return false;
     it->dirstr = yes ? QStringLiteral("0") : QString::number(it->nameint);
@@ -267,7 +274,7 @@ bool ItemEditor::setColourOption(bool yes) {
 }
 
 bool ItemEditor::setTextColour(int entry) {
-    ProgramItem* it = current();
+    ProgramItem* it = optionsItem();
     if (!it || !panels().crossOption || entry < 0 || entry > 1)
         return false;
     it->InfoColor = uint8_t((it->InfoColor & ~0x01) | entry);
@@ -275,7 +282,7 @@ bool ItemEditor::setTextColour(int entry) {
 }
 
 bool ItemEditor::setCrossColour(int entry) {
-    ProgramItem* it = current();
+    ProgramItem* it = optionsItem();
     if (!it || !panels().crossOption || entry < 0 || entry > 1)
         return false;
     it->InfoColor = uint8_t((it->InfoColor & ~0x02) | (entry << 1));

@@ -124,6 +124,9 @@ class ItemEditor {
 
   private:
     ProgramItem* current();
+    // The current item when its option panels are usable: a text item
+    // without text yet shows them greyed and disabled.
+    ProgramItem* optionsItem();
     void textChanged();
 
     ProgramModel& m;

@@ -22,7 +22,11 @@ ItemDateWindow ItemDateWindow::show(const TheDateAndTime& windows, int slot, con
     ItemDateWindow w;
     w.m_nonStop = windows.Ctimeflag != 0;
     const auto s = size_t(slot);
-    if (windows.flag[s] == 0) {
+    // A removed window keeps its dates and times, and the window offers
+    // them again; a slot that never had one ("NO" or nothing) opens on today.
+    const bool removedWindow = ParseDateWindowDate(windows.dates[s]).isValid() &&
+                               ParseDateWindowDate(windows.datee[s]).isValid();
+    if (windows.flag[s] == 0 && !removedWindow) {
         w.m_start = w.m_end = today;
         return w;
     }

@@ -23,15 +23,19 @@ TEST(ItemDateWindow, ChristmasWindowBytesPrefixAndRemoval) {
     EXPECT_EQ(d.Tanswer[4].at(0), 0);
     EXPECT_EQ(d.Tanswer[4].mid(1), expected.mid(1));
 
-    // Shown again, the stored window comes back.
-    const ItemDateWindow again = ItemDateWindow::show(d, 4, QDate(2030, 1, 1));
-    EXPECT_EQ(again.startDate(), QDate(2030, 1, 1)); // flag 0: today
-    d.flag[4] = 1;
+    // Shown again after the removal, the stored window comes back.
     const ItemDateWindow stored = ItemDateWindow::show(d, 4, QDate(2030, 1, 1));
     EXPECT_EQ(stored.startDate(), QDate(2021, 12, 25));
     EXPECT_EQ(stored.endDate(), QDate(2022, 1, 2));
     EXPECT_EQ(stored.time(ItemDateWindow::SM), 30);
     EXPECT_EQ(stored.time(ItemDateWindow::EH), 19);
+
+    // A slot read from a file without a window ("NO") opens on today.
+    d.dates[4] = d.datee[4] = QStringLiteral("NO");
+    const ItemDateWindow none = ItemDateWindow::show(d, 4, QDate(2030, 1, 1));
+    EXPECT_EQ(none.startDate(), QDate(2030, 1, 1));
+    EXPECT_EQ(none.time(ItemDateWindow::EH), 23);
+    EXPECT_EQ(none.time(ItemDateWindow::EM), 59);
 }
 
 TEST(ItemDateWindow, NewWindowDefaultsAndEndDayRule) {

@@ -138,6 +138,18 @@ TEST_F(EditorFixture, FreeTextOptions) {
     int rendered = 0;
     editor.renderText = [&](int) { ++rendered; };
     const int t = add(FreeTextType);
+    // Without text the option panels are disabled.
+    EXPECT_FALSE(editor.setEffectPosition(1));
+    EXPECT_FALSE(editor.setSpeedPosition(2));
+    EXPECT_FALSE(editor.setCross(false));
+    EXPECT_FALSE(editor.setInverse(true));
+    EXPECT_FALSE(editor.setTextColour(1));
+    EXPECT_EQ(m.item(t).inmodeint, 3);
+    EXPECT_EQ(m.item(t).inspeed, 3);
+    EXPECT_EQ(m.item(t).showlab, 1);
+    EXPECT_EQ(m.item(t).fontbold, 0);
+    EXPECT_EQ(m.item(t).InfoColor, 0);
+    ASSERT_TRUE(editor.setFreeText(QStringLiteral("Ouvert")));
     EXPECT_FALSE(editor.setPausePosition(2));  // no pause for free text
     EXPECT_FALSE(editor.setEffectPosition(4)); // first four effects only
     const struct {
