@@ -1,8 +1,10 @@
 #include "programs/ProgramFile.h"
 
+#include "brightness/BrightnessSettings.h"
 #include "programs/ProgramFileFormat.h"
 #include "programs/ProgramModel.h"
 #include "settings/DataFolder.h"
+#include "settings/IniFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -545,6 +547,20 @@ LoadResult OpenHistoryofProgramData(ProgramModel& model, const QString& allpath)
         return result;
     }
     return OpenNewDATA(model, DataFolder::path(QStringLiteral("temp/") + name));
+}
+
+bool WriteBackProgramBright(const ProgramModel& model, const LoadResult& loaded,
+                            const QString& settingsPath) {
+    if (!loaded.loaded)
+        return false;
+    const BrightnessKeys keys = brightnessKeys(model.DutyMode);
+    const QFileInfo info(settingsPath);
+    if (info.exists() && !info.isWritable())
+        return false;
+    IniDocument ini = IniDocument::load(settingsPath);
+    ini.writeInteger(QStringLiteral("bright"), keys.mode, loaded.Bright / 16);
+    ini.writeInteger(QStringLiteral("bright"), keys.level, loaded.Bright % 16);
+    return ini.save(settingsPath);
 }
 
 } // namespace cross

@@ -51,6 +51,14 @@ LoadResult OpenNewDATA(ProgramModel& model, const QString& path);
 // Reads the snapshot named by the file-name part of `allpath` from "temp".
 LoadResult OpenHistoryofProgramData(ProgramModel& model, const QString& allpath);
 
+// What opening a program for editing adds to reading it: the program's
+// brightness goes back into the settings file (`brightauto`/`bright`, or the
+// duty keys), mode = `Bright` div 16, level = `Bright` mod 16. Reading alone
+// (showing, previewing) leaves the settings as they are. False when nothing
+// was loaded or the settings file cannot be written.
+bool WriteBackProgramBright(const ProgramModel& model, const LoadResult& loaded,
+                            const QString& settingsPath);
+
 // The folder of a program's files: "Data1" (normal) or "Data2" (duty)
 // followed by the family folder ("FP", "GB", "HD", "BC"). Saves take the
 // family of the program's first item, opens `CurrentFamily`.

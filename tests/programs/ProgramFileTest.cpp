@@ -3,6 +3,7 @@
 #include "programs/ProgramFileFormat.h"
 #include "schedules/ItemDateWindow.h"
 #include "settings/DataFolder.h"
+#include "settings/IniFile.h"
 #include "support/TempDataFolder.h"
 
 #include <QBuffer>
@@ -511,4 +512,26 @@ TEST_F(FileFixture, SnapshotsLiveInTemp) {
     EXPECT_TRUE(OpenHistoryofProgramData(loaded, QStringLiteral("C:\\old\\place\\17.db")).ok);
     EXPECT_EQ(loaded.item(0).nameint, DateType);
     EXPECT_FALSE(OpenHistoryofProgramData(loaded, QStringLiteral("x/..")).ok);
+}
+
+TEST_F(FileFixture, OpeningForEditingWritesTheProgramBrightnessBack) {
+    add(DateType);
+    ProgramFileValues values;
+    values.Bright = 2 * 16 + 3; // manual, level 3
+    ASSERT_TRUE(SaveNewDATA(m, dir.path("b.db"), values).ok);
+    dir.write("tiaoping.ini", "[bright]\nbrightauto=1\nbright=1\nSbrightauto=1\nSbright=1\n");
+
+    ProgramModel duty;
+    duty.DutyMode = 1;
+    const LoadResult loaded = OpenNewDATA(duty, dir.path("b.db"));
+    ASSERT_TRUE(WriteBackProgramBright(duty, loaded, DataFolder::settingsFile()));
+    const IniDocument ini = IniDocument::load(DataFolder::settingsFile());
+    EXPECT_EQ(ini.readInteger("bright", "Sbrightauto", 0), 2);
+    EXPECT_EQ(ini.readInteger("bright", "Sbright", 0), 3);
+    EXPECT_EQ(ini.readInteger("bright", "brightauto", 0), 1); // the normal keys stay
+
+    ProgramModel none;
+    none.DutyMode = 0;
+    EXPECT_FALSE(WriteBackProgramBright(none, OpenNewDATA(none, dir.path("missing.db")),
+                                        DataFolder::settingsFile()));
 }
