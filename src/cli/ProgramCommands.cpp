@@ -1,5 +1,6 @@
 // Program commands: show a program file, build one from a JSON description
 // through the editor's own operations.
+#include "brightness/BrightnessSettings.h"
 #include "cli/Cli.h"
 #include "programs/ItemEditor.h"
 #include "programs/ItemRendering.h"
@@ -476,15 +477,13 @@ int buildProgram(Context& c) {
     }
 
     // The brightness the program file records, from the settings file.
-    const IniFile ini(DataFolder::settingsFile());
-    const QString prefix = duty ? QStringLiteral("S") : QString();
+    const IniDocument settings = IniDocument::load(DataFolder::settingsFile());
+    const BrightnessKeys keys = brightnessKeys(duty ? 1 : 0);
     ProgramFileValues values;
-    values.Bright =
-        ini.readInteger(QStringLiteral("bright"), prefix + QStringLiteral("brightauto"), 1) * 16 +
-        ini.readInteger(QStringLiteral("bright"), prefix + QStringLiteral("bright"), 1);
+    values.Bright = settings.readInteger(QStringLiteral("bright"), keys.mode, 1) * 16 +
+                    settings.readInteger(QStringLiteral("bright"), keys.level, 1);
     // The schedule string the file keeps: what the opening-hours (or
     // special-days) window shows for the stored settings.
-    const IniDocument settings = IniDocument::load(DataFolder::settingsFile());
     if (duty) {
         SpecialDays days;
         if (days.FormShow(settings, QDateTime::currentDateTime()).ok)
