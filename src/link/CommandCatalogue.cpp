@@ -67,6 +67,10 @@ uint8_t ExpectedEcho(const QByteArray& frame) {
     return kAckByte;
 }
 
+QByteArray ServiceAddress(QByteArray serial) {
+    return serial.replace("GB2", "GB0").replace("GB3", "GB1");
+}
+
 QByteArray ServiceStartFrame(const QByteArray& serial) {
     return BuildServiceFrame(serial, svc::Start);
 }

@@ -65,6 +65,9 @@ QByteArray CalibrationFrame(const QByteArray& serial, int celsius);
 uint8_t ExpectedEcho(const QByteArray& frame);
 
 // Service frames.
+// The serial that addresses a display's service frames: GB2 and GB3 signs
+// run the GB0 and GB1 firmware and answer as those models.
+QByteArray ServiceAddress(QByteArray serial);
 QByteArray ServiceStartFrame(const QByteArray& serial);
 QByteArray ServiceEndFrame(const QByteArray& serial);
 QByteArray VersionQueryFrame(const QByteArray& serial);

@@ -225,14 +225,17 @@ class SignSimulator::Parser {
         QJsonObject f{{QStringLiteral("payloadLength"), int(payload.size())},
                       {QStringLiteral("crcOk"), crcOk},
                       {QStringLiteral("lengthOk"), lengthOk}};
-        if (command == svc::FirmwareBlock && payload.size() >= 4)
+        if (command == svc::FirmwareBlock && payload.size() >= 4) {
             f[QStringLiteral("offset")] = qint64(bigEndian(payload, 0, 4));
+            f[QStringLiteral("size")] = int(payload.size() - 4);
+        }
         if (command == svc::AnimationBlock && payload.size() >= 18) {
             f[QStringLiteral("animation")] = qint64(bigEndian(payload, 0, 2));
             f[QStringLiteral("staticFrame")] = qint64(bigEndian(payload, 6, 2));
             f[QStringLiteral("mirrorId")] = qint64(bigEndian(payload, 8, 2));
             f[QStringLiteral("totalSize")] = qint64(bigEndian(payload, 10, 4));
             f[QStringLiteral("offset")] = qint64(bigEndian(payload, 14, 4));
+            f[QStringLiteral("size")] = int(payload.size() - 18);
         }
         e[QStringLiteral("fields")] = f;
         e[QStringLiteral("verdict")] = serviceAnswer(serial, command, crcOk && lengthOk);
@@ -253,6 +256,7 @@ class SignSimulator::Parser {
             --m_sim.m_wrong;
             refuse = true;
         }
+        refuse = m_sim.takeRefusal(command) || refuse;
         QByteArray reply = QByteArray(1, kServiceFlag) + char(0x01) + serial + char(command);
         if (command == svc::Version) {
             reply += QByteArrayLiteral("\x00\x04");
@@ -413,7 +417,21 @@ class SignSimulator::Parser {
 
 SignSimulator::SignSimulator(SimulatorOptions options)
     : m_options(std::move(options)), m_silent(m_options.silent), m_wrong(m_options.wrong),
-      m_noise(m_options.noise) {}
+      m_noise(m_options.noise), m_refuse(m_options.refuse) {}
+
+void SignSimulator::addRefusals(uint8_t command, int n) {
+    QMutexLocker lock(&m_mutex);
+    m_refuse[command] += n;
+}
+
+bool SignSimulator::takeRefusal(uint8_t command) {
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_refuse.find(command);
+    if (it == m_refuse.end() || it.value() <= 0)
+        return false;
+    --it.value();
+    return true;
+}
 
 SignSimulator::~SignSimulator() {
     stop();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QString>
 #include <atomic>
@@ -20,6 +21,7 @@ struct SimulatorOptions {
     bool lineRate = false;                        // send no faster than 9600 baud
     QString version = QStringLiteral("161008.5"); // firmware version reported to 0xE4
     QString logPath;                              // one JSON object per understood frame, if set
+    QMap<int, int> refuse; // service command -> refuse (status byte 1) the next N frames of it
 };
 
 // A sign on a pseudo-terminal, for users without hardware and for tests. It
@@ -47,6 +49,8 @@ class SignSimulator {
     void addSilent(int n) { m_silent += n; }
     void addWrong(int n) { m_wrong += n; }
     void setNoise(bool on) { m_noise = on; }
+    // Refuse the next N service frames of `command` (a firmware block, say).
+    void addRefusals(uint8_t command, int n);
 
     // The four reply bytes of a version such as "161008.5" (date code in BCD,
     // minor number); nullopt when the text is not of that form.
@@ -58,12 +62,14 @@ class SignSimulator {
     void feed(const QByteArray& bytes);
     void record(QJsonObject entry);
     void send(const QByteArray& bytes);
+    bool takeRefusal(uint8_t command);
 
     SimulatorOptions m_options;
     QByteArray m_versionBytes;
     std::atomic<int> m_silent;
     std::atomic<int> m_wrong;
     std::atomic<bool> m_noise;
+    QMap<int, int> m_refuse; // guarded by m_mutex
     std::atomic<bool> m_stop{false};
     int m_master = -1;
     int m_slave = -1;

@@ -1,0 +1,56 @@
+#include "upgrade/AnimaIni.h"
+
+#include "settings/IniFile.h"
+
+namespace cross {
+
+namespace {
+const QString kSetting = QStringLiteral("setting");
+const QString kCountry = QStringLiteral("Country");
+
+struct CountryKey {
+    const char* key;
+    QString TAnmiConfigIniOptions::*field;
+};
+
+const CountryKey kCountryKeys[] = {
+    {"ENGLISH", &TAnmiConfigIniOptions::FCountryENGLISH},
+    {"FRANCAIS", &TAnmiConfigIniOptions::FCountryFRANCAIS},
+    {"ITALIANO", &TAnmiConfigIniOptions::FCountryITALIANO},
+    {"NEDERLANDS", &TAnmiConfigIniOptions::FCountryNEDERLANDS},
+};
+} // namespace
+
+void TAnmiConfigIniOptions::LoadSettings(const IniDocument* ini) {
+    *this = TAnmiConfigIniOptions();
+    if (!ini)
+        return;
+    FsettingStaticFrame =
+        ini->readInteger(kSetting, QStringLiteral("StaticFrame"), FsettingStaticFrame);
+    FsettingMirrorID = ini->readInteger(kSetting, QStringLiteral("MirrorID"), FsettingMirrorID);
+    for (const CountryKey& c : kCountryKeys)
+        this->*c.field = ini->readString(kCountry, QLatin1String(c.key), this->*c.field);
+}
+
+void TAnmiConfigIniOptions::SaveSettings(IniDocument* ini) const {
+    if (!ini)
+        return;
+    ini->writeInteger(kSetting, QStringLiteral("StaticFrame"), FsettingStaticFrame);
+    ini->writeInteger(kSetting, QStringLiteral("MirrorID"), FsettingMirrorID);
+    for (const CountryKey& c : kCountryKeys)
+        ini->writeString(kCountry, QLatin1String(c.key), this->*c.field);
+}
+
+bool TAnmiConfigIniOptions::LoadFromFile(const QString& fileName) {
+    const IniDocument doc = IniDocument::load(fileName);
+    LoadSettings(&doc);
+    return true;
+}
+
+bool TAnmiConfigIniOptions::SaveToFile(const QString& fileName) const {
+    IniDocument doc = IniDocument::load(fileName);
+    SaveSettings(&doc);
+    return doc.save(fileName);
+}
+
+} // namespace cross

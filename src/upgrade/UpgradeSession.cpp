@@ -1,0 +1,243 @@
+#include "upgrade/UpgradeSession.h"
+
+#include "link/CommandCatalogue.h"
+#include "link/SignLink.h"
+#include "link/Waiter.h"
+#include "upgrade/PackageLayout.h"
+#include "upgrade/UpgradeExchanges.h"
+#include "upgrade/UpgradeLog.h"
+#include "upgrade/UpgradePackage.h"
+#include "upgrade/UpgradeVersions.h"
+
+namespace cross {
+
+namespace {
+constexpr int kModelLength = 3;
+
+QString model(const QString& serial) {
+    return serial.left(kModelLength);
+}
+} // namespace
+
+// Marks a step as running for its whole length.
+class UpgradeSession::Running {
+  public:
+    explicit Running(bool& flag) : m_flag(flag), m_owned(!flag) { m_flag = true; }
+    ~Running() {
+        if (m_owned)
+            m_flag = false;
+    }
+    bool owned() const { return m_owned; }
+
+  private:
+    bool& m_flag;
+    bool m_owned;
+};
+
+UpgradeSession::UpgradeSession(SignLink& link, UpgradeObserver* observer)
+    : m_link(link), m_observer(observer ? observer : &m_silent) {}
+
+void UpgradeSession::Reset(const QStringList& serials) {
+    m_handOver = {};
+    m_rows.clear();
+    for (const QString& s : serials) {
+        UpgradeRow row;
+        row.serial = s;
+        m_rows.append(row);
+    }
+    m_packageName.clear();
+    m_packageFolder.clear();
+}
+
+void UpgradeSession::progress(int percent) {
+    m_observer->progress(qBound(0, percent, 100));
+}
+
+bool UpgradeSession::ReadVersions() {
+    Running running(m_running);
+    if (!running.owned())
+        return false;
+    bool answered = false;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        UpgradeRow& row = m_rows[i];
+        const LinkResult r = ReadDisplayVersion(m_link, row.serial.toLatin1());
+        row.version.clear();
+        row.upgrade.clear();
+        row.displayVersion = r.version.value_or(QString());
+        row.queryError = r.ok() ? QString() : r.detail;
+        // A display that answers version 0 gets no label.
+        if (r.ok() && r.versionValue.value_or(0) != 0) {
+            row.version = VersionLabel(row.serial, *r.versionValue);
+            answered = true;
+        }
+        qCDebug(lcUpgrade) << row.serial << "version" << row.displayVersion << row.version
+                           << row.queryError;
+        m_observer->rowChanged(i);
+    }
+    // Empty cells alone would not say why nothing can be upgraded.
+    if (!answered && !m_rows.isEmpty() && !m_rows.first().queryError.isEmpty())
+        message(QStringLiteral("NO DISPLAY ANSWERED: %1").arg(m_rows.first().queryError));
+    return answered;
+}
+
+double UpgradeSession::PackageVersion(const QString& modelPrefix, QString* file) {
+    *file = FirmwareFileFor(m_packageFolder, modelPrefix);
+    if (file->isEmpty())
+        return 0;
+    m_buffer.Load(*file, kFirmwareBlockBytes);
+    return FirmwareHeaderVersion(m_buffer.head(kFirmwareHeaderBytes));
+}
+
+bool UpgradeSession::OpenPackage(const QString& packagePath) {
+    Running running(m_running);
+    if (!running.owned())
+        return false;
+    m_packageName.clear();
+    m_packageFolder.clear();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        m_rows[i].upgrade.clear();
+        m_observer->rowChanged(i);
+    }
+    const QString name = PackageName(packagePath);
+    if (name.isEmpty()) {
+        message(QStringLiteral("\"%1\" IS NOT AN UPGRADE PACKAGE.").arg(packagePath));
+        return false;
+    }
+    const QString folder = PackageFolder(name);
+    const ExtractResult x = ExtractPackage(packagePath, folder);
+    if (!x.ok) {
+        qCWarning(lcUpgrade) << "package" << packagePath << "refused:" << x.error;
+        message(QStringLiteral("THE PACKAGE %1 CANNOT BE USED: %2").arg(name, x.error));
+        return false;
+    }
+    m_packageName = name;
+    m_packageFolder = folder;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        UpgradeRow& row = m_rows[i];
+        row.packageVersion = PackageVersion(model(row.serial), &row.firmwareFile);
+        row.upgrade = VersionLabel(row.serial, row.packageVersion);
+        m_observer->rowChanged(i);
+    }
+    return true;
+}
+
+bool UpgradeSession::sendFirmware(const QByteArray& address, int row, int share) {
+    const int blocks = m_buffer.count();
+    bool ok = m_link.ServiceExchange(ServiceStartFrame(address), svc::Start).ok();
+    for (int k = 0; ok && k < blocks; ++k) {
+        progress(int(qint64(share) * (k + 1) / blocks) + 2 * share * row);
+        ok = WithBlockAttempts([&] {
+                 return SendFirmwareBlock(m_link, address, m_buffer, k,
+                                          [this](const QString& l) { m_observer->logLine(l); });
+             }).ok();
+    }
+    // The sign leaves its transfer mode only on 0xE3, so it goes out even
+    // after a failure.
+    m_link.ServiceExchange(ServiceEndFrame(address), svc::End);
+    return ok;
+}
+
+TransferOutcome UpgradeSession::sendAnimations(const QByteArray& address, int row, int share) {
+    const int folders = AnimationFolderCount(m_packageFolder);
+    QStringList skipped;
+    const QList<AnimationEntry> animations =
+        AnimationsFor(m_packageFolder, model(QString::fromLatin1(address)), &skipped);
+    for (const QString& s : skipped) {
+        qCInfo(lcUpgrade) << "animation folder" << s << "skipped: its name is not a number";
+        m_observer->logLine(QStringLiteral("AnimData/%1 skipped: not an animation number").arg(s));
+    }
+    int sent = 0;
+    for (const AnimationEntry& a : animations) {
+        if (!m_buffer.Load(a.file, kAnimationBlockBytes) || m_buffer.isEmpty()) {
+            message(QStringLiteral("THE ANIMATION %1 OF THE PACKAGE IS EMPTY OR UNREADABLE; IT IS "
+                                   "NOT SENT.")
+                        .arg(a.number));
+            continue;
+        }
+        m_animationConfig.LoadFromFile(a.config);
+        ++sent;
+        const int blocks = m_buffer.count();
+        for (int k = 0; k < blocks; ++k) {
+            progress(int(qint64(share) * sent * (k + 1) / (qint64(folders) * blocks)) +
+                     (2 * row + 1) * share);
+            const bool ok = WithBlockAttempts([&] {
+                                return SendAnimationBlock(m_link, address, m_buffer, k, a.number,
+                                                          m_animationConfig.FsettingMirrorID,
+                                                          m_animationConfig.FsettingStaticFrame);
+                            }).ok();
+            if (!ok)
+                return TransferOutcome::AnimationFailed;
+        }
+    }
+    return TransferOutcome::Complete;
+}
+
+TransferOutcome UpgradeSession::Transfer() {
+    Running running(m_running);
+    if (!running.owned())
+        return TransferOutcome::Busy;
+    if (m_rows.isEmpty()) {
+        message(QLatin1String(upgrademsg::kNoDisplay));
+        return TransferOutcome::NoDisplay;
+    }
+    if (m_packageFolder.isEmpty()) {
+        message(QLatin1String(upgrademsg::kNoPackage));
+        return TransferOutcome::NoPackage;
+    }
+    const int rowCount = int(m_rows.size());
+    const int share = (100 / rowCount) / 2;
+    int upgraded = 0;
+    for (int r = 0; r < rowCount; ++r) {
+        const UpgradeRow row = m_rows[r];
+        // Equal versions are sent again.
+        if (row.version.isEmpty() || row.upgrade.isEmpty() ||
+            ComparableVersion(row.upgrade) < ComparableVersion(row.version)) {
+            progress((r + 2) * share);
+            continue;
+        }
+        // The firmware comes from the file of the model as listed (GB3), the
+        // frames and animations go to the model it answers as (GB1).
+        QString file;
+        PackageVersion(model(row.serial), &file);
+        if (file.isEmpty() || m_buffer.isEmpty()) {
+            message(QStringLiteral("THE PACKAGE HAS NO FIRMWARE FOR %1; IT IS NOT UPGRADED.")
+                        .arg(row.serial));
+            progress((r + 2) * share);
+            continue;
+        }
+        ++upgraded;
+        const QByteArray address = ServiceAddress(row.serial.toLatin1());
+        qCInfo(lcUpgrade) << "upgrading" << row.serial << "as" << address << "from" << file;
+        if (!sendFirmware(address, r, share)) {
+            progress(100);
+            message(QLatin1String(upgrademsg::kFailed));
+            return TransferOutcome::Failed;
+        }
+        progress(share + 2 * share * r);
+        PumpWait(m_link.waiter(), kAfterFirmwareMs);
+        if (sendAnimations(address, r, share) == TransferOutcome::AnimationFailed) {
+            message(QLatin1String(upgrademsg::kAnimationFailed));
+            progress(100);
+            return TransferOutcome::AnimationFailed;
+        }
+        PumpWait(m_link.waiter(), kAfterAnimationsMs);
+        progress(100);
+    }
+    if (upgraded == 0) {
+        message(QLatin1String(upgrademsg::kLatest));
+        return TransferOutcome::Latest;
+    }
+    const bool willUpdate = ReadWillUpdate(m_packageFolder);
+    progress(100);
+    if (!willUpdate) {
+        message(QLatin1String(upgrademsg::kComplete));
+        return TransferOutcome::Complete;
+    }
+    message(QLatin1String(upgrademsg::kCloseToContinue));
+    m_handOver.Param = m_packageName;
+    m_handOver.UpGradeRestar = true;
+    m_observer->endApplication();
+    return TransferOutcome::CloseForUpgrade;
+}
+
+} // namespace cross
