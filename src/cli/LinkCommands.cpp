@@ -330,6 +330,17 @@ int simulateCommand(Context& c) {
     o.logPath = c.args.value(QStringLiteral("log"));
     if (!SignSimulator::VersionBytes(o.version))
         return c.usage(QStringLiteral("--version takes a version such as 161008.5"));
+    for (const QString& r : c.args.all(QStringLiteral("refuse"))) {
+        const QStringList parts = r.split(QLatin1Char(':'));
+        QString error;
+        const auto command = parseHexByte(parts.first(), &error);
+        bool ok = parts.size() <= 2;
+        const int n = parts.size() == 2 ? parts[1].toInt(&ok) : 1;
+        if (!command || !ok || n < 0)
+            return c.usage(QStringLiteral("--refuse takes a service command and a count, such "
+                                          "as E2:3"));
+        o.refuse[*command] += n;
+    }
 
     SignSimulator sim(o);
     QString error;
@@ -435,6 +446,7 @@ const Register
                  "Stop with Ctrl+C.",
                  {{"silent", "N", "ignore the next N frames"},
                   {"wrong", "N", "answer the next N frames with a wrong byte"},
+                  {"refuse", "CMD:N", "refuse the next N frames of service command CMD (E2:3)"},
                   {"noise", "", "answer 12 bytes where one is expected"},
                   {"line-rate", "", "send no faster than 9600 baud"},
                   {"version", "V", "firmware version to report (default 161008.5)"},

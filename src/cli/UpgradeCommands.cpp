@@ -1,0 +1,236 @@
+// Firmware and animation packages: versions, package contents, the upgrade.
+#include "cli/Cli.h"
+#include "cli/SignOptions.h"
+#include "link/PauseSkippingWaiter.h"
+#include "link/Port.h"
+#include "link/SignLink.h"
+#include "link/Waiter.h"
+#include "upgrade/AnimaIni.h"
+#include "upgrade/BlockBuffer.h"
+#include "upgrade/PackageLayout.h"
+#include "upgrade/UpgradePackage.h"
+#include "upgrade/UpgradeSession.h"
+#include "upgrade/UpgradeVersions.h"
+
+#include <QFileInfo>
+
+namespace cross::cli {
+namespace {
+
+const OptionSpec kVerboseOption{"verbose", "", "also print the log line of every 0xE2 frame"};
+const OptionSpec kNoPausesOption{"no-pauses", "",
+                                 "skip the pauses after the firmware and the animations (for a "
+                                 "simulated sign)"};
+
+// Prints what the upgrade reports, one plain line each.
+class PrintingUpgradeObserver final : public UpgradeObserver {
+  public:
+    explicit PrintingUpgradeObserver(Context& c)
+        : m_c(c), m_verbose(c.args.has(QStringLiteral("verbose"))) {}
+    void progress(int percent) override {
+        if (percent == m_percent)
+            return;
+        m_percent = percent;
+        line(QStringLiteral("progress %1%").arg(percent));
+    }
+    void message(const QString& text) override { line(text); }
+    void logLine(const QString& text) override {
+        if (m_verbose)
+            line(text);
+    }
+
+  private:
+    void line(const QString& text) {
+        m_c.out << text << "\n";
+        m_c.out.flush();
+    }
+    Context& m_c;
+    bool m_verbose;
+    int m_percent = -1;
+};
+
+// The line to the signs and the upgrade over it.
+class UpgradeRun {
+  public:
+    explicit UpgradeRun(Context& c)
+        : m_c(c), m_observer(c), m_skipping(m_sleep, kAfterFirmwareMs),
+          m_link(m_port,
+                 c.args.has(QStringLiteral("no-pauses")) ? static_cast<Waiter&>(m_skipping)
+                                                         : static_cast<Waiter&>(m_sleep),
+                 PortFromOptions(c)),
+          m_session(m_link, &m_observer) {}
+
+    // The displays addressed; false (exit code set) when there is none.
+    bool prepare() {
+        const auto serials = DisplaysFromOptions(m_c, &m_exit);
+        if (!serials)
+            return false;
+        m_session.Reset(*serials);
+        return true;
+    }
+
+    int exitCode() const { return m_exit; }
+    UpgradeSession& session() { return m_session; }
+
+    // Step 1, one line per display; whether every display answered.
+    bool readVersions() {
+        m_session.ReadVersions();
+        bool all = true;
+        for (const UpgradeRow& r : m_session.rows()) {
+            if (!r.queryError.isEmpty()) {
+                all = false;
+                m_c.out << r.serial << " version: failed: " << r.queryError << "\n";
+            } else {
+                m_c.out << r.serial << " version " << r.displayVersion << ": "
+                        << (r.version.isEmpty() ? QStringLiteral("(no label)") : r.version) << "\n";
+            }
+        }
+        m_c.out.flush();
+        return all;
+    }
+
+  private:
+    Context& m_c;
+    PrintingUpgradeObserver m_observer;
+    Port m_port;
+    SleepWaiter m_sleep;
+    PauseSkippingWaiter m_skipping;
+    SignLink m_link;
+    UpgradeSession m_session;
+    int m_exit = ExitOk;
+};
+
+int versionsCommand(Context& c) {
+    if (!c.args.positional.isEmpty())
+        return c.usage(QStringLiteral("takes no arguments"));
+    UpgradeRun run(c);
+    if (!run.prepare())
+        return run.exitCode();
+    return run.readVersions() ? ExitOk : ExitFailed;
+}
+
+std::optional<QString> packageArgument(Context& c, int* exitCode) {
+    if (c.args.positional.size() != 1) {
+        *exitCode = c.usage(QStringLiteral("expected one package file"));
+        return std::nullopt;
+    }
+    const QString path = c.args.positional.first();
+    if (!QFileInfo(path).isFile()) {
+        *exitCode = c.fail(QStringLiteral("no package file %1").arg(path));
+        return std::nullopt;
+    }
+    return path;
+}
+
+QString blocksText(const BlockBuffer& b) {
+    return QStringLiteral("%1 bytes, %2 block%3")
+        .arg(b.totalSize())
+        .arg(b.count())
+        .arg(b.count() == 1 ? QString() : QStringLiteral("s"));
+}
+
+int inspectCommand(Context& c) {
+    int rc = ExitOk;
+    const auto path = packageArgument(c, &rc);
+    if (!path)
+        return rc;
+    const QString name = PackageName(*path);
+    if (name.isEmpty())
+        return c.fail(QStringLiteral("%1 has no package name").arg(*path));
+    const QString folder = PackageFolder(name);
+    const ExtractResult x = ExtractPackage(*path, folder);
+    if (!x.ok)
+        return c.fail(x.error);
+    c.out << "package " << name << " in " << folder << ": " << x.files << " files, " << x.bytes
+          << " bytes\n";
+    BlockBuffer buffer;
+    for (const QString& f : FirmwareFiles(folder)) {
+        buffer.Load(f, kFirmwareBlockBytes);
+        const QByteArray header = buffer.head(kFirmwareHeaderBytes);
+        const QString fileName = QFileInfo(f).fileName();
+        // The label a display of the file's model would get ("BC" in the name
+        // for BC signs).
+        const QString label = VersionLabel(fileName, FirmwareHeaderVersion(header));
+        c.out << "firmware " << fileName << ": " << blocksText(buffer) << ", version "
+              << FirmwareHeaderVersionText(header).value_or(QStringLiteral("0")) << ", label "
+              << (label.isEmpty() ? QStringLiteral("(none)") : label) << "\n";
+    }
+    for (const QString& serial : c.args.all(QStringLiteral("serial"))) {
+        const QString file = FirmwareFileFor(folder, serial.left(3));
+        c.out << serial << ": "
+              << (file.isEmpty() ? QStringLiteral("no firmware")
+                                 : QStringLiteral("firmware ") + QFileInfo(file).fileName())
+              << "\n";
+    }
+    TAnmiConfigIniOptions config;
+    for (const QString& model : AnimationModels(folder)) {
+        QStringList skipped;
+        for (const AnimationEntry& a : AnimationsFor(folder, model, &skipped)) {
+            buffer.Load(a.file, kAnimationBlockBytes);
+            config.LoadFromFile(a.config);
+            c.out << "animation " << a.number << " " << model << ": " << blocksText(buffer)
+                  << ", StaticFrame " << config.FsettingStaticFrame << ", MirrorID "
+                  << config.FsettingMirrorID << "\n";
+        }
+        for (const QString& s : skipped)
+            c.out << "skipped AnimData/" << s << "/" << model << ": not an animation number\n";
+    }
+    c.out << "WillUpdate " << (ReadWillUpdate(folder) ? "true" : "false") << "\n";
+    return ExitOk;
+}
+
+int runCommand(Context& c) {
+    int rc = ExitOk;
+    const auto path = packageArgument(c, &rc);
+    if (!path)
+        return rc;
+    UpgradeRun run(c);
+    if (!run.prepare())
+        return run.exitCode();
+    run.readVersions();
+    UpgradeSession& s = run.session();
+    if (!s.OpenPackage(*path))
+        return ExitFailed;
+    for (const UpgradeRow& r : s.rows())
+        c.out << r.serial << " package version: "
+              << (r.upgrade.isEmpty() ? QStringLiteral("(no label)") : r.upgrade)
+              << (r.firmwareFile.isEmpty()
+                      ? QStringLiteral(", no firmware")
+                      : QStringLiteral(" from ") + QFileInfo(r.firmwareFile).fileName())
+              << "\n";
+    c.out.flush();
+    switch (s.Transfer()) {
+    case TransferOutcome::Complete:
+    case TransferOutcome::Latest:
+        return ExitOk;
+    case TransferOutcome::CloseForUpgrade:
+        c.out << "the desktop program closes now and starts " << kUpgradeProgram << " "
+              << s.handOver().Param << "\n";
+        return ExitOk;
+    default:
+        return ExitFailed;
+    }
+}
+
+const Register versionsReg({{"upgrade", "versions"},
+                            "[--serial S]... [--port DEVICE]",
+                            "Read the firmware version of the signs and show its label.",
+                            {kPortOption, kSerialOption},
+                            versionsCommand});
+
+const Register inspectReg({{"upgrade", "inspect"},
+                           "PACKAGE.cross [--serial S]...",
+                           "Unpack an upgrade package into the data folder and show its "
+                           "firmware files, animations and whether it closes the program.",
+                           {{"serial", "S", "also show the firmware file of this display"}},
+                           inspectCommand});
+
+const Register runReg({{"upgrade", "run"},
+                       "PACKAGE.cross [--serial S]... [--port DEVICE] [--no-pauses] [--verbose]",
+                       "Read the versions, unpack the package and send its firmware and "
+                       "animations to every display that needs them.",
+                       {kPortOption, kSerialOption, kVerboseOption, kNoPausesOption},
+                       runCommand});
+
+} // namespace
+} // namespace cross::cli
