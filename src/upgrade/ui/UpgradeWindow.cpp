@@ -1,0 +1,165 @@
+#include "upgrade/ui/UpgradeWindow.h"
+
+#include "link/KnownDisplays.h"
+#include "link/Port.h"
+#include "link/SignLink.h"
+#include "link/Waiter.h"
+#include "settings/DataFolder.h"
+#include "upgrade/UpgradeSession.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace cross {
+
+// Forwards the session's reports to the controls.
+class TfrmUpgrade::Observer final : public UpgradeObserver {
+  public:
+    explicit Observer(TfrmUpgrade& w) : m_w(w) {}
+    void progress(int percent) override { m_w.m_pb1->setValue(percent); }
+    void message(const QString& text) override { m_w.m_show(text); }
+    void logLine(const QString& line) override { emit m_w.logLine(line); }
+    void rowChanged(int row) override { m_w.showRow(row); }
+    void endApplication() override { m_w.m_end(); }
+
+  private:
+    TfrmUpgrade& m_w;
+};
+
+TfrmUpgrade::TfrmUpgrade(QWidget* parent)
+    : QDialog(parent), m_port(std::make_unique<Port>()),
+      m_waiter(std::make_unique<EventLoopWaiter>()),
+      m_ownLink(std::make_unique<SignLink>(*m_port, *m_waiter, PortSelection::fromSettings())),
+      m_observer(std::make_unique<Observer>(*this)),
+      m_session(std::make_unique<UpgradeSession>(*m_ownLink, m_observer.get())) {
+    build();
+}
+
+TfrmUpgrade::TfrmUpgrade(SignLink& link, QWidget* parent)
+    : QDialog(parent), m_observer(std::make_unique<Observer>(*this)),
+      m_session(std::make_unique<UpgradeSession>(link, m_observer.get())) {
+    build();
+}
+
+TfrmUpgrade::~TfrmUpgrade() = default;
+
+void TfrmUpgrade::build() {
+    setObjectName(QStringLiteral("frmUpgrade"));
+    setWindowTitle(QStringLiteral("UpGrade"));
+    m_choose = [this] {
+        return QFileDialog::getOpenFileName(this, QString(), DataFolder::root(),
+                                            QStringLiteral("*.cross"));
+    };
+    m_show = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
+    m_end = [] { QCoreApplication::quit(); };
+
+    m_step1 = new QGroupBox(QStringLiteral("Step1"), this);
+    m_step1->setObjectName(QStringLiteral("grp1"));
+    m_btn1 = new QPushButton(QStringLiteral("CHECK MY CURRENT VERSION"), m_step1);
+    m_btn1->setObjectName(QStringLiteral("btn1"));
+    m_lv1 = new QTreeWidget(m_step1);
+    m_lv1->setObjectName(QStringLiteral("lv1"));
+    m_lv1->setHeaderLabels(
+        {QStringLiteral("CROSS"), QStringLiteral("VERSION"), QStringLiteral("UPGRADE")});
+    m_lv1->setRootIsDecorated(false);
+    m_lv1->setSelectionMode(QAbstractItemView::NoSelection);
+    m_lv1->header()->setSectionResizeMode(QHeaderView::Stretch);
+    auto* step1 = new QVBoxLayout(m_step1);
+    step1->addWidget(m_btn1);
+    step1->addWidget(m_lv1);
+
+    m_step2 = new QGroupBox(QStringLiteral("Step2"), this);
+    m_step2->setObjectName(QStringLiteral("grp2"));
+    m_btn2 = new QPushButton(QStringLiteral("UPGRADE MY VERSION "), m_step2);
+    m_btn2->setObjectName(QStringLiteral("btn2"));
+    m_edit1 = new QLineEdit(m_step2);
+    m_edit1->setObjectName(QStringLiteral("Edit1"));
+    // The path of the package opened by btn2: LOAD sends that package.
+    m_edit1->setReadOnly(true);
+    m_btn3 = new QPushButton(QStringLiteral("LOAD"), m_step2);
+    m_btn3->setObjectName(QStringLiteral("btn3"));
+    auto* step2 = new QHBoxLayout(m_step2);
+    step2->addWidget(m_btn2);
+    step2->addWidget(m_edit1, 1);
+    step2->addWidget(m_btn3);
+
+    m_pb1 = new QProgressBar(this);
+    m_pb1->setObjectName(QStringLiteral("pb1"));
+    m_pb1->setRange(0, 100);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_step1, 1);
+    layout->addWidget(m_step2);
+    layout->addWidget(m_pb1);
+    resize(560, 400);
+
+    connect(m_btn1, &QPushButton::clicked, this, &TfrmUpgrade::btn1Click);
+    connect(m_btn2, &QPushButton::clicked, this, &TfrmUpgrade::btn2Click);
+    connect(m_btn3, &QPushButton::clicked, this, &TfrmUpgrade::btn3Click);
+    connect(m_edit1, &QLineEdit::textChanged, this,
+            [this] { m_btn3->setEnabled(!m_edit1->text().isEmpty() && !m_session->running()); });
+}
+
+void TfrmUpgrade::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_session->running())
+        return;
+    m_session->Reset(ListKnownDisplays());
+    m_anyAnswered = false;
+    m_pb1->setValue(0);
+    m_edit1->clear();
+    m_lv1->clear();
+    for (int i = 0; i < m_session->rows().size(); ++i)
+        showRow(i);
+    setRunning(false);
+}
+
+void TfrmUpgrade::showRow(int row) {
+    const UpgradeRow& r = m_session->rows().at(row);
+    while (m_lv1->topLevelItemCount() <= row)
+        m_lv1->addTopLevelItem(new QTreeWidgetItem(m_lv1));
+    QTreeWidgetItem* item = m_lv1->topLevelItem(row);
+    item->setText(0, r.serial);
+    item->setText(1, r.version);
+    item->setText(2, r.upgrade);
+}
+
+void TfrmUpgrade::setRunning(bool running) {
+    m_btn1->setEnabled(!running);
+    m_btn2->setEnabled(!running && m_anyAnswered);
+    m_btn3->setEnabled(!running && !m_edit1->text().isEmpty());
+}
+
+void TfrmUpgrade::btn1Click() {
+    setRunning(true);
+    m_anyAnswered = m_session->ReadVersions() || m_anyAnswered;
+    setRunning(false);
+}
+
+void TfrmUpgrade::btn2Click() {
+    const QString path = m_choose();
+    if (path.isEmpty())
+        return;
+    setRunning(true);
+    m_edit1->setText(path);
+    if (!m_session->OpenPackage(path))
+        m_edit1->clear();
+    setRunning(false);
+}
+
+void TfrmUpgrade::btn3Click() {
+    setRunning(true);
+    m_session->Transfer();
+    setRunning(false);
+}
+
+} // namespace cross
