@@ -48,7 +48,7 @@ LinkResult WithBlockAttempts(const std::function<LinkResult()>& send) {
         r = send();
         if (r.ok())
             break;
-        qCInfo(lcUpgrade) << "block attempt" << attempt << "failed:" << r.detail;
+        qCDebug(lcUpgrade) << "block attempt" << attempt << "failed:" << r.detail;
     }
     return r;
 }

@@ -209,8 +209,8 @@ ExtractResult ExtractPackage(const QString& packagePath, const QString& folder,
         result.bytes += written;
         ++result.files;
     }
-    qCInfo(lcUpgrade) << "extracted" << packagePath << "into" << root << ":" << result.files
-                      << "files," << result.bytes << "bytes";
+    qCDebug(lcUpgrade) << "extracted" << packagePath << "into" << root << ":" << result.files
+                       << "files," << result.bytes << "bytes";
     result.ok = true;
     return result;
 }

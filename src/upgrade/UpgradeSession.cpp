@@ -106,7 +106,7 @@ bool UpgradeSession::OpenPackage(const QString& packagePath) {
     const QString folder = PackageFolder(name);
     const ExtractResult x = ExtractPackage(packagePath, folder);
     if (!x.ok) {
-        qCWarning(lcUpgrade) << "package" << packagePath << "refused:" << x.error;
+        qCDebug(lcUpgrade) << "package" << packagePath << "refused:" << x.error;
         message(QStringLiteral("THE PACKAGE %1 CANNOT BE USED: %2").arg(name, x.error));
         return false;
     }
@@ -143,7 +143,7 @@ TransferOutcome UpgradeSession::sendAnimations(const QByteArray& address, int ro
     const QList<AnimationEntry> animations =
         AnimationsFor(m_packageFolder, model(QString::fromLatin1(address)), &skipped);
     for (const QString& s : skipped) {
-        qCInfo(lcUpgrade) << "animation folder" << s << "skipped: its name is not a number";
+        qCDebug(lcUpgrade) << "animation folder" << s << "skipped: its name is not a number";
         m_observer->logLine(QStringLiteral("AnimData/%1 skipped: not an animation number").arg(s));
     }
     int sent = 0;
@@ -207,7 +207,7 @@ TransferOutcome UpgradeSession::Transfer() {
         }
         ++upgraded;
         const QByteArray address = ServiceAddress(row.serial.toLatin1());
-        qCInfo(lcUpgrade) << "upgrading" << row.serial << "as" << address << "from" << file;
+        qCDebug(lcUpgrade) << "upgrading" << row.serial << "as" << address << "from" << file;
         if (!sendFirmware(address, r, share)) {
             progress(100);
             message(QLatin1String(upgrademsg::kFailed));
