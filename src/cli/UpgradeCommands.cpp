@@ -187,7 +187,7 @@ int runCommand(Context& c) {
     UpgradeRun run(c);
     if (!run.prepare())
         return run.exitCode();
-    run.readVersions();
+    const bool allAnswered = run.readVersions();
     UpgradeSession& s = run.session();
     if (!s.OpenPackage(*path))
         return ExitFailed;
@@ -199,14 +199,15 @@ int runCommand(Context& c) {
                       : QStringLiteral(" from ") + QFileInfo(r.firmwareFile).fileName())
               << "\n";
     c.out.flush();
+    // A display that did not answer was not upgraded: the run failed for it.
     switch (s.Transfer()) {
     case TransferOutcome::Complete:
     case TransferOutcome::Latest:
-        return ExitOk;
+        return allAnswered ? ExitOk : ExitFailed;
     case TransferOutcome::CloseForUpgrade:
         c.out << "the desktop program closes now and starts " << kUpgradeProgram << " "
               << s.handOver().Param << "\n";
-        return ExitOk;
+        return allAnswered ? ExitOk : ExitFailed;
     default:
         return ExitFailed;
     }

@@ -12,7 +12,9 @@
 
 #include "TestPackages.h"
 
+#include <QFile>
 #include <QJsonObject>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace cross;
@@ -251,6 +253,15 @@ TEST_F(TransferTest, WillUpdateHandsThePackageOverAndEndsTheApplication) {
     EXPECT_EQ(recorder.ends, 1);
     EXPECT_TRUE(session->handOver().UpGradeRestar);
     EXPECT_EQ(session->handOver().Param, "Cross 6.1");
+
+    // After the event loop the external program gets the package name.
+    data.write("programs/UpGrade", "#!/bin/sh\necho \"$1\" > started.txt\n");
+    QFile(data.path("programs/UpGrade")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    ASSERT_TRUE(StartUpgradeProgram(session->handOver(), data.path("programs")));
+    for (int i = 0; i < 100 && data.read("started.txt").isEmpty(); ++i)
+        QThread::msleep(20);
+    EXPECT_EQ(data.read("started.txt"), "Cross 6.1\n"); // run in the data folder
+
     session->Reset({});
     EXPECT_FALSE(session->handOver().UpGradeRestar);
 }

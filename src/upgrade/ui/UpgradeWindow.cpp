@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -111,7 +112,8 @@ void TfrmUpgrade::build() {
 
 void TfrmUpgrade::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (m_session->running())
+    // Restoring a minimised window is no new start.
+    if (event->spontaneous() || m_session->running())
         return;
     m_session->Reset(ListKnownDisplays());
     m_anyAnswered = false;
