@@ -85,7 +85,7 @@ HistoryResult HistoryDatabase::failure(const QSqlError& error, const QString& wh
         detail = QStringLiteral("history %1: %2: %3").arg(file, what, error.text());
         break;
     }
-    qCWarning(lcHistory).noquote() << detail;
+    qCDebug(lcHistory).noquote() << detail;
     return HistoryResult::failure(kind, detail);
 }
 
@@ -117,12 +117,12 @@ HistoryResult HistoryDatabase::open() {
             HistoryError::Unusable,
             QStringLiteral("%1 is not a history database (%2); it was left as it is")
                 .arg(QDir::toNativeSeparators(m_file), check.detail));
-        qCWarning(lcHistory).noquote() << m_opened->detail;
+        qCDebug(lcHistory).noquote() << m_opened->detail;
         db.close();
         return *m_opened;
     }
     if (check.state == SchemaState::Created)
-        qCInfo(lcHistory).noquote() << "created" << m_file;
+        qCDebug(lcHistory).noquote() << "created" << m_file;
     m_opened = HistoryResult::success();
     return *m_opened;
 }
