@@ -38,8 +38,8 @@ struct HistoryKindRow {
     HistoryFollowUp followUp;
 };
 
+// One row per kind, in code order: kind, label, follow-up.
 inline constexpr std::array kHistoryKinds{
-    // kind                       label             follow-up
     HistoryKindRow{HistoryKind::Clock, "clock", HistoryFollowUp::SetTime},
     HistoryKindRow{HistoryKind::Brightness, "brightness", HistoryFollowUp::BrightnessSend},
     HistoryKindRow{HistoryKind::OpeningHours, "opening hours", HistoryFollowUp::OpeningHoursSend},

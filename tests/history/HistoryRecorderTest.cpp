@@ -23,7 +23,6 @@ struct KindCase {
 };
 
 const KindCase kKindCases[] = {
-    // what           send                    program               code name
     {"clock", SendKind::Clock, ProgramKind::Normal, "0", "SET TIME", {1, 0, 0, 0, 0, 3, 1, 0}},
     {"brightness",
      SendKind::Brightness,
