@@ -90,8 +90,8 @@ HistoryResult HistoryDatabase::failure(const QSqlError& error, const QString& wh
 }
 
 HistoryResult HistoryDatabase::open() {
-    if (m_opened && m_opened->ok())
-        return *m_opened;
+    if (m_ready)
+        return HistoryResult::success();
     if (!QSqlDatabase::contains(m_connection))
         QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     QSqlDatabase db = database();
@@ -100,31 +100,29 @@ HistoryResult HistoryDatabase::open() {
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
         if (!db.open()) {
             const HistoryResult r = failure(db.lastError(), QStringLiteral("open"));
-            m_opened = r.error == HistoryError::Locked
-                           ? r
-                           : HistoryResult::failure(HistoryError::Unusable, r.detail);
-            return *m_opened;
+            return r.error == HistoryError::Locked
+                       ? r
+                       : HistoryResult::failure(HistoryError::Unusable, r.detail);
         }
     }
     const SchemaCheck check = prepareHistorySchema(db);
     if (check.error.isValid()) {
-        m_opened = failure(check.error, QStringLiteral("tables"));
         db.close();
-        return *m_opened;
+        return failure(check.error, QStringLiteral("tables"));
     }
     if (check.state == SchemaState::Foreign) {
-        m_opened = HistoryResult::failure(
+        db.close();
+        const HistoryResult r = HistoryResult::failure(
             HistoryError::Unusable,
             QStringLiteral("%1 is not a history database (%2); it was left as it is")
                 .arg(QDir::toNativeSeparators(m_file), check.detail));
-        qCDebug(lcHistory).noquote() << m_opened->detail;
-        db.close();
-        return *m_opened;
+        qCDebug(lcHistory).noquote() << r.detail;
+        return r;
     }
     if (check.state == SchemaState::Created)
         qCDebug(lcHistory).noquote() << "created" << m_file;
-    m_opened = HistoryResult::success();
-    return *m_opened;
+    m_ready = true;
+    return HistoryResult::success();
 }
 
 HistoryResult HistoryDatabase::exec(const QString& sql, const QVariantList& values,

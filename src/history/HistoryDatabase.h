@@ -88,8 +88,9 @@ class HistoryDatabase {
     const QString& file() const { return m_file; }
     const QString& temp() const { return m_temp; }
 
-    // Opens the file (once); later calls return the first outcome unless it
-    // was a lock, which is tried again.
+    // Opens the file and keeps it open; after a failure the next use tries
+    // again (the lock may be gone, the file replaced). Every operation calls
+    // it first.
     HistoryResult open();
     // The connection, once `open` succeeded: for a lazy list model
     // (`QSqlQueryModel` over `ShowAllListSql`).
@@ -184,7 +185,7 @@ class HistoryDatabase {
     QString m_temp;
     QString m_connection;
     int m_busyTimeoutMs;
-    std::optional<HistoryResult> m_opened;
+    bool m_ready = false; // open, with the eight tables
 };
 
 } // namespace cross
