@@ -12,6 +12,7 @@
 #include "link/Waiter.h"
 #include "programs/SendDatabase.h"
 #include "schedules/OpeningHours.h"
+#include "schedules/ScheduleDataCheck.h"
 #include "schedules/SpecialDays.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
@@ -170,7 +171,7 @@ class Session {
 
 std::optional<int> intArgument(Context& c, int min, int max, int* exitCode) {
     bool ok = false;
-    const int v = c.args.positional.size() == 1 ? c.args.positional[0].toInt(&ok) : 0;
+    const int v = c.args.positional[0].toInt(&ok);
     if (!ok || v < min || v > max) {
         *exitCode =
             c.usage(QStringLiteral("expected one whole number from %1 to %2").arg(min).arg(max));
@@ -210,8 +211,6 @@ int clockCommand(Context& c) {
 }
 
 int brightnessCommand(Context& c) {
-    if (!c.args.positional.isEmpty())
-        return c.usage(QStringLiteral("takes no arguments"));
     const bool duty = c.args.has(QStringLiteral("duty"));
     QByteArray bytes;
     QString error;
@@ -241,10 +240,28 @@ int brightnessCommand(Context& c) {
 int hoursCommand(Context& c) {
     const bool duty = c.args.has(QStringLiteral("duty"));
     const bool literal = c.args.has(QStringLiteral("timeness"));
-    if (literal && !duty &&
-        (!c.args.has(QStringLiteral("stop")) || !c.args.has(QStringLiteral("start"))))
-        return c.usage(QStringLiteral("--stop and --start go with --timeness for the normal "
-                                      "program"));
+    const bool stop = c.args.has(QStringLiteral("stop"));
+    const bool start = c.args.has(QStringLiteral("start"));
+    if (!literal && (stop || start))
+        return c.usage(QStringLiteral("--stop and --start go with --timeness"));
+    if (literal && duty && (stop || start))
+        return c.usage(QStringLiteral("--stop and --start are not sent for the duty program"));
+    if (literal && !duty && (!stop || !start))
+        return c.usage(
+            QStringLiteral("--timeness for the normal program needs --stop and --start"));
+    if (literal) {
+        const QByteArray timeness = c.args.value(QStringLiteral("timeness")).toLatin1();
+        const QString problem = duty ? dutyDataProblem(timeness) : timenessProblem(timeness);
+        if (!problem.isEmpty())
+            return c.usage(QStringLiteral("--timeness ") + problem);
+        for (const QString& name : {QStringLiteral("stop"), QStringLiteral("start")}) {
+            if (!c.args.has(name))
+                continue;
+            const QString timeProblem = switchTimeProblem(c.args.value(name).toLatin1());
+            if (!timeProblem.isEmpty())
+                return c.usage(QStringLiteral("--%1 %2").arg(name, timeProblem));
+        }
+    }
     SendDatabase data;
     if (literal) {
         data.Timeness = c.args.value(QStringLiteral("timeness")).toLatin1();
@@ -368,19 +385,20 @@ const Register
                     {"bytes", "HEX", "send these brightness command bytes instead"}},
                    brightnessCommand});
 
-const Register
-    hoursReg({{"hours"},
-              "[--timeness TEXT --stop HHMM --start HHMM] [--duty] [--serial S]... [--port DEVICE]",
-              "Send the stored opening hours (normal: hours, switch-off and switch-on time; "
-              "duty: the duty periods).",
-              {kPortOption,
-               kSerialOption,
-               kVerboseOption,
-               {"timeness", "TEXT", "opening-hours or duty-period data, sent as it is"},
-               {"stop", "HHMM", "switch-off time, four digits or 2400"},
-               {"start", "HHMM", "switch-on time, four digits or 2400"},
-               {"duty", "", "send the duty periods (0xDD) only"}},
-              hoursCommand});
+const Register hoursReg(
+    {{"hours"},
+     "[--timeness DIGITS --stop HHMM --start HHMM] [--duty] [--serial S]... [--port DEVICE]",
+     "Send the stored opening hours (normal: hours, switch-off and switch-on time; "
+     "duty: the duty periods).",
+     {kPortOption,
+      kSerialOption,
+      kVerboseOption,
+      {"timeness", "DIGITS",
+       "opening-hours data (112 digits) or, with --duty, duty-period data (72 digits)"},
+      {"stop", "HHMM", "switch-off time, four digits or 2400"},
+      {"start", "HHMM", "switch-on time, four digits or 2400"},
+      {"duty", "", "send the duty periods (0xDD) only"}},
+     hoursCommand});
 
 const Register syncReg(
     {{"sync"},
@@ -406,21 +424,26 @@ const Register outlineReg({{"outline"},
                            "0|1 [--serial S]... [--port DEVICE]",
                            "Send the outline variant (0 BB1, 1 BB2).",
                            {kPortOption, kSerialOption, kVerboseOption},
-                           settingCommand(0, 1, QStringLiteral("outline"), OutlineFrame, false)});
+                           settingCommand(0, 1, QStringLiteral("outline"), OutlineFrame, false),
+                           false,
+                           {1, 1}});
 
 const Register calibrateReg({{"calibrate"},
                              "N [--serial S]... [--port DEVICE]",
                              "Send the temperature calibration in degrees, -10..10.",
                              {kPortOption, kSerialOption, kVerboseOption},
                              settingCommand(kCalibrationMin, kCalibrationMax,
-                                            QStringLiteral("calibration"), CalibrationFrame,
-                                            false)});
+                                            QStringLiteral("calibration"), CalibrationFrame, false),
+                             false,
+                             {1, 1}});
 
 const Register styleReg({{"style"},
                          "0|1 [--serial S]... [--port DEVICE]",
                          "Send the hardware style (0 DM13, 1 595); the sign echoes it.",
                          {kPortOption, kSerialOption, kVerboseOption},
-                         settingCommand(0, 1, QStringLiteral("style"), StyleFrame, true)});
+                         settingCommand(0, 1, QStringLiteral("style"), StyleFrame, true),
+                         false,
+                         {1, 1}});
 
 const Register versionReg({{"version"},
                            "[--serial S]... [--port DEVICE]",

@@ -505,14 +505,16 @@ const Register programShow({{"program", "show"},
                             "Print a program file: one line per item and the program-wide values.",
                             {{"json", "", "print the program as JSON"}},
                             showProgram,
-                            true});
+                            true,
+                            {1, 1}});
 
 const Register programBuild({{"program", "build"},
                              "PROGRAM.json OUT.db [--duty]",
                              "Compose a program file from a JSON description of its items.",
                              {{"duty", "", "build the duty program"}},
                              buildProgram,
-                             true});
+                             true,
+                             {2, 2}});
 
 } // namespace
 } // namespace cross::cli

@@ -68,8 +68,6 @@ int renderCommand(Context& c) {
 }
 
 int encodeCommand(Context& c) {
-    if (c.args.positional.size() != 1)
-        return c.usage(QStringLiteral("expected FILE.bmp"));
     QString error;
     const auto data = BitmapToLedData(c.args.positional[0], &error);
     if (!data)
@@ -100,7 +98,7 @@ int previewCommand(Context& c) {
                     item.dirstr =
                         QFileInfo(f.fileName()).absoluteDir().absoluteFilePath(item.dirstr);
     } else {
-        if (c.args.positional.size() != 1)
+        if (c.args.positional.isEmpty())
             return c.usage(QStringLiteral("expected PROGRAM.db or --item-json FILE"));
         items = previewItemsFromProgramFile(c.args.positional[0],
                                             c.args.has(QStringLiteral("duty")), &error);
@@ -173,8 +171,13 @@ const Register
             renderCommand,
             true});
 
-const Register encode(
-    {{"encode"}, "FILE.bmp", "Print the LED bytes of a bitmap in hex.", {}, encodeCommand, true});
+const Register encode({{"encode"},
+                       "FILE.bmp",
+                       "Print the LED bytes of a bitmap in hex.",
+                       {},
+                       encodeCommand,
+                       true,
+                       {1, 1}});
 
 const Register
     preview({{"preview"},
@@ -189,7 +192,8 @@ const Register
               {"gif", "FILE", "also write the frames as an animated GIF"},
               {"item-json", "FILE", "read the items from a JSON array instead of a program"}},
              previewCommand,
-             true});
+             true,
+             {0, 1}});
 
 const Register
     animationsGenerate({{"animations", "generate"},

@@ -83,7 +83,8 @@ TEST_F(LinkCommandsTest, VersionAndHardwareSettings) {
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     r = run({"style", "1", "--port", device, "--serial", "LD010-0006"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    r = run({"hours", "--duty", "--timeness", "00A", "--port", device, "--serial", "LD010-0006"});
+    r = run({"hours", "--duty", "--timeness", QString("202401010800").repeated(6), "--port", device,
+             "--serial", "LD010-0006"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     const auto l = log();
     ASSERT_EQ(l.size(), 4);
@@ -108,6 +109,53 @@ TEST_F(LinkCommandsTest, StoredOpeningHoursGoOutAsTheWindowWouldValidateThem) {
         << l[1]["frame"].toString().toStdString();
     EXPECT_TRUE(l[2]["frame"].toString().endsWith("A6 30 36 30 30 C6"))
         << l[2]["frame"].toString().toStdString();
+}
+
+// Typos, stray words and malformed literal data are refused before anything
+// is opened: the sign sees nothing.
+TEST_F(LinkCommandsTest, BadCommandLinesSendNothing) {
+    const QString week = QString("0900120014001800").repeated(7);
+    struct Case {
+        QStringList args;
+        QString named; // the error names this
+    };
+    const Case cases[] = {
+        {{"hours", "shwo"}, "\"shwo\""},
+        {{"hours", "sett", "1", "1", "08:00-12:00"}, "\"sett\" \"1\" \"1\" \"08:00-12:00\""},
+        {{"clock", "x"}, "\"x\""},
+        {{"version", "x"}, "\"x\""},
+        {{"sync", "x", "--master", "LD010-0001"}, "\"x\""},
+        {{"calibrate", "--", "-10", "--port", device}, "\"--port\""},
+        {{"hours", "--stop", "1200"}, "--timeness"},
+        {{"hours", "--timeness", "12", "--stop", "9", "--start", "7:3"}, "--timeness"},
+        {{"hours", "--timeness", week + "x", "--stop", "2400", "--start", "2400"}, "--timeness"},
+        {{"hours", "--timeness", week, "--stop", "9", "--start", "2400"}, "--stop"},
+        {{"hours", "--timeness", week, "--stop", "2400", "--start", "7:30"}, "--start"},
+        {{"hours", "--timeness", week, "--stop", "2460", "--start", "2400"}, "--stop"},
+        {{"hours", "--timeness", week, "--stop", "2400"}, "--start"},
+        {{"hours", "--duty", "--timeness", week}, "--timeness"},
+        {{"hours", "--duty", "--timeness", QString(72, '0'), "--stop", "2400"}, "--stop"},
+    };
+    for (const Case& c : cases) {
+        QStringList args = c.args;
+        if (!args.contains("--port"))
+            args << "--port" << device;
+        args << "--serial"
+             << "LD010-0006";
+        const auto r = run(args);
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, 2) << what << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.named)) << what << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << what;
+    }
+    EXPECT_TRUE(log().isEmpty());
+
+    // The well-formed literal schedule goes out as given.
+    const auto ok = run({"hours", "--timeness", week, "--stop", "2300", "--start", "0730", "--port",
+                         device, "--serial", "LD010-0006"});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    ASSERT_EQ(log().size(), 3);
+    EXPECT_TRUE(log()[1]["frame"].toString().endsWith("A5 32 33 30 30 C5"));
 }
 
 TEST_F(LinkCommandsTest, AMissingDeviceIsNamedAndFails) {
