@@ -2,6 +2,8 @@
 #include "cli/Cli.h"
 #include "link/FrameCodec.h"
 
+#include <QStringEncoder>
+
 namespace cross::cli {
 namespace {
 
@@ -68,7 +70,13 @@ const Register bytesum({{"bytesum"},
                             if (c.args.has(QStringLiteral("text"))) {
                                 if (!c.args.positional.isEmpty())
                                     return c.usage(QStringLiteral("give either HEX or --text"));
-                                bytes = c.args.value(QStringLiteral("text")).toLatin1();
+                                const QString text = c.args.value(QStringLiteral("text"));
+                                QStringEncoder latin1(QStringEncoder::Latin1);
+                                bytes = latin1.encode(text);
+                                if (latin1.hasError())
+                                    return c.usage(QStringLiteral("--text \"%1\" is not Latin-1 "
+                                                                  "text; give its bytes in hex")
+                                                       .arg(text));
                             } else {
                                 QString error;
                                 const auto b = parseHex(c.args.positional.join(QString()), &error);

@@ -183,7 +183,8 @@ class Builder {
   public:
     Builder(ProgramModel& m, ItemEditor& e) : m(m), e(e) {}
     QString error;
-    QStringList notes; // what the editor changed on its own (texts cut to fit)
+    QStringList notes;        // what the editor changed on its own (texts cut to fit)
+    bool writeFailed = false; // the error is the file system's, not the description's
 
     bool item(int number, const QJsonObject& o);
 
@@ -415,8 +416,10 @@ bool Builder::item(int number, const QJsonObject& o) {
         // Rendered once its options are set, as the editor leaves it.
         const QString typed = m.item(m.CurrentItem).datastring;
         const TextRenderRun run = RenderProgramText(m, m.CurrentItem, kBuildTextWidthLimit);
-        if (!run.error.isEmpty())
+        if (!run.error.isEmpty()) {
+            writeFailed = true;
             return fail(QString(), run.error);
+        }
         if (type->nameint == FreeTextType && run.text != typed)
             notes << QStringLiteral("item %1: text cut to \"%2\" to fit %3 pixels")
                          .arg(number)
@@ -473,7 +476,7 @@ int buildProgram(Context& c) {
         if (!items[i].isObject())
             return c.usage(QStringLiteral("item %1: must be an object").arg(i + 1));
         if (!builder.item(int(i) + 1, items[i].toObject()))
-            return c.usage(builder.error);
+            return builder.writeFailed ? c.fail(builder.error) : c.usage(builder.error);
     }
 
     // The brightness the program file records, from the settings file.

@@ -56,3 +56,25 @@ TEST(CrossctlCommandLine, UsageErrorsNameTheWrongWordOnly) {
     EXPECT_EQ(negative.exitCode, 1) << negative.err.toStdString();
     EXPECT_TRUE(negative.err.contains("/dev/no-such"));
 }
+
+// A folder or file that cannot be written is the operation failing (exit 1
+// with the reason), never a usage error.
+TEST(CrossctlCommandLine, FileSystemFailuresAreFailuresNotUsageErrors) {
+    TempDataFolder dir;
+    dir.write("p.json", R"({"items": [{"type": "text", "text": "Hello"}]})");
+    dir.write("blocker", "a file where a folder is expected");
+    // A folder in place of a text bitmap stops the writer, even for root.
+    QDir().mkpath(dir.path("Texte.0_0_LD0.bmp"));
+    const QStringList d{"--data-dir", dir.path()};
+    const QStringList cases[] = {
+        {"program", "build", dir.path("p.json"), dir.path("out.db")},
+        {"program", "build", dir.path("p.json"), dir.path("blocker/out.db")},
+        {"render", "--text", "Hi", "--out", dir.path("blocker/t.bmp")},
+    };
+    for (const QStringList& args : cases) {
+        const auto r = runCrossctl(d + args);
+        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("usage:")) << r.err.toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+}

@@ -29,6 +29,8 @@ TEST(CrossctlFoundation, FramesChecksumsAndCrc) {
         {{"frame", "service", "LD010-0006", "E4E5"}, 2, ""},    // CMD of two bytes
         {{"frame", "command", "LD010-0006", "DC", "3"}, 2, ""}, // odd digits
         {{"crc16", "zz"}, 2, ""},
+        {{"bytesum", "--text", "é"}, 0, "E9\n"}, // Latin-1
+        {{"bytesum", "--text", "€"}, 2, ""},     // not Latin-1: no silent "?"
         {{"nosuchcommand"}, 2, ""},
     };
     for (const Case& c : cases) {
