@@ -7,7 +7,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QThread>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using crosstest::runCrossctl;
 
@@ -50,17 +52,21 @@ class LinkCommandsTest : public ::testing::Test {
 TEST_F(LinkCommandsTest, BrightnessFromTheSettingsIsAcknowledged) {
     const auto r = run({"brightness", "--port", device, "--serial", "LD010-0006"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "LD010-0006 brightness: SendingOk\n");
+    EXPECT_EQ(r.out, "LD010-0006 brightness: Envoi réussi.\n"); // the language of the settings
+    EXPECT_EQ(r.err, "step 1 of 1: LD010-0006\n");              // not a terminal: one plain line
     ASSERT_EQ(log().size(), 1);
     EXPECT_EQ(log().first()["wire"].toString(),
               "55 FF 55 FF 00 4C 44 30 31 30 2D 30 30 30 36 DC 30 FF 27 FF 28");
 
-    data.write("tiaoping.ini", "[bright]\nSbrightauto=2\nSbright=3\n");
-    const auto duty =
-        run({"brightness", "--duty", "--verbose", "--port", device, "--serial", "LD010-0006"});
+    // A language without a translation file speaks English.
+    data.write("tiaoping.ini",
+               "[Language]\nLanguage=Chinese\n[bright]\nSbrightauto=2\nSbright=3\n");
+    const auto duty = run({"brightness", "--duty", "--verbose", "--quiet", "--port", device,
+                           "--serial", "LD010-0006"});
     EXPECT_EQ(duty.exitCode, 0) << duty.err.toStdString();
     EXPECT_EQ(duty.out, "  status SendingOk green\n  progress 100\n  status SendingOk green\n"
-                        "LD010-0006 brightness: SendingOk\n");
+                        "LD010-0006 brightness: Sent successfully.\n");
+    EXPECT_EQ(duty.err, ""); // --quiet
     EXPECT_EQ(log().last()["frame"].toString(), "FF 00 4C 44 30 31 30 2D 30 30 30 36 DE 33");
 }
 
@@ -69,7 +75,8 @@ TEST_F(LinkCommandsTest, EveryKnownDisplayIsAddressedWhenNoSerialIsGiven) {
     data.write("Regedit/LD010-0007.ini", "[system]\nusing=0\n");
     const auto r = run({"clock", "--port", device, "--at", "2021-01-03T09:05:07"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "LD010-0006 clock: SendingOk\nLD010-0007 clock: SendingOk\n");
+    EXPECT_EQ(r.out, "LD010-0006 clock: Envoi réussi.\nLD010-0007 clock: Envoi réussi.\n");
+    EXPECT_EQ(r.err, "step 1 of 2: LD010-0006\nstep 2 of 2: LD010-0007\n");
     ASSERT_EQ(log().size(), 2);
     EXPECT_EQ(log()[1]["serial"].toString(), "LD010-0007");
     EXPECT_EQ(log()[1]["frame"].toString().right(38), "07 30 32 31 30 31 30 33 37 30 39 30 35");
@@ -159,10 +166,13 @@ TEST_F(LinkCommandsTest, BadCommandLinesSendNothing) {
 }
 
 TEST_F(LinkCommandsTest, AMissingDeviceIsNamedAndFails) {
-    const auto r =
-        run({"outline", "1", "--port", "/dev/no-such-sign-port", "--serial", "LD010-0006"});
+    data.write("tiaoping.ini", "[Language]\nLanguage=ENGLISH\n");
+    const auto r = run({"clock", "--port", "/dev/no-such-sign-port", "--serial", "LD010-0006"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("/dev/no-such-sign-port")) << r.err.toStdString();
+    // The failure reads as a failure, never with a success word first.
+    EXPECT_TRUE(r.out.startsWith("LD010-0006 clock: Cannot open the serial port. ["))
+        << r.out.toStdString();
     EXPECT_TRUE(log().isEmpty());
 }
 
@@ -193,8 +203,59 @@ TEST(LinkCommandsKilledSign, AKilledSimulatorFailsTheExchangeWithoutHanging) {
     ASSERT_TRUE(client.waitForFinished(10000));
     EXPECT_EQ(client.exitCode(), 1);
     EXPECT_LT(clock.elapsed(), 4000);
-    EXPECT_TRUE(QString::fromUtf8(client.readAllStandardOutput())
-                    .contains("LD010-0006 outline: AnswerError"));
+    const QString out = QString::fromUtf8(client.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith("LD010-0006 outline: L'enseigne ne répond pas ou répond mal. ["))
+        << out.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// On a terminal the progress is one line redrawn in place: step, attempt and
+// the time until the step gives up, cleared before each result line.
+TEST(LinkCommandsOnATerminal, ProgressIsRedrawnInPlaceWithAttemptAndTimeLeft) {
+    crosstest::TempDataFolder data;
+    QProcess sim;
+    sim.start(QStringLiteral(CROSSCTL_PATH),
+              {"--data-dir", data.path(), "simulate", "--silent", "1"});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    for (int i = 0; i < 50 && !sim.canReadLine(); ++i)
+        sim.waitForReadyRead(100);
+    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    ASSERT_TRUE(device.startsWith("/dev/"));
+
+    // crossctl's stderr is a terminal of its own.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const QByteArray slaveName = ptsname(master);
+    QProcess client;
+    client.setChildProcessModifier([slaveName] {
+        const int slave = ::open(slaveName.constData(), O_RDWR | O_NOCTTY);
+        if (slave >= 0)
+            ::dup2(slave, STDERR_FILENO);
+    });
+    client.start(QStringLiteral(CROSSCTL_PATH),
+                 {"--data-dir", data.path(), "hours", "--port", device, "--serial", "LD010-0006"});
+    ASSERT_TRUE(client.waitForFinished(30000));
+    EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardOutput().toStdString();
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    QByteArray shown;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, n);
+    ::close(master);
+    sim.terminate();
+    sim.waitForFinished(5000);
+
+    EXPECT_TRUE(shown.contains("\rstep 1 of 3: LD010-0006, gives up in 6 s\x1b[K")) << shown.data();
+    EXPECT_TRUE(shown.contains("step 1 of 3: LD010-0006, attempt 2 of 5")) << shown.data();
+    EXPECT_TRUE(shown.contains("\rstep 3 of 3: LD010-0006")) << shown.data();
+    EXPECT_TRUE(shown.endsWith("\r\x1b[K")) << shown.data(); // cleared at the end
+    // Results stay on stdout, whole lines.
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).count("Envoi réussi."), 3);
 }
 
 } // namespace
