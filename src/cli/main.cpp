@@ -1,6 +1,7 @@
 // crossctl: scripting, diagnostics and the sign simulator.
 #include "cli/Cli.h"
 #include "settings/DataFolder.h"
+#include "shell/RuntimeFolder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
 
     // Drawing commands need a GUI application; without a display they draw
     // off screen.
+    cross::providePrivateRuntimeFolder();
     std::unique_ptr<QCoreApplication> app;
     if (inv.command->draws) {
         if (!haveDisplay())
