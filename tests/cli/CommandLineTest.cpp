@@ -78,3 +78,15 @@ TEST(CrossctlCommandLine, FileSystemFailuresAreFailuresNotUsageErrors) {
         EXPECT_FALSE(r.err.isEmpty());
     }
 }
+
+TEST(CrossctlCommandLine, ProgramBuildHelpDescribesEveryKey) {
+    TempDataFolder dir;
+    const auto r = runCrossctl({"--data-dir", dir.path(), "program", "build", "--help"});
+    ASSERT_EQ(r.exitCode, 0);
+    for (const char* key :
+         {"type",       "number", "text",       "size",    "bold",   "italic", "underline",
+          "lines",      "effect", "speed",      "pause",   "static", "cross",  "inverse",
+          "white_text", "colour", "size_class", "enabled", "window", "nonstop"})
+        EXPECT_TRUE(r.out.contains(QString("\"%1\"").arg(key))) << key;
+    EXPECT_TRUE(r.out.contains(R"({"from": "YYYY-MM-DD HH:MM", "to": "YYYY-MM-DD HH:MM"})"));
+}
