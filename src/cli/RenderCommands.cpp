@@ -235,12 +235,15 @@ int previewCommand(Context& c) {
     c.out.flush();
     if (written == frameCount)
         return ExitOk;
-    if (summary.end == RecordEnd::Still) {
-        c.err << "crossctl preview: " << written << " of " << frameCount
-              << " frames: the picture does not change after frame " << written
-              << (options.playAll ? "" : " (--play-all moves on to the next item)") << "\n";
-        return ExitOk;
-    }
+    // Fewer frames than asked: a script must not take them for the whole.
+    if (summary.end == RecordEnd::Still)
+        return c.fail(QStringLiteral("%1 of %2 frames: the picture does not change after frame "
+                                     "%1%3")
+                          .arg(written)
+                          .arg(frameCount)
+                          .arg(options.playAll
+                                   ? QString()
+                                   : QStringLiteral(" (--play-all moves on to the next item)")));
     return c.fail(QStringLiteral("only %1 of %2 frames: the preview made no more within %3 "
                                  "steps")
                       .arg(written)

@@ -162,10 +162,11 @@ TEST(PreviewRecording, CrossctlPreviewDrawsAnimationFilesAndReplacesEarlierFrame
             green += first.pixel(x, y) == qRgb(0, 255, 0);
     EXPECT_GT(green, 100);
 
-    // An item whose file is missing says so; a still picture is one frame.
+    // An item whose file is missing says so; a still picture is one frame,
+    // and fewer frames than asked are not a success.
     r = runCrossctl({"--data-dir", d, "preview", "--item-json", dir.path("anim.json"), "--item",
                      "2", "--frames", "5", "--out", dir.path("f2")});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("item 2: no animation file")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("1 of 5 frames")) << r.err.toStdString();
     EXPECT_EQ(r.out.count('\n'), 1);
