@@ -15,15 +15,23 @@ using crosstest::runCrossctl;
 
 namespace {
 
+// Starts `crossctl simulate` with `options`; returns the device it prints.
+QString startSimulator(QProcess& sim, const crosstest::TempDataFolder& data,
+                       const QStringList& options) {
+    sim.start(QStringLiteral(CROSSCTL_PATH),
+              QStringList{"--data-dir", data.path(), "simulate"} + options);
+    if (!sim.waitForStarted(5000))
+        return QString();
+    for (int i = 0; i < 50 && !sim.canReadLine(); ++i)
+        sim.waitForReadyRead(100);
+    return QString::fromLocal8Bit(sim.readLine()).trimmed();
+}
+
 class LinkCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        sim.start(QStringLiteral(CROSSCTL_PATH), {"--data-dir", data.path(), "simulate", "--log",
-                                                  data.path("sim.log"), "--version", "170101.2"});
-        ASSERT_TRUE(sim.waitForStarted(5000));
-        for (int i = 0; i < 50 && !sim.canReadLine(); ++i)
-            sim.waitForReadyRead(100);
-        device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+        device =
+            startSimulator(sim, data, {"--log", data.path("sim.log"), "--version", "170101.2"});
         ASSERT_TRUE(device.startsWith("/dev/")) << device.toStdString();
     }
     void TearDown() override {
@@ -183,12 +191,7 @@ namespace {
 TEST(LinkCommandsKilledSign, AKilledSimulatorFailsTheExchangeWithoutHanging) {
     crosstest::TempDataFolder data;
     QProcess sim;
-    sim.start(QStringLiteral(CROSSCTL_PATH),
-              {"--data-dir", data.path(), "simulate", "--silent", "1"});
-    ASSERT_TRUE(sim.waitForStarted(5000));
-    for (int i = 0; i < 50 && !sim.canReadLine(); ++i)
-        sim.waitForReadyRead(100);
-    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    const QString device = startSimulator(sim, data, {"--silent", "1"});
     ASSERT_TRUE(device.startsWith("/dev/"));
 
     QProcess client;
@@ -217,12 +220,7 @@ namespace {
 TEST(LinkCommandsOnATerminal, ProgressIsRedrawnInPlaceWithAttemptAndTimeLeft) {
     crosstest::TempDataFolder data;
     QProcess sim;
-    sim.start(QStringLiteral(CROSSCTL_PATH),
-              {"--data-dir", data.path(), "simulate", "--silent", "1"});
-    ASSERT_TRUE(sim.waitForStarted(5000));
-    for (int i = 0; i < 50 && !sim.canReadLine(); ++i)
-        sim.waitForReadyRead(100);
-    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    const QString device = startSimulator(sim, data, {"--silent", "1"});
     ASSERT_TRUE(device.startsWith("/dev/"));
 
     // crossctl's stderr is a terminal of its own.
