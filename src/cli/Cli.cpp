@@ -52,7 +52,7 @@ const OptionSpec* findOption(const QList<OptionSpec>& options, const QString& na
 
 // Reads the option at tokens[*at] (and its value) into `into`, leaving *at
 // on the last token used. Returns what is wrong, or an empty text.
-QString readOption(const QStringList& tokens, qsizetype* at, const QList<OptionSpec>& specs,
+QString readOption(const QStringList& tokens, qsizetype* at, const QList<OptionSpec>& known,
                    Args* into, const QString& kind) {
     QString name = tokens[*at].mid(2);
     std::optional<QString> inlineValue;
@@ -60,7 +60,7 @@ QString readOption(const QStringList& tokens, qsizetype* at, const QList<OptionS
         inlineValue = name.mid(eq + 1);
         name = name.left(eq);
     }
-    const OptionSpec* option = findOption(specs, name);
+    const OptionSpec* option = findOption(known, name);
     if (!option)
         return QStringLiteral("unknown %1 --%2").arg(kind, name);
     if (option->valueName.isEmpty()) {
