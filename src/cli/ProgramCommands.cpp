@@ -134,7 +134,7 @@ int showProgram(Context& c) {
     if (c.args.positional.size() != 1)
         return c.usage(QStringLiteral("expected FILE"));
     ProgramModel m;
-    m.DutyMode = 0;
+    m.DutyMode = ProgramKind::Normal;
     const LoadResult r = OpenNewDATA(m, c.args.positional[0]);
     if (!r.loaded)
         return c.fail(r.error);
@@ -332,14 +332,14 @@ bool Builder::item(int number, const QJsonObject& o) {
         const auto n = integer(o, QStringLiteral("number"), 1, LastAnimationType);
         if (!n)
             return false;
-        const int limit = AnimationLimit(m.DutyMode);
+        const int limit = AnimationLimit(*m.DutyMode);
         if (!e.chooseAnimation(*n, DefaultAnimationName(*n), limit))
-            return fail(QString(), m.itemCount() >= MaxItems(m.DutyMode)
+            return fail(QString(), m.itemCount() >= MaxItems(*m.DutyMode)
                                        ? QStringLiteral("the program is full")
                                        : QStringLiteral("more than %1 animations").arg(limit));
     } else if (!e.prepareItem(type->nameint)) {
         return fail(QString(),
-                    QStringLiteral("the program is full (%1 items)").arg(MaxItems(m.DutyMode)));
+                    QStringLiteral("the program is full (%1 items)").arg(MaxItems(*m.DutyMode)));
     }
     if (text && !textOptions(o, type->nameint))
         return false;
@@ -458,8 +458,9 @@ int buildProgram(Context& c) {
         return c.usage(QStringLiteral("the description must be {\"items\": [ ... ]}"));
 
     const bool duty = c.args.has(QStringLiteral("duty"));
+    const ProgramKind kind = duty ? ProgramKind::Duty : ProgramKind::Normal;
     ProgramModel m;
-    m.DutyMode = duty ? 1 : 0;
+    m.DutyMode = kind;
     ItemEditor e(m);
     e.effectCount = EffectCount();
     if (top.contains(QStringLiteral("nonstop"))) {
@@ -478,7 +479,7 @@ int buildProgram(Context& c) {
 
     // The brightness the program file records, from the settings file.
     const IniDocument settings = IniDocument::load(DataFolder::settingsFile());
-    const BrightnessKeys keys = brightnessKeys(duty ? 1 : 0);
+    const BrightnessKeys keys = brightnessKeys(kind);
     ProgramFileValues values;
     values.Bright = settings.readInteger(QStringLiteral("bright"), keys.mode, 1) * 16 +
                     settings.readInteger(QStringLiteral("bright"), keys.level, 1);

@@ -102,8 +102,9 @@ int previewCommand(Context& c) {
     } else {
         if (c.args.positional.size() != 1)
             return c.usage(QStringLiteral("expected PROGRAM.db or --item-json FILE"));
-        items = previewItemsFromProgramFile(c.args.positional[0],
-                                            c.args.has(QStringLiteral("duty")), &error);
+        items = previewItemsFromProgramFile(
+            c.args.positional[0],
+            c.args.has(QStringLiteral("duty")) ? ProgramKind::Duty : ProgramKind::Normal, &error);
     }
     if (!items)
         return c.fail(error);

@@ -120,9 +120,9 @@ TwoLineCursor MoveTwoLineCursor(const QString& first, const QString& second, Two
     }
 }
 
-int AnimationLimit(int dutyMode) {
+int AnimationLimit(ProgramKind kind) {
     const IniDocument doc = IniDocument::load(DataFolder::settingsFile());
-    return settingInt(doc, kSystem, dutyMode == 1 ? "SpeAniTotal" : "AniTotal");
+    return settingInt(doc, kSystem, kind == ProgramKind::Duty ? "SpeAniTotal" : "AniTotal");
 }
 
 int EffectCount() {
@@ -130,7 +130,7 @@ int EffectCount() {
 }
 
 ProgramItem* ItemEditor::current() {
-    if (m.DutyMode < 0 || m.CurrentItem < 0 || m.CurrentItem >= m.itemCount())
+    if (!m.DutyMode || m.CurrentItem < 0 || m.CurrentItem >= m.itemCount())
         return nullptr;
     return &m.item(m.CurrentItem);
 }
@@ -157,8 +157,7 @@ bool ItemEditor::prepareItem(int nameint) {
 }
 
 bool ItemEditor::chooseAnimation(int position, const QString& name, int limit) {
-    if (m.DutyMode < 0 || position < 1 || position > LastAnimationType ||
-        m.animationCount() >= limit)
+    if (!m.DutyMode || position < 1 || position > LastAnimationType || m.animationCount() >= limit)
         return false;
     dropPending();
     if (!m.AddItem(position, name))
@@ -169,7 +168,7 @@ bool ItemEditor::chooseAnimation(int position, const QString& name, int limit) {
 }
 
 void ItemEditor::dropPending() {
-    if (m.DutyMode < 0)
+    if (!m.DutyMode)
         return;
     ProgramTable& table = m.selected();
     if (!table.pending)
@@ -180,22 +179,19 @@ void ItemEditor::dropPending() {
 }
 
 bool ItemEditor::commit() {
-    if (m.DutyMode < 0)
+    if (!m.DutyMode)
         return false;
     ProgramTable& table = m.selected();
-    if (!table.pending || table.committed() >= MaxItems(m.DutyMode))
+    if (!table.pending || table.committed() >= MaxItems(*m.DutyMode))
         return false;
     table.pending = false;
     m.CurrentItem = table.size() - 1;
     return true;
 }
 
-bool ItemEditor::selectItem(int dutyMode, int index) {
-    if (dutyMode != 0 && dutyMode != 1)
-        return false;
-    if (m.DutyMode >= 0)
-        dropPending();
-    m.DutyMode = dutyMode;
+bool ItemEditor::selectItem(ProgramKind kind, int index) {
+    dropPending();
+    m.DutyMode = kind;
     if (index < 0 || index >= m.itemCount())
         return false;
     m.SelectItem(index);
@@ -365,9 +361,9 @@ bool ItemEditor::setTwoLines(const QString& first, const QString& second) {
 }
 
 bool ItemEditor::setChecked(int index, bool checked) {
-    if (m.DutyMode < 0 || index < 0 || index >= m.itemCount())
+    if (!m.DutyMode || index < 0 || index >= m.itemCount())
         return false;
-    if (m.DutyMode == 1 && !checked)
+    if (m.DutyMode == ProgramKind::Duty && !checked)
         return false;
     m.entry(index).checked = checked;
     return true;
@@ -378,8 +374,8 @@ void ItemEditor::applyDateWindow(int index, const ItemDateWindow& window) {
 }
 
 bool ItemEditor::copyDateWindow(int from, int to) {
-    if (m.DutyMode != 0 || from < 0 || to < 0 || from >= m.itemCount() || to >= m.itemCount() ||
-        from == to)
+    if (m.DutyMode != ProgramKind::Normal || from < 0 || to < 0 || from >= m.itemCount() ||
+        to >= m.itemCount() || from == to)
         return false;
     m.dates.copySlot(from, to);
     m.setCaptionPrefix(to, DateWindowPrefixOf(m.entry(from).caption));
@@ -387,7 +383,7 @@ bool ItemEditor::copyDateWindow(int from, int to) {
 }
 
 bool ItemEditor::removeDateWindow(int index) {
-    if (m.DutyMode < 0 || index < 0 || index >= m.itemCount() || m.dates.flag[size_t(index)] == 0)
+    if (!m.DutyMode || index < 0 || index >= m.itemCount() || m.dates.flag[size_t(index)] == 0)
         return false;
     RemoveDateWindow(&m.dates, index);
     m.setCaptionPrefix(index, QString());

@@ -90,7 +90,7 @@ class ItemEditor {
     // full.
     bool commit();
     // A click in a program's list: selects the program and the item.
-    bool selectItem(int dutyMode, int index);
+    bool selectItem(ProgramKind kind, int index);
 
     bool setEffectPosition(int position);
     bool setSpeedPosition(int position); // 1..5
@@ -134,7 +134,7 @@ class ItemEditor {
 
 // The animation limit of a program from the settings file (`AniTotal`,
 // `SpeAniTotal`).
-int AnimationLimit(int dutyMode);
+int AnimationLimit(ProgramKind kind);
 // The number of entry effects from the settings file (`mode` / `count`).
 int EffectCount();
 

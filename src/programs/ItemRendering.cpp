@@ -48,10 +48,10 @@ TextRenderRun RenderProgramText(ProgramModel& model, int index, int textWidthLim
     return run;
 }
 
-std::optional<QList<PreviewItem>> previewItemsFromProgramFile(const QString& path, bool duty,
+std::optional<QList<PreviewItem>> previewItemsFromProgramFile(const QString& path, ProgramKind kind,
                                                               QString* error) {
     ProgramModel model;
-    model.DutyMode = duty ? 1 : 0;
+    model.DutyMode = kind;
     const LoadResult loaded = OpenNewDATA(model, path);
     if (!loaded.loaded) {
         if (error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programs/ProgramKind.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -14,8 +16,8 @@ inline constexpr int kExchangeSlot = 44;
 inline constexpr int kMaxNormalItems = 44;
 inline constexpr int kMaxDutyItems = 6;
 
-inline int MaxItems(int dutyMode) {
-    return dutyMode == 1 ? kMaxDutyItems : kMaxNormalItems;
+inline int MaxItems(ProgramKind kind) {
+    return kind == ProgramKind::Duty ? kMaxDutyItems : kMaxNormalItems;
 }
 
 // Information types (`nameint`); 1..136 is the catalog position of an

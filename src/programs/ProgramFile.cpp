@@ -308,7 +308,7 @@ std::optional<QString> applyRecord(const Record& r, int s, ProgramModel& staged)
                     .arg(ModelBitmapPath(it.dirstr, kBitmapModels[k]));
         if (!writeFileBytes(it.dirstr, SubstituteBitmap()))
             return QStringLiteral("cannot write %1").arg(it.dirstr);
-        if (staged.DutyMode == 0)
+        if (staged.DutyMode == ProgramKind::Normal)
             it.english_arabe = it.stoptime;
         staged.BitmapCounter = int(n(FOutmode));
         if (const auto code = SizeCodeOfTextFontSize(it.fontsize))
@@ -347,9 +347,10 @@ QString ProgramTableSchema() {
         .arg(quoted(kProgramTableName), columns.join(QStringLiteral(", ")));
 }
 
-QString ProgramFolder(int dutyMode, int family) {
-    return DataFolder::path((dutyMode == 1 ? QStringLiteral("Data2/") : QStringLiteral("Data1/")) +
-                            FamilyFolderName(family));
+QString ProgramFolder(ProgramKind kind, int family) {
+    return DataFolder::path(
+        (kind == ProgramKind::Duty ? QStringLiteral("Data2/") : QStringLiteral("Data1/")) +
+        FamilyFolderName(family));
 }
 
 QByteArray SubstituteBitmap() {
@@ -382,7 +383,7 @@ QString SafeBitmapFileName(const QString& storedPath) {
 
 SaveResult SaveNewDATA(ProgramModel& model, const QString& path, const ProgramFileValues& values) {
     SaveResult result;
-    if (model.DutyMode < 0) {
+    if (!model.DutyMode) {
         result.error = QStringLiteral("no program is selected");
         return result;
     }
@@ -422,7 +423,7 @@ SaveResult SaveHistoryofProgramData(ProgramModel& model, const QString& folder, 
 
 LoadResult OpenNewDATA(ProgramModel& model, const QString& path) {
     LoadResult result;
-    if (model.DutyMode < 0) {
+    if (!model.DutyMode) {
         result.error = QStringLiteral("no program is selected");
         return result;
     }
@@ -471,7 +472,7 @@ LoadResult OpenNewDATA(ProgramModel& model, const QString& path) {
                       .arg(q.value(FIndex).toString()));
         return result;
     }
-    if (n > MaxItems(model.DutyMode)) {
+    if (n > MaxItems(*model.DutyMode)) {
         result.error = QStringLiteral("%1 holds %2 items; a duty program takes at most %3")
                            .arg(QDir::toNativeSeparators(path))
                            .arg(n)
@@ -553,7 +554,7 @@ bool WriteBackProgramBright(const ProgramModel& model, const LoadResult& loaded,
                             const QString& settingsPath) {
     if (!loaded.loaded)
         return false;
-    const BrightnessKeys keys = brightnessKeys(model.DutyMode);
+    const BrightnessKeys keys = brightnessKeys(*model.DutyMode);
     const QFileInfo info(settingsPath);
     if (info.exists() && !info.isWritable())
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programs/ProgramKind.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -62,7 +64,7 @@ bool WriteBackProgramBright(const ProgramModel& model, const LoadResult& loaded,
 // The folder of a program's files: "Data1" (normal) or "Data2" (duty)
 // followed by the family folder ("FP", "GB", "HD", "BC"). Saves take the
 // family of the program's first item, opens `CurrentFamily`.
-QString ProgramFolder(int dutyMode, int family);
+QString ProgramFolder(ProgramKind kind, int family);
 
 // The 1 x 1 black substitute bitmap "1.bmp" of the data folder, written
 // when missing.

@@ -54,11 +54,11 @@ bool WriteBlankTextBitmap(const QString& path) {
 }
 
 bool ProgramModel::AddItem(int nameint, const QString& name) {
-    if (DutyMode < 0 || !validType(nameint))
+    if (!DutyMode || !validType(nameint))
         return false;
     ProgramTable& table = selected();
     const int k = table.size();
-    if (k >= MaxItems(DutyMode))
+    if (k >= MaxItems(*DutyMode))
         return false;
     const NewItemRow* row = defaultsFor(nameint);
 
@@ -77,7 +77,7 @@ bool ProgramModel::AddItem(int nameint, const QString& name) {
     if (IsTextType(nameint)) {
         const bool twoLine = nameint == TwoLineTextType;
         const QString stem = QString(twoLine ? QStringLiteral("Text2") : QStringLiteral("Texte")) +
-                             (DutyMode == 1 ? QLatin1Char('_') : QLatin1Char('.')) +
+                             (DutyMode == ProgramKind::Duty ? QLatin1Char('_') : QLatin1Char('.')) +
                              QString::number(k);
         ++BitmapCounter;
         it.dirstr = DataFolder::path(stem + QLatin1Char('_') + QString::number(BitmapCounter) +
@@ -100,7 +100,7 @@ bool ProgramModel::AddItem(int nameint, const QString& name) {
     } else {
         it.datastring = TypeCaption(nameint);
         captionName = it.datastring;
-        if (DutyMode == 1)
+        if (DutyMode == ProgramKind::Duty)
             it.showlab_1 = 48;
     }
 
@@ -113,7 +113,7 @@ bool ProgramModel::AddItem(int nameint, const QString& name) {
 bool ProgramModel::DeleteItem(int index) {
     ProgramTable& table = selected();
     const int n = table.size();
-    if (DutyMode < 0 || index < 0 || index >= n)
+    if (!DutyMode || index < 0 || index >= n)
         return false;
     if (index == n - 1)
         table.pending = false;
@@ -164,14 +164,14 @@ void ProgramModel::exchange(int a, int b) {
 }
 
 bool ProgramModel::MoveUp(int index) {
-    if (DutyMode < 0 || index < 1 || index >= selected().committed())
+    if (!DutyMode || index < 1 || index >= selected().committed())
         return false;
     exchange(index, index - 1);
     return true;
 }
 
 bool ProgramModel::MoveDown(int index) {
-    if (DutyMode < 0 || index < 0 || index > selected().committed() - 2)
+    if (!DutyMode || index < 0 || index > selected().committed() - 2)
         return false;
     exchange(index, index + 1);
     return true;

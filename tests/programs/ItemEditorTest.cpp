@@ -13,7 +13,7 @@ struct EditorFixture : ::testing::Test {
     ProgramModel m;
     ItemEditor editor{m};
 
-    void SetUp() override { m.DutyMode = 0; }
+    void SetUp() override { m.DutyMode = ProgramKind::Normal; }
     // Adds and commits an item; returns its index.
     int add(int nameint) {
         EXPECT_TRUE(editor.prepareItem(nameint));
@@ -37,25 +37,25 @@ TEST_F(EditorFixture, PendingItemIsReplacedDroppedAndCommitted) {
     // Clicking an item while one is pending drops the pending one.
     ASSERT_TRUE(editor.prepareItem(DateType));
     EXPECT_EQ(m.itemCount(), 2);
-    ASSERT_TRUE(editor.selectItem(0, 0));
+    ASSERT_TRUE(editor.selectItem(ProgramKind::Normal, 0));
     EXPECT_EQ(m.itemCount(), 1);
     EXPECT_EQ(editor.EditorType, TimeEditor);
 }
 
 TEST_F(EditorFixture, AnimationLimitLeavesOtherTypesFree) {
     for (int i = 1; i <= 15; ++i) {
-        ASSERT_TRUE(editor.chooseAnimation(i, QString(), AnimationLimit(0)));
+        ASSERT_TRUE(editor.chooseAnimation(i, QString(), AnimationLimit(ProgramKind::Normal)));
         ASSERT_TRUE(editor.commit());
     }
-    EXPECT_FALSE(editor.chooseAnimation(16, QString(), AnimationLimit(0)));
+    EXPECT_FALSE(editor.chooseAnimation(16, QString(), AnimationLimit(ProgramKind::Normal)));
     EXPECT_EQ(m.itemCount(), 15);
     EXPECT_TRUE(editor.prepareItem(FreeTextType));
-    m.DutyMode = 1;
-    EXPECT_EQ(AnimationLimit(1), 2);
+    m.DutyMode = ProgramKind::Duty;
+    EXPECT_EQ(AnimationLimit(ProgramKind::Duty), 2);
 }
 
 TEST_F(EditorFixture, FullProgramKeepsItemPending) {
-    m.DutyMode = 1;
+    m.DutyMode = ProgramKind::Duty;
     for (int i = 0; i < 6; ++i)
         add(DateType);
     EXPECT_FALSE(editor.prepareItem(TimeType));
@@ -210,11 +210,11 @@ TEST(TwoLineText, CursorMovesBetweenTheLines) {
 }
 
 TEST_F(EditorFixture, DutyItemsStayChecked) {
-    m.DutyMode = 1;
+    m.DutyMode = ProgramKind::Duty;
     add(TimeType);
     EXPECT_FALSE(editor.setChecked(0, false));
     EXPECT_TRUE(m.entry(0).checked);
-    m.DutyMode = 0;
+    m.DutyMode = ProgramKind::Normal;
     add(TimeType);
     EXPECT_TRUE(editor.setChecked(0, false));
     EXPECT_FALSE(m.entry(0).checked);

@@ -27,7 +27,7 @@ TEST(ProgramCommands, BuildThenShowThroughTheModel) {
 
     // The file holds what the editor's operations make of the description.
     cross::ProgramModel m;
-    m.DutyMode = 0;
+    m.DutyMode = cross::ProgramKind::Normal;
     ASSERT_TRUE(cross::OpenNewDATA(m, dir.path("Data1/HD/p.db")).ok);
     ASSERT_EQ(m.itemCount(), 4);
     EXPECT_EQ(m.item(0).Check_BB, 1);

@@ -73,7 +73,7 @@ TEST(ProgramModel, NewItemDefaultsPerType) {
     };
     for (const Case& c : cases) {
         ProgramModel m;
-        m.DutyMode = c.duty;
+        m.DutyMode = c.duty ? ProgramKind::Duty : ProgramKind::Normal;
         m.CurrentFamily = 2;
         ASSERT_TRUE(m.AddItem(c.code));
         const ProgramItem& it = m.item(0);
@@ -96,7 +96,7 @@ TEST(ProgramModel, NewItemDefaultsPerType) {
 TEST(ProgramModel, TextItemsGetNumberedBlackBitmaps) {
     crosstest::TempDataFolder dir;
     ProgramModel m;
-    m.DutyMode = 0;
+    m.DutyMode = ProgramKind::Normal;
     ASSERT_TRUE(m.AddItem(TimeType));
     ASSERT_TRUE(m.AddItem(FreeTextType));
     ASSERT_TRUE(m.AddItem(FreeTextType));
@@ -110,7 +110,7 @@ TEST(ProgramModel, TextItemsGetNumberedBlackBitmaps) {
     EXPECT_EQ(image.size(), QSize(48, 16));
     EXPECT_EQ(image.pixel(10, 10) & 0xFFFFFF, 0u);
 
-    m.DutyMode = 1;
+    m.DutyMode = ProgramKind::Duty;
     ASSERT_TRUE(m.AddItem(TwoLineTextType));
     EXPECT_EQ(m.item(0).dirstr, dir.path("Text2_0_2.bmp"));
     EXPECT_EQ(m.item(0).Font5x7, 1);
@@ -120,13 +120,13 @@ TEST(ProgramModel, ItemLimits) {
     crosstest::TempDataFolder dir;
     ProgramModel m;
     EXPECT_FALSE(m.AddItem(TimeType)); // no program selected yet
-    m.DutyMode = 0;
+    m.DutyMode = ProgramKind::Normal;
     for (int i = 0; i < kMaxNormalItems; ++i)
         ASSERT_TRUE(m.AddItem(TimeType));
     EXPECT_FALSE(m.AddItem(DateType));
     EXPECT_EQ(m.itemCount(), 44);
     EXPECT_EQ(m.item(kExchangeSlot).nameint, 0); // the exchange slot stays free
-    m.DutyMode = 1;
+    m.DutyMode = ProgramKind::Duty;
     for (int i = 0; i < kMaxDutyItems; ++i)
         ASSERT_TRUE(m.AddItem(DateType));
     EXPECT_FALSE(m.AddItem(DateType));
@@ -137,7 +137,7 @@ namespace {
 
 ProgramModel threeItems() {
     ProgramModel m;
-    m.DutyMode = 0;
+    m.DutyMode = ProgramKind::Normal;
     m.AddItem(5, QStringLiteral("Anim five"));
     m.AddItem(DateType);
     m.AddItem(TimeType);
@@ -214,7 +214,7 @@ TEST(ProgramModel, DeleteAllResetsWindows) {
 TEST(ProgramModel, DutyAndNormalShareDateWindowSlots) {
     crosstest::TempDataFolder dir;
     ProgramModel m = threeItems();
-    m.DutyMode = 1;
+    m.DutyMode = ProgramKind::Duty;
     m.AddItem(TimeType);
     m.AddItem(DateType);
     EXPECT_EQ(m.dates.flag[1], 1);
