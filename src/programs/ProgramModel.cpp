@@ -1,5 +1,6 @@
 #include "programs/ProgramModel.h"
 
+#include "render/AnimationCatalog.h"
 #include "schedules/ItemDateWindow.h"
 #include "settings/DataFolder.h"
 
@@ -105,6 +106,11 @@ bool ProgramModel::AddItem(int nameint, const QString& name) {
     }
 
     table.slot[size_t(k)] = it;
+    // A new item opens the date window on today, not on what an earlier
+    // item left in its slot; a window of the other program's item at this
+    // position is shared and stays.
+    if (dates.flag[size_t(k)] == 0)
+        dates.releaseSlot(k);
     table.entries.push_back({ItemCaption(k + 1, captionName), true});
     CurrentItem = k;
     return true;
@@ -118,12 +124,17 @@ bool ProgramModel::DeleteItem(int index) {
     if (index == n - 1)
         table.pending = false;
     for (int s = index; s < n - 1; ++s) {
-        table.slot[size_t(s)] = table.slot[size_t(s + 1)];
+        // Every field moves down but `english_arabe` and `GBHDarray`, which
+        // stay with their slot.
+        ProgramItem& to = table.slot[size_t(s)];
+        const uint8_t english_arabe = to.english_arabe;
+        const int32_t GBHDarray = to.GBHDarray;
+        to = table.slot[size_t(s + 1)];
+        to.english_arabe = english_arabe;
+        to.GBHDarray = GBHDarray;
         dates.copySlot(s + 1, s);
     }
-    // The freed slot's window would otherwise reappear on the next new item.
-    dates.flag[size_t(n - 1)] = 0;
-    dates.RebuildTanswer(n - 1);
+    dates.releaseSlot(n - 1);
     table.entries.erase(table.entries.begin() + index);
     for (int s = index; s < table.size(); ++s) {
         CaptionParts parts = SplitCaption(table.entries[size_t(s)].caption);
@@ -140,10 +151,8 @@ void ProgramModel::DeleteAllItems(bool fromDutyList) {
     table.pending = false;
     CurrentItem = -1;
     const int resetSlots = fromDutyList ? 7 : kDateWindowSlots;
-    for (int s = 0; s < resetSlots; ++s) {
-        dates.flag[size_t(s)] = 0;
-        dates.RebuildTanswer(s);
-    }
+    for (int s = 0; s < resetSlots; ++s)
+        dates.releaseSlot(s);
 }
 
 void ProgramModel::exchange(int a, int b) {

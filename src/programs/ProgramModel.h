@@ -43,7 +43,8 @@ class ProgramModel {
     bool AddItem(int nameint, const QString& name = QString());
 
     // Removes item i; later items move down one slot with their check marks
-    // and date windows, captions are renumbered.
+    // and date windows (`english_arabe` and `GBHDarray` stay with their
+    // slot), captions are renumbered.
     bool DeleteItem(int index);
     // Clears the selected program. The date windows of all 45 slots are
     // reset, or of slots 0..6 only when the duty list's button asked.

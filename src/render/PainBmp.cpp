@@ -122,7 +122,7 @@ QFont renderFont(int drawingPoints, const TextStyle& style) {
 PainResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& style,
                    QStringView model, int textWidthLimit) {
     PainResult result;
-    if (item.nameint == kKindDate || item.nameint == kKindTime || item.nameint == kKindTemperature)
+    if (IsClockType(item.nameint))
         return result;
     const ModelGeometry* g = geometryOf(model);
     if (!g) {
@@ -136,7 +136,7 @@ PainResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& styl
         return result;
     }
     item.fontItalic = style.italic ? 1 : 0;
-    item.fontbold = (item.fontbold & ~0x0F) + (style.bold ? 1 : 0);
+    item.fontbold = WithBold(item.fontbold, style.bold);
     item.fontunderline = style.underline ? 1 : 0;
     const int points = drawingSizeOf(*g, item.fontsize);
     const bool outline = item.showlab_1 == 160;

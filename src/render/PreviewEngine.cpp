@@ -66,7 +66,7 @@ const PreviewEngine::ClockMode* clockModeOf(int mode) {
 PreviewColours previewColours(int infoColor) {
     const QRgb green = qRgb(0, 255, 0);
     const QRgb white = qRgb(255, 255, 255);
-    return {(infoColor & 1) ? white : green, (infoColor & 2) ? white : green};
+    return {WhiteText(infoColor) ? white : green, WhiteCross(infoColor) ? white : green};
 }
 
 QRgb ledColour(uint8_t cell, const PreviewColours& colours) {
@@ -164,14 +164,14 @@ void PreviewEngine::start(const PreviewItem& item, const QDateTime& now, bool au
     drawEmptyCross();
 
     const int mode = item.inmodeint;
-    if (isAnimationKind(item.nameint) || item.nameint == kKindTemperature || item.nameint == 42) {
+    if (IsAnimationCode(item.nameint) || item.nameint == TemperatureType) {
         // Played from animation files; the LED grid is hidden meanwhile.
         m_play = Play::Animation;
         m_timer = PreviewTimer::AnimationPlayer;
         m_gridVisible = false;
         return;
     }
-    if (isTextKind(item.nameint)) {
+    if (IsTextType(item.nameint)) {
         const bool twoLine = item.Font5x7 != 0;
         if (twoLine || mode == 1 || mode == 2) {
             m_source = sourceFromImage(ld0);
@@ -193,7 +193,7 @@ void PreviewEngine::start(const PreviewItem& item, const QDateTime& now, bool au
         drawBand();
         return;
     }
-    if (item.nameint == kKindDate) {
+    if (item.nameint == DateType) {
         const bool shortDate = item.Check_BB != 0;
         const int size = (shortDate && item.showlab_1 == 64) ? 48 : item.showlab_1;
         m_source = sourceFromClockText(dateText(now, shortDate), size);
@@ -209,7 +209,7 @@ void PreviewEngine::start(const PreviewItem& item, const QDateTime& now, bool au
         drawBand();
         return;
     }
-    if (item.nameint != kKindTime) {
+    if (item.nameint != TimeType) {
         drawBand();
         return;
     }
@@ -509,7 +509,7 @@ void PreviewEngine::drawEmptyCross() {
                 const int ay = y < 16 ? y : y - 32;
                 const int ax = x - 16;
                 const bool motifBit = (kCrossMotif[size_t(ay)] >> (15 - ax)) & 1;
-                const bool crossOn = (m_item.showlab & 0x0F) != 0;
+                const bool crossOn = CrossShown(m_item.showlab);
                 const bool lit = crossOn ? (motifBit == m_inverse) : m_inverse;
                 cell = lit ? LedArm : LedOff;
             } else if (m_inverse) {

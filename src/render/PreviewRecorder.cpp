@@ -5,7 +5,7 @@
 namespace cross {
 
 QImage loadLd0Bitmap(const PreviewItem& item) {
-    if (!isTextKind(item.nameint) || item.dirstr.isEmpty())
+    if (!IsTextType(item.nameint) || item.dirstr.isEmpty())
         return QImage();
     return QImage(modelBitmapPath(item.dirstr, u"LD0"));
 }
@@ -23,7 +23,7 @@ QList<RecordedFrame> recordPreview(const QList<PreviewItem>& items, int first,
         current = index;
         itemStart = t;
         const PreviewItem& item = items[index];
-        engine.start(item, options.now.addMSecs(t), options.playAll, inverseOf(item),
+        engine.start(item, options.now.addMSecs(t), options.playAll, IsInverse(item.fontbold),
                      loadLd0(item));
     };
     const auto keep = [&]() {

@@ -1,6 +1,7 @@
 #include "programs/ProgramFile.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramFileFormat.h"
+#include "render/RenderModels.h"
 #include "schedules/ItemDateWindow.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
@@ -79,6 +80,7 @@ struct FileFixture : ::testing::Test {
         m.DutyMode = ProgramKind::Normal;
         m.CurrentFamily = 2;
         m.SyncDisplays = true;
+        e.catalog = CurrentAnimationCatalog(2, false);
     }
     int add(int nameint) {
         EXPECT_TRUE(e.prepareItem(nameint));
@@ -122,8 +124,8 @@ struct FileFixture : ::testing::Test {
         e.setEffectPosition(2);
         setWindow(m, e, t, QDate(2024, 2, 29), QDate(2024, 3, 1), 0, 0, 23, 55);
         int colour = 1;
-        for (auto model : kBitmapModels)
-            dir.write(QFileInfo(ModelBitmapPath(m.item(t).dirstr, model)).fileName(),
+        for (const QString& path : modelBitmapPaths(m.item(t).dirstr))
+            dir.write(QFileInfo(path).fileName(),
                       bitmapBytes(48 + colour, 16, qRgb(colour * 20, 0, 0))),
                 ++colour;
 
@@ -137,10 +139,8 @@ struct FileFixture : ::testing::Test {
 std::map<QString, QByteArray> modelBitmaps(const crosstest::TempDataFolder& dir,
                                            const QString& dirstr) {
     std::map<QString, QByteArray> out;
-    for (auto model : kBitmapModels) {
-        const QString path = ModelBitmapPath(dirstr, model);
+    for (const QString& path : modelBitmapPaths(dirstr))
         out[path] = dir.read(QFileInfo(path).fileName());
-    }
     return out;
 }
 
@@ -232,7 +232,7 @@ TEST_F(FileFixture, ValueEncodingsAndRecordOrder) {
     const int t = add(FreeTextType);
     m.BitmapCounter = 300; // stored as its low 8 bits
     // Only one model bitmap exists; the others are replaced by "1.bmp".
-    dir.write(QFileInfo(ModelBitmapPath(m.item(t).dirstr, "HD1")).fileName(),
+    dir.write(QFileInfo(modelBitmapPath(m.item(t).dirstr, u"HD1")).fileName(),
               bitmapBytes(5, 5, qRgb(255, 0, 0)));
 
     const QString file = dir.path("enc.db");

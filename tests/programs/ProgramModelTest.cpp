@@ -1,11 +1,13 @@
 #include "programs/ProgramModel.h"
 #include "programs/AnimationData.h"
 #include "programs/ProgramCodes.h"
+#include "render/RenderModels.h"
 #include "schedules/ItemDateWindow.h"
 #include "support/TempDataFolder.h"
 
 #include <QFileInfo>
 #include <QImage>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace cross;
@@ -49,7 +51,7 @@ TEST(ProgramCodes, FamiliesAndBitmapModels) {
         EXPECT_EQ(BitmapModelOfSerial(QString::fromLatin1(c.serial)), QLatin1String(c.model))
             << c.serial;
     }
-    EXPECT_EQ(ModelBitmapPath(QStringLiteral("/d/Texte.0_3.bmp"), "LD0"),
+    EXPECT_EQ(modelBitmapPath(QStringLiteral("/d/Texte.0_3.bmp"), u"LD0"),
               QStringLiteral("/d/Texte.0_3_LD0.bmp"));
 }
 
@@ -195,6 +197,85 @@ TEST(ProgramModel, DeletingRenumbersAndMovesWindows) {
     ASSERT_TRUE(m.DeleteItem(0));
     EXPECT_EQ(m.CurrentItem, -1);
     EXPECT_FALSE(m.DeleteItem(0));
+}
+
+TEST(ProgramModel, DeletingLeavesMarkerAndFamilyInTheirSlots) {
+    crosstest::TempDataFolder dir;
+    ProgramModel m = threeItems();
+    for (int s = 0; s < 3; ++s) {
+        m.item(s).english_arabe = uint8_t(10 + s);
+        m.item(s).GBHDarray = s;
+    }
+    ASSERT_TRUE(m.DeleteItem(0));
+    EXPECT_EQ(m.item(0).nameint, DateType);
+    EXPECT_EQ(m.item(1).nameint, TimeType);
+    EXPECT_EQ(m.item(0).english_arabe, 10);
+    EXPECT_EQ(m.item(0).GBHDarray, 0);
+    EXPECT_EQ(m.item(1).english_arabe, 11);
+    EXPECT_EQ(m.item(1).GBHDarray, 1);
+}
+
+// The date window offers a slot's stored dates again only after "Cancle";
+// a new item, a slot freed by deletion and a new program open on today.
+TEST(ProgramModel, DateWindowOpensOnTodayUnlessRemovedWithCancle) {
+    crosstest::TempDataFolder dir;
+    const QDate today(2030, 6, 1);
+    const QDate christmas(2021, 12, 25);
+    const struct {
+        const char* what;
+        std::function<int(ProgramModel&)> act; // returns the slot the window is shown for
+        QDate opensOn;
+    } cases[] = {
+        {"Cancle",
+         [](ProgramModel& m) {
+             RemoveDateWindow(&m.dates, 1);
+             return 1;
+         },
+         christmas},
+        {"new item in a freed slot",
+         [](ProgramModel& m) {
+             m.DeleteItem(2);
+             m.DeleteItem(1);
+             m.AddItem(TimeType);
+             return 1;
+         },
+         today},
+        {"window moved down with its item",
+         [](ProgramModel& m) {
+             m.DeleteItem(0);
+             return 0;
+         },
+         christmas},
+        {"removed, then deleted",
+         [](ProgramModel& m) {
+             RemoveDateWindow(&m.dates, 1);
+             m.DeleteItem(2);
+             m.DeleteItem(1);
+             return 1;
+         },
+         today},
+        {"new program",
+         [](ProgramModel& m) {
+             m.DeleteAllItems();
+             m.AddItem(TimeType);
+             m.AddItem(DateType);
+             return 1;
+         },
+         today},
+    };
+    for (const auto& c : cases) {
+        ProgramModel m = threeItems();
+        const int slot = c.act(m);
+        const ItemDateWindow w = ItemDateWindow::show(m.dates, slot, today);
+        EXPECT_EQ(w.startDate(), c.opensOn) << c.what;
+        EXPECT_EQ(w.time(ItemDateWindow::EH), c.opensOn == today ? 23 : 0) << c.what;
+    }
+    // Deleting keeps the packed bytes behind flag 0, as the sign receives them.
+    ProgramModel m = threeItems();
+    m.DeleteItem(2);
+    m.DeleteItem(1);
+    EXPECT_EQ(m.dates.flag[1], 0);
+    EXPECT_EQ(m.dates.date_time[1][0], 0x21);
 }
 
 TEST(ProgramModel, DeleteAllResetsWindows) {

@@ -37,7 +37,7 @@ Lit litPixels(const QString& file) {
 
 PreviewItem textItem(const TempDataFolder& dir, int fontsize = 9, int sizeCode = 96) {
     PreviewItem item;
-    item.nameint = kKindText;
+    item.nameint = FreeTextType;
     item.fontsize = fontsize;
     item.showlab_1 = sizeCode;
     item.dirstr = dir.path("Texte_3_17.bmp");
@@ -210,7 +210,7 @@ QSet<QPair<int, int>> glyphPixels(char ch, int x0, int y0, bool hd3) {
 TEST(PainText2Bmp, TwoLettersAreCentredAtTheTablePositions) {
     TempDataFolder dir;
     PreviewItem item;
-    item.nameint = kKindText2;
+    item.nameint = TwoLineTextType;
     item.Font5x7 = 1;
     item.dirstr = dir.path("Text2_1_4.bmp");
     ASSERT_TRUE(PainText2Bmp(item, QStringLiteral("AB"), u"LD0").ok);
