@@ -1,5 +1,6 @@
 // crossctl: scripting, diagnostics and the sign simulator.
 #include "cli/Cli.h"
+#include "link/LinkLog.h"
 #include "settings/DataFolder.h"
 
 #include <QCoreApplication>
@@ -21,9 +22,10 @@ QTextStream& err() {
 }
 
 void printOverview() {
-    out() << "usage: crossctl [--data-dir DIR] COMMAND [ARGS] [OPTIONS]\n\n"
+    out() << "usage: crossctl [--data-dir DIR] [--trace] COMMAND [ARGS] [OPTIONS]\n\n"
           << "Global options (before the command):\n"
           << "  --data-dir DIR   folder of everything the program keeps\n"
+          << "  --trace          print every byte written to and read from the sign\n"
           << "  --help           this text; COMMAND --help for a command\n\n"
           << "Commands:\n";
     QList<Command> commands = Registry::all();
@@ -93,7 +95,9 @@ int main(int argc, char** argv) {
             printOverview();
             return ExitOk;
         }
-        if (a == QLatin1String("--data-dir") && !args.isEmpty()) {
+        if (a == QLatin1String("--trace")) {
+            cross::EnableByteTrace();
+        } else if (a == QLatin1String("--data-dir") && !args.isEmpty()) {
             dataDir = args.takeFirst();
         } else if (a.startsWith(QLatin1String("--data-dir="))) {
             dataDir = a.mid(11);
@@ -110,7 +114,8 @@ int main(int argc, char** argv) {
     int consumed = 0;
     const Command* command = findCommand(args, &consumed);
     if (!command) {
-        err() << "crossctl: unknown command \"" << args.join(QLatin1Char(' ')) << "\"; see crossctl --help\n";
+        err() << "crossctl: unknown command \"" << args.join(QLatin1Char(' '))
+              << "\"; see crossctl --help\n";
         return ExitUsage;
     }
     args = args.mid(consumed);
