@@ -21,7 +21,7 @@ struct OptionSpec {
 
 // What a command receives: its positional arguments and its options.
 class Args {
-public:
+  public:
     QStringList positional;
     QMultiHash<QString, QString> values; // option name -> each value given
     QStringList flags;
@@ -57,7 +57,7 @@ struct Context {
 
 // Commands register themselves from their own files.
 class Registry {
-public:
+  public:
     static void add(Command command);
     static const QList<Command>& all();
 };

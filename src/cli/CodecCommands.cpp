@@ -40,21 +40,22 @@ const Register frameCommandReg({{"frame", "command"},
                                 {},
                                 [](Context& c) { return frameCommand(c, false); }});
 
-const Register crc16({{"crc16"},
-                      "HEX",
-                      "Print the CRC-16 (polynomial 0x1021, start 0) of the bytes.",
-                      {},
-                      [](Context& c) {
-                          if (c.args.positional.isEmpty())
-                              return c.usage(QStringLiteral("expected HEX"));
-                          QString error;
-                          const auto bytes = parseHex(c.args.positional.join(QString()), &error);
-                          if (!bytes)
-                              return c.usage(error);
-                          c.out << QStringLiteral("%1").arg(Crc16Of(*bytes), 4, 16, QLatin1Char('0')).toUpper()
-                                << "\n";
-                          return int(ExitOk);
-                      }});
+const Register
+    crc16({{"crc16"},
+           "HEX",
+           "Print the CRC-16 (polynomial 0x1021, start 0) of the bytes.",
+           {},
+           [](Context& c) {
+               if (c.args.positional.isEmpty())
+                   return c.usage(QStringLiteral("expected HEX"));
+               QString error;
+               const auto bytes = parseHex(c.args.positional.join(QString()), &error);
+               if (!bytes)
+                   return c.usage(error);
+               c.out << QStringLiteral("%1").arg(Crc16Of(*bytes), 4, 16, QLatin1Char('0')).toUpper()
+                     << "\n";
+               return int(ExitOk);
+           }});
 
 const Register bytesum({{"bytesum"},
                         "[HEX] [--text TEXT]",

@@ -8,22 +8,23 @@
 namespace cross::cli {
 namespace {
 
-const Register settingsGet(
-    {{"settings", "get"},
-     "SECTION KEY [--default V]",
-     "Print a setting of tiaoping.ini (the built-in default when it is missing).",
-     {{"default", "V", "value to print when the key is missing"}},
-     [](Context& c) {
-         if (c.args.positional.size() != 2)
-             return c.usage(QStringLiteral("expected SECTION KEY"));
-         const QString section = c.args.positional[0];
-         const QString key = c.args.positional[1];
-         const QString def = c.args.has(QStringLiteral("default"))
-                                 ? c.args.value(QStringLiteral("default"))
-                                 : settingDefault(section, key).value_or(QString());
-         c.out << IniFile(DataFolder::settingsFile()).readString(section, key, def) << "\n";
-         return int(ExitOk);
-     }});
+const Register
+    settingsGet({{"settings", "get"},
+                 "SECTION KEY [--default V]",
+                 "Print a setting of tiaoping.ini (the built-in default when it is missing).",
+                 {{"default", "V", "value to print when the key is missing"}},
+                 [](Context& c) {
+                     if (c.args.positional.size() != 2)
+                         return c.usage(QStringLiteral("expected SECTION KEY"));
+                     const QString section = c.args.positional[0];
+                     const QString key = c.args.positional[1];
+                     const QString def = c.args.has(QStringLiteral("default"))
+                                             ? c.args.value(QStringLiteral("default"))
+                                             : settingDefault(section, key).value_or(QString());
+                     c.out << IniFile(DataFolder::settingsFile()).readString(section, key, def)
+                           << "\n";
+                     return int(ExitOk);
+                 }});
 
 const Register settingsSet({{"settings", "set"},
                             "SECTION KEY VALUE",
@@ -35,7 +36,8 @@ const Register settingsSet({{"settings", "set"},
                                 IniFile ini(DataFolder::settingsFile());
                                 if (!ini.writeString(c.args.positional[0], c.args.positional[1],
                                                      c.args.positional[2]))
-                                    return c.fail(QStringLiteral("cannot write %1").arg(ini.path()));
+                                    return c.fail(
+                                        QStringLiteral("cannot write %1").arg(ini.path()));
                                 return int(ExitOk);
                             }});
 
@@ -52,11 +54,7 @@ const Register languageList({{"language", "list"},
                              }});
 
 const Register languageSet(
-    {{"language", "set"},
-     "NAME",
-     "Choose the user-interface language.",
-     {},
-     [](Context& c) {
+    {{"language", "set"}, "NAME", "Choose the user-interface language.", {}, [](Context& c) {
          if (c.args.positional.size() != 1)
              return c.usage(QStringLiteral("expected NAME"));
          const QString name = c.args.positional[0];

@@ -216,8 +216,7 @@ bool IniDocument::save(const QString& path) const {
     return f.commit();
 }
 
-QString IniFile::readString(const QString& section, const QString& key,
-                            const QString& def) const {
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
     return document().readString(section, key, def);
 }
 

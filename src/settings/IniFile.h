@@ -11,7 +11,7 @@ namespace cross {
 // that is not an integer reads as the default, and a write keeps the rest of
 // the text (order, comments, unknown keys) exactly as it was.
 class IniDocument {
-public:
+  public:
     // Reads the file; a missing or unreadable file gives an empty document.
     // UTF-8 first, Latin-1 for files that are not valid UTF-8.
     static IniDocument load(const QString& path);
@@ -35,7 +35,7 @@ public:
     // one, so a failure never leaves a half-written file.
     bool save(const QString& path) const;
 
-private:
+  private:
     int findSection(const QString& section) const;
     int findKey(int sectionLine, const QString& key) const;
     int sectionEnd(int sectionLine) const;
@@ -48,7 +48,7 @@ private:
 // The settings file used key by key, as the program does everywhere: every
 // access reads the file again (no cache), every write is saved at once.
 class IniFile {
-public:
+  public:
     explicit IniFile(QString path) : m_path(std::move(path)) {}
 
     const QString& path() const { return m_path; }
@@ -69,7 +69,7 @@ public:
     // report false (the caller skips its writes) when that fails.
     bool makeWritable() const;
 
-private:
+  private:
     QString m_path;
 };
 

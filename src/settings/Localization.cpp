@@ -23,8 +23,8 @@ struct LanguageRow {
     int flag;
 };
 inline constexpr LanguageRow kFlags[] = {
-    {"FRANCAIS", 0}, {"ENGLISH", 1},    {"SPANISH", 2},    {"ITALIANO", 3},
-    {"GERMAN", 4},   {"DUTCH", 5},      {"NEDERLANDS", 5},
+    {"FRANCAIS", 0}, {"ENGLISH", 1}, {"SPANISH", 2},    {"ITALIANO", 3},
+    {"GERMAN", 4},   {"DUTCH", 5},   {"NEDERLANDS", 5},
 };
 inline constexpr std::string_view kYesNoLanguages[] = {"FRANCAIS", "ENGLISH", "ITALIANO",
                                                        "NEDERLANDS"};

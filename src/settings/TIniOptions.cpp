@@ -28,7 +28,7 @@ void TIniOptions::forEachField(const std::function<void(const Field&)>& fn) {
     fn({bright, QStringLiteral("Sbright"), &FbrightSbright, nullptr, nullptr});
     const QString time = qs(kTime);
     std::array<std::array<std::array<int, 2>, 7>*, 4> perPeriod{&Ftimestarth, &Ftimestartm,
-                                                               &Ftimeendh, &Ftimeendm};
+                                                                &Ftimeendh, &Ftimeendm};
     for (size_t k = 0; k < perPeriod.size(); ++k)
         for (int d = 1; d <= 7; ++d)
             for (int p = 1; p <= 2; ++p)

@@ -14,15 +14,17 @@ TEST(CrossctlFoundation, FramesChecksumsAndCrc) {
         QString out;
     };
     const Case cases[] = {
-        {{"frame", "service", "LD010-0006", "E4"}, 0,
+        {{"frame", "service", "LD010-0006", "E4"},
+         0,
          "7E 01 4C 44 30 31 30 2D 30 30 30 36 E4 00 00 16 2B 7E\n"},
-        {{"frame", "command", "LD010-0006", "DC", "30 ff"}, 0,
+        {{"frame", "command", "LD010-0006", "DC", "30 ff"},
+         0,
          "FF 00 4C 44 30 31 30 2D 30 30 30 36 DC 30 FF\n"},
         {{"crc16", "31 32 33 34 35 36 37 38 39"}, 0, "31C3\n"},
         {{"bytesum", "--text", "00000-0000"}, 0, "DD\n"},
         {{"bytesum", "01 02 FF"}, 0, "02\n"},
-        {{"frame", "service", "LD010-006", "E4"}, 2, ""},  // serial of 9 characters
-        {{"frame", "service", "LD010-0006", "E4E5"}, 2, ""}, // CMD of two bytes
+        {{"frame", "service", "LD010-006", "E4"}, 2, ""},       // serial of 9 characters
+        {{"frame", "service", "LD010-0006", "E4E5"}, 2, ""},    // CMD of two bytes
         {{"frame", "command", "LD010-0006", "DC", "3"}, 2, ""}, // odd digits
         {{"crc16", "zz"}, 2, ""},
         {{"nosuchcommand"}, 2, ""},
@@ -40,9 +42,11 @@ TEST(CrossctlFoundation, FramesChecksumsAndCrc) {
 TEST(CrossctlFoundation, SettingsAndLanguage) {
     TempDataFolder dir;
     const QStringList d{"--data-dir", dir.path()};
-    EXPECT_EQ(runCrossctl(d + QStringList{"settings", "get", "system", "HardSN"}).out, "FFFF-FFFF\n");
-    EXPECT_EQ(runCrossctl(d + QStringList{"settings", "get", "system", "nokey", "--default", "-3"}).out,
-              "-3\n");
+    EXPECT_EQ(runCrossctl(d + QStringList{"settings", "get", "system", "HardSN"}).out,
+              "FFFF-FFFF\n");
+    EXPECT_EQ(
+        runCrossctl(d + QStringList{"settings", "get", "system", "nokey", "--default", "-3"}).out,
+        "-3\n");
     // `--` ends options, so a negative value can be written.
     EXPECT_EQ(runCrossctl(d + QStringList{"settings", "set", "--", "system", "regulateTem", "-4"})
                   .exitCode,
