@@ -103,13 +103,13 @@ void translateWindow(QWidget* window, const IniDocument& file) {
     forEachControl(window, [&file](QObject* control, const QString& prefix) {
         if (auto items = itemsOf(control)) {
             for (int i = 0; i < items->count; ++i)
-                items->set(i, file.readString(kSection, prefix + QStringLiteral(".Items.") +
-                                                            QString::number(i),
-                                              items->get(i)));
+                items->set(i, file.readString(
+                                  kSection, prefix + QStringLiteral(".Items.") + QString::number(i),
+                                  items->get(i)));
         }
         for (const TextSlot& slot : slotsOf(control))
-            slot.set(file.readString(kSection, prefix + QLatin1Char('.') + slot.suffix,
-                                     slot.get()));
+            slot.set(
+                file.readString(kSection, prefix + QLatin1Char('.') + slot.suffix, slot.get()));
     });
 }
 
@@ -121,8 +121,8 @@ QList<QPair<QString, QString>> collectWindowTexts(QWidget* window) {
     forEachControl(window, [&out](QObject* control, const QString& prefix) {
         if (auto items = itemsOf(control))
             for (int i = 0; i < items->count; ++i)
-                out.append({prefix + QStringLiteral(".Items.") + QString::number(i),
-                            items->get(i)});
+                out.append(
+                    {prefix + QStringLiteral(".Items.") + QString::number(i), items->get(i)});
         for (const TextSlot& slot : slotsOf(control))
             out.append({prefix + QLatin1Char('.') + slot.suffix, slot.get()});
     });
