@@ -196,9 +196,7 @@ class Session {
     }
 
     // Prints each step of a send as it ends.
-    std::function<void(const SendStep&)> stepPrinter() {
-        return [this](const SendStep& s) { report(s.serial, s.what, s.result); };
-    }
+    SendStepObserver* stepPrinter() { return &m_stepPrinter; }
 
     int finish() {
         m_progress.endStep();
@@ -225,6 +223,11 @@ class Session {
     int m_done = 0;
     bool m_failed = false;
     int m_exit = ExitOk;
+    struct StepPrinter final : SendStepObserver {
+        explicit StepPrinter(Session& s) : session(s) {}
+        void stepEnds(const SendStep& s) override { session.report(s.serial, s.what, s.result); }
+        Session& session;
+    } m_stepPrinter{*this};
 };
 
 std::optional<int> intArgument(Context& c, int min, int max, int* exitCode) {

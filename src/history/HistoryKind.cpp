@@ -9,7 +9,7 @@ HistoryKind HistoryKindOf(SendKind send, ProgramKind program) {
     case SendKind::Brightness:
         return HistoryKind::Brightness;
     case SendKind::OpeningHours:
-        return HistoryKind::OpeningHours;
+        return program == ProgramKind::Duty ? HistoryKind::SpecialDays : HistoryKind::OpeningHours;
     case SendKind::Full:
         break;
     }

@@ -11,8 +11,8 @@
 namespace cross {
 
 // What a history entry records: the `ID` column of table `List`, stored as
-// the text "0".."5". Kind 3 is never written; a restore treats it as special
-// days.
+// the text "0".."5". Kind 3, special days, is written only for the duty
+// periods sent alone.
 enum class HistoryKind : uint8_t {
     Clock = 0,
     Brightness = 1,
@@ -53,7 +53,9 @@ inline const HistoryKindRow& historyKindRow(HistoryKind kind) {
 }
 
 // The kind a send records: the clock, brightness and opening-hours sends
-// have their own; a full send records its program.
+// have their own; a full send records its program. The duty periods sent
+// alone (which only the command line does) are recorded as special days,
+// the kind a restore already reads back into the special-days window.
 HistoryKind HistoryKindOf(SendKind send, ProgramKind program);
 
 // `List.ID` as stored ("4") and back; nullopt for any other text.

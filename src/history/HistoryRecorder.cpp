@@ -26,6 +26,7 @@ inline constexpr std::array kKindRows{
     KindRows{HistoryKind::Clock, {R::SYNtime, R::Sn}, 2},
     KindRows{HistoryKind::Brightness, {R::Bright, R::Sn}, 2},
     KindRows{HistoryKind::OpeningHours, {R::NormalTimePeriod, R::Sn}, 2},
+    KindRows{HistoryKind::SpecialDays, {R::SpecialTimePeriod, R::Sn}, 2},
     KindRows{HistoryKind::NormalProgram,
              {R::NormalTimePeriod, R::Bright, R::Sn, R::SYNtime, R::Program},
              5},
@@ -126,7 +127,7 @@ QString HistoryNames::nameFor(HistoryKind kind) const {
     case HistoryKind::OpeningHours:
         return openingHours;
     case HistoryKind::SpecialDays:
-        return {};
+        return specialDays;
     case HistoryKind::NormalProgram:
         return ProgramName;
     case HistoryKind::DutyProgram:

@@ -30,16 +30,16 @@ struct HistoryNames {
     QString openingHours;      // caption of the opening-hours window
     QString ProgramName;       // translated message, normal program
     QString ProgramCName;      // translated message, duty program
+    QString specialDays;       // caption of the special-days window (duty periods sent alone)
 
-    // The name an entry of `kind` gets; empty for the special days, which are
-    // never recorded on their own.
+    // The name an entry of `kind` gets.
     QString nameFor(HistoryKind kind) const;
 };
 
 // Everything one send leaves in the history.
 struct HistoryRecording {
     SendKind send = SendKind::Full;
-    ProgramKind program = ProgramKind::Normal; // full sends only
+    ProgramKind program = ProgramKind::Normal; // full sends and schedules
     const SendDatabase* displays = nullptr;    // entries 0..Count-1 are recorded
     bool SyncDisplays = false;
     HistoryNames names;

@@ -1,23 +1,98 @@
 #include "link/KnownDisplays.h"
 
+#include "link/Serial.h"
 #include "settings/DataFolder.h"
+#include "settings/IniFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace cross {
 
-QStringList ListKnownDisplaysIn(const QString& folder) {
+namespace {
+const QString kSection = QStringLiteral("system");
+const QString kUsingKey = QStringLiteral("using");
+const QString kExtension = QStringLiteral(".ini");
+} // namespace
+
+QString KnownDisplay::problem() const {
+    if (usable)
+        return {};
+    return QStringLiteral("\"%1\" is not a display serial (two capital letters, three digits, "
+                          "\"-\", four digits, such as LD010-0006)")
+        .arg(serial);
+}
+
+QString KnownDisplaysFolder() {
+    return DataFolder::path(QStringLiteral("Regedit"));
+}
+
+QList<KnownDisplay> RebuildKnownDisplays(const QString& folder) {
+    QList<KnownDisplay> displays;
     const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+        QDir(folder).entryInfoList({QLatin1Char('*') + kExtension}, QDir::Files, QDir::Name);
+    for (const QFileInfo& f : files) {
+        KnownDisplay d;
+        d.serial = f.fileName().chopped(kExtension.size());
+        d.file = f.absoluteFilePath();
+        d.usable = IsDisplaySerial(d.serial);
+        d.Using = IniDocument::load(d.file).readBool(kSection, kUsingKey, false);
+        displays.append(d);
+    }
+    return displays;
+}
+
+QStringList ListKnownDisplays(const QString& folder) {
     QStringList serials;
-    for (const QFileInfo& f : files)
-        serials.append(f.fileName().chopped(4));
+    for (const KnownDisplay& d : RebuildKnownDisplays(folder))
+        if (d.usable)
+            serials << d.serial;
     return serials;
 }
 
-QStringList ListKnownDisplays() {
-    return ListKnownDisplaysIn(DataFolder::path(QStringLiteral("Regedit")));
+bool WriteUsing(const KnownDisplay& display, bool selected) {
+    if (display.file.isEmpty())
+        return true;
+    return updateIniFile(display.file,
+                         [&](IniDocument& ini) { ini.writeBool(kSection, kUsingKey, selected); })
+        .ok;
+}
+
+bool AddKnownDisplay(const QString& serial, QString* error, const QString& folder) {
+    KnownDisplay d;
+    d.serial = serial;
+    d.usable = IsDisplaySerial(serial);
+    if (!d.usable) {
+        *error = d.problem();
+        return false;
+    }
+    d.file = QDir(folder).filePath(serial + kExtension);
+    if (QFileInfo::exists(d.file))
+        return true;
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("cannot create the folder %1").arg(folder);
+        return false;
+    }
+    const IniUpdate written =
+        updateIniFile(d.file, [&](IniDocument& ini) { ini.writeBool(kSection, kUsingKey, false); });
+    if (!written.ok)
+        *error = written.error;
+    return written.ok;
+}
+
+bool RemoveKnownDisplay(const QString& serial, QString* error, const QString& folder) {
+    for (const KnownDisplay& d : RebuildKnownDisplays(folder)) {
+        if (d.serial != serial)
+            continue;
+        QFile file(d.file);
+        if (file.remove())
+            return true;
+        *error = QStringLiteral("cannot remove %1: %2").arg(d.file, file.errorString());
+        return false;
+    }
+    *error = QStringLiteral("%1 is not a known display").arg(serial);
+    return false;
 }
 
 } // namespace cross

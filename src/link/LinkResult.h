@@ -15,6 +15,7 @@ enum class LinkError {
     TooManyBytes,  // more bytes than any reply has: the line is flooded
     DeviceLost,    // the device failed while waiting
     NotAvailable,  // the operation is not part of this build
+    Unsendable,    // what was to be sent could not be prepared (an unreadable bitmap)
 };
 
 // The outcome of one exchange or transfer.

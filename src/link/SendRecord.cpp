@@ -6,65 +6,66 @@
 
 namespace cross {
 
-namespace {
-
-using StepList = std::function<void(SendStep)>;
-
-void sendHours(SignLink& link, const QByteArray& serial, std::optional<ProgramKind> dutyMode,
-               const SendDatabase& send, const StepList& steps) {
-    const QString s = QString::fromLatin1(serial);
-    if (dutyMode == ProgramKind::Normal) {
-        steps({s, QStringLiteral("opening hours"),
-               link.UploadSchedule(serial, cmd::OpeningHours, send.Timeness)});
-        steps({s, QStringLiteral("switch-off time"),
-               link.UploadSchedule(serial, cmd::StopTime, send.TimeStop)});
-        steps({s, QStringLiteral("switch-on time"),
-               link.UploadSchedule(serial, cmd::StartTime, send.TimeStart)});
-    } else if (dutyMode == ProgramKind::Duty) {
-        steps({s, QStringLiteral("duty periods"),
-               link.UploadSchedule(serial, cmd::DutyPeriods, send.Timeness)});
-    }
+const SendStep& StepRunner::run(const QString& serial, const char* what,
+                                const std::function<LinkResult()>& exchange) {
+    const QString name = QString::fromLatin1(what);
+    if (m_observer)
+        m_observer->stepBegins(serial, name);
+    m_steps.append({serial, name, exchange()});
+    if (m_observer)
+        m_observer->stepEnds(m_steps.last());
+    return m_steps.last();
 }
 
-} // namespace
+void SendSchedule(SignLink& link, const QByteArray& serial, std::optional<ProgramKind> dutyMode,
+                  const SendDatabase& send, StepRunner& steps) {
+    const QString s = QString::fromLatin1(serial);
+    const auto upload = [&](const char* what, uint8_t command, const QByteArray& data) {
+        steps.run(s, what, [&] { return link.UploadSchedule(serial, command, data); });
+    };
+    if (dutyMode == ProgramKind::Normal) {
+        upload(step::OpeningHours, cmd::OpeningHours, send.Timeness);
+        upload(step::SwitchOff, cmd::StopTime, send.TimeStop);
+        upload(step::SwitchOn, cmd::StartTime, send.TimeStart);
+    } else if (dutyMode == ProgramKind::Duty) {
+        upload(step::DutyPeriods, cmd::DutyPeriods, send.Timeness);
+    }
+}
 
 QList<SendStep> SendRecord(SignLink& link, const SendDatabase& send, SendKind kind,
                            std::optional<ProgramKind> dutyMode,
                            const std::function<QDateTime()>& localTime,
-                           const std::function<void(const SendStep&)>& onStep) {
-    QList<SendStep> done;
-    const StepList steps = [&](SendStep step) {
-        if (onStep)
-            onStep(step);
-        done.append(std::move(step));
-    };
+                           SendStepObserver* observer) {
+    StepRunner steps(observer);
     link.observer().statusText("SendingOk", StatusColour::Green);
     if (kind == SendKind::Full) {
-        steps({QString(), QStringLiteral("full send"),
-               LinkResult::failure(LinkError::NotAvailable,
-                                   QStringLiteral("the full send is made by the program upload"))});
-        return done;
+        steps.run(QString(), step::Program, [] {
+            return LinkResult::failure(
+                LinkError::NotAvailable,
+                QStringLiteral("the full send is made by the program upload"));
+        });
+        return steps.steps();
     }
     for (int i = 0; i < send.Count && i < int(send.Number.size()); ++i) {
         const QByteArray serial = send.Number[size_t(i)].toLatin1();
         const QString s = send.Number[size_t(i)];
         switch (kind) {
         case SendKind::Clock:
-            steps({s, QStringLiteral("clock"),
-                   link.EchoAckExchange(ClockFrame(serial, localTime()))});
+            steps.run(s, step::Clock,
+                      [&] { return link.EchoAckExchange(ClockFrame(serial, localTime())); });
             break;
         case SendKind::Brightness:
-            steps({s, QStringLiteral("brightness"),
-                   link.AckExchange(BrightnessFrame(serial, send.Brightness))});
+            steps.run(s, step::Brightness,
+                      [&] { return link.AckExchange(BrightnessFrame(serial, send.Brightness)); });
             break;
         case SendKind::OpeningHours:
-            sendHours(link, serial, dutyMode, send, steps);
+            SendSchedule(link, serial, dutyMode, send, steps);
             break;
         case SendKind::Full:
             break;
         }
     }
-    return done;
+    return steps.steps();
 }
 
 } // namespace cross

@@ -3,6 +3,7 @@
 #include "link/LinkResult.h"
 #include "programs/ProgramKind.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -14,26 +15,77 @@ namespace cross {
 class SignLink;
 struct SendDatabase;
 
-// Pending send kind.
+// Pending send kind (`SendType`): what the next transmission carries.
 enum class SendKind { Full = 0, Clock = 1, Brightness = 2, OpeningHours = 3 };
 
-// One exchange or transfer made by `SendRecord`.
+// The steps of a send, as they are named to the user.
+namespace step {
+inline constexpr char Sync[] = "sync";
+inline constexpr char Clock[] = "clock";
+inline constexpr char Brightness[] = "brightness";
+inline constexpr char OpeningHours[] = "opening hours";
+inline constexpr char SwitchOff[] = "switch-off time";
+inline constexpr char SwitchOn[] = "switch-on time";
+inline constexpr char DutyPeriods[] = "duty periods";
+inline constexpr char Program[] = "program";
+inline constexpr char StartDisplay[] = "start display";
+} // namespace step
+
+// One exchange or transfer of a send.
 struct SendStep {
-    QString serial;
-    QString what; // "clock", "brightness", "opening hours", ...
+    QString serial; // empty for "Startdisplay", which addresses no display
+    QString what;   // one of the `step` names
     LinkResult result;
 };
+
+// Who follows a send step by step (the command line's progress lines; the
+// status window needs only the link's own reports).
+class SendStepObserver {
+  public:
+    virtual ~SendStepObserver() = default;
+    virtual void stepBegins(const QString& serial, const QString& what) {
+        (void)serial;
+        (void)what;
+    }
+    // Runs as the step ends, before the next one begins.
+    virtual void stepEnds(const SendStep& step) { (void)step; }
+    // The program transfer reaches item `index` (from 0) of `count`.
+    virtual void itemBegins(int index, int count) {
+        (void)index;
+        (void)count;
+    }
+};
+
+// Runs the steps of a send in order, tells the observer and keeps them.
+class StepRunner {
+  public:
+    explicit StepRunner(SendStepObserver* observer) : m_observer(observer) {}
+    const SendStep& run(const QString& serial, const char* what,
+                        const std::function<LinkResult()>& exchange);
+    SendStepObserver* observer() const { return m_observer; }
+    const QList<SendStep>& steps() const { return m_steps; }
+
+  private:
+    SendStepObserver* m_observer;
+    QList<SendStep> m_steps;
+};
+
+// The schedule of one display: for the normal program the opening hours
+// (0xDB), then the switch-off (0xA5) and switch-on (0xA6) times, each in a
+// transfer of its own; for the duty program the duty periods (0xDD); without
+// a program nothing.
+void SendSchedule(SignLink& link, const QByteArray& serial, std::optional<ProgramKind> dutyMode,
+                  const SendDatabase& send, StepRunner& steps);
 
 // Sends one kind to every display of the send list, in list order; a failed
 // step stops nothing that follows. Recording the send in the history and
 // port discovery are the caller's, before this call. `dutyMode` chooses the
-// opening-hours variant; without a program no hours are sent.
-// The full send belongs to the program upload and is not handled here.
-// `onStep` runs as each step ends, before the next one starts.
+// opening-hours variant. The full send is the program upload's
+// (programs/ProgramUpload.h) and is refused here.
 QList<SendStep>
 SendRecord(SignLink& link, const SendDatabase& send, SendKind kind,
            std::optional<ProgramKind> dutyMode,
            const std::function<QDateTime()>& localTime = &QDateTime::currentDateTime,
-           const std::function<void(const SendStep&)>& onStep = {});
+           SendStepObserver* observer = nullptr);
 
 } // namespace cross

@@ -53,6 +53,8 @@ constexpr ScheduleCommand kScheduleCommands[] = {
 };
 
 constexpr int kStaleMs = 500;
+// 10 bits (start, 8 data, stop) at 9600 baud.
+constexpr std::chrono::microseconds kByteTime{1042};
 constexpr int kNoiseBytes = 12;
 
 bool isPrefixOf(const QByteArray& head, const QByteArray& whole) {
@@ -161,7 +163,9 @@ class SignSimulator::Parser {
     }
 
     // One-byte answer with the faults applied; returns the verdict.
-    QString answer(uint8_t correct) {
+    QString answer(const QByteArray& serial, uint8_t correct) {
+        if (m_sim.absent(serial))
+            return QStringLiteral("absent: not answered");
         if (m_sim.m_silent.load() > 0) {
             --m_sim.m_silent;
             return QStringLiteral("silent: not answered");
@@ -227,6 +231,8 @@ class SignSimulator::Parser {
     }
 
     QString serviceAnswer(const QByteArray& serial, uint8_t command, bool good) {
+        if (m_sim.absent(serial))
+            return QStringLiteral("absent: not answered");
         if (m_sim.m_silent.load() > 0) {
             --m_sim.m_silent;
             return QStringLiteral("silent: not answered");
@@ -317,7 +323,7 @@ class SignSimulator::Parser {
         }
         e[QStringLiteral("fields")] = f;
         e[QStringLiteral("verdict")] =
-            trailer ? answer(reply) : QStringLiteral("no trailer: not answered");
+            trailer ? answer(serial, reply) : QStringLiteral("no trailer: not answered");
         m_preamble.clear();
         m_sim.record(e);
         return true;
@@ -338,7 +344,7 @@ class SignSimulator::Parser {
                         {QStringLiteral("data"), QString::fromLatin1(data)},
                         {QStringLiteral("checksum"), HexByte(sum)},
                         {QStringLiteral("sumOk"), sum == actual}};
-        const QString verdict = answer(actual);
+        const QString verdict = answer(serial, actual);
         e[QStringLiteral("verdict")] =
             sum == actual ? verdict : QStringLiteral("bad checksum: ") + verdict;
         m_sim.record(e);
@@ -378,7 +384,7 @@ class SignSimulator::Parser {
         if (!parsed->ended) {
             e[QStringLiteral("verdict")] = QStringLiteral("no record end: not answered");
         } else {
-            const QString verdict = answer(actual);
+            const QString verdict = answer(serial, actual);
             e[QStringLiteral("verdict")] =
                 sum == actual ? verdict : QStringLiteral("bad checksum: ") + verdict;
         }
@@ -396,7 +402,22 @@ class SignSimulator::Parser {
 
 SignSimulator::SignSimulator(SimulatorOptions options)
     : m_options(std::move(options)), m_silent(m_options.silent), m_wrong(m_options.wrong),
-      m_noise(m_options.noise), m_refuse(m_options.refuse) {}
+      m_noise(m_options.noise), m_refuse(m_options.refuse),
+      m_parser(std::make_unique<Parser>(*this)) {
+    if (const auto version = VersionBytes(m_options.version))
+        m_versionBytes = *version;
+}
+
+bool SignSimulator::absent(const QByteArray& serial) const {
+    return m_options.absent.contains(QString::fromLatin1(serial));
+}
+
+QByteArray SignSimulator::take(const QByteArray& bytes) {
+    if (m_thread)
+        return {};
+    m_parser->feed(bytes);
+    return std::exchange(m_taken, QByteArray());
+}
 
 void SignSimulator::addRefusals(uint8_t command, int n) {
     QMutexLocker lock(&m_mutex);
@@ -436,7 +457,6 @@ bool SignSimulator::start(QString* error) {
         *error = QStringLiteral("\"%1\" is not a version such as 161008.5").arg(m_options.version);
         return false;
     }
-    m_versionBytes = *version;
     if (!m_options.logPath.isEmpty()) {
         m_log = std::fopen(QFile::encodeName(m_options.logPath).constData(), "a");
         if (!m_log) {
@@ -471,7 +491,6 @@ bool SignSimulator::start(QString* error) {
         cfsetospeed(&tio, B9600);
         tcsetattr(m_slave, TCSANOW, &tio);
     }
-    m_parser = std::make_unique<Parser>(*this);
     m_stop = false;
     m_thread = std::make_unique<std::thread>([this] { run(); });
     return true;
@@ -502,7 +521,7 @@ void SignSimulator::run() {
         if (ready > 0 && (p.revents & POLLIN)) {
             const ssize_t n = ::read(m_master, buffer, sizeof buffer);
             if (n > 0)
-                m_parser->feed(QByteArray(buffer, int(n)));
+                receive(QByteArray(buffer, int(n)));
         } else if (ready > 0) {
             // Nothing to read but an event (hang-up): avoid spinning.
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -511,10 +530,28 @@ void SignSimulator::run() {
     }
 }
 
+void SignSimulator::receive(const QByteArray& bytes) {
+    if (!m_options.lineRate) {
+        m_parser->feed(bytes);
+        return;
+    }
+    // Each byte arrives 10 bit times after the one before it, or after it
+    // was written when the line was idle.
+    for (const char b : bytes) {
+        m_lineFree = std::max(m_lineFree, std::chrono::steady_clock::now()) + kByteTime;
+        std::this_thread::sleep_until(m_lineFree);
+        m_parser->feed(QByteArray(1, b));
+    }
+}
+
 void SignSimulator::send(const QByteArray& bytes) {
+    if (m_master < 0) {
+        m_taken += bytes;
+        return;
+    }
     for (int i = 0; i < bytes.size(); ++i) {
-        if (m_options.lineRate && i > 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(1042)); // 10 bits at 9600 baud
+        if (m_options.lineRate)
+            std::this_thread::sleep_for(kByteTime);
         const int step = m_options.lineRate ? 1 : int(bytes.size());
         const ssize_t n = ::write(m_master, bytes.constData() + i, size_t(step));
         if (n < 0)

@@ -6,7 +6,9 @@
 #include <QMap>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -15,10 +17,11 @@ namespace cross {
 
 // Faults and settings of the simulated sign.
 struct SimulatorOptions {
-    int silent = 0;                               // ignore the next N frames that want an answer
-    int wrong = 0;                                // answer the next N with a wrong byte
-    bool noise = false;                           // answer 12 bytes where one is expected
-    bool lineRate = false;                        // send no faster than 9600 baud
+    int silent = 0;        // ignore the next N frames that want an answer
+    int wrong = 0;         // answer the next N with a wrong byte
+    bool noise = false;    // answer 12 bytes where one is expected
+    bool lineRate = false; // take in and answer bytes no faster than 9600 baud
+    QStringList absent;    // displays that never answer (switched off, out of reach)
     QString version = QStringLiteral("161008.5"); // firmware version reported to 0xE4
     QString logPath;                              // one JSON object per understood frame, if set
     QMap<int, int> refuse; // service command -> refuse (status byte 1) the next N frames of it
@@ -52,6 +55,11 @@ class SignSimulator {
     // Refuse the next N service frames of `command` (a firmware block, say).
     void addRefusals(uint8_t command, int n);
 
+    // An in-process line instead of the pseudo-terminal: takes in `bytes` as
+    // the sign would receive them and returns its answers. Not while
+    // running.
+    QByteArray take(const QByteArray& bytes);
+
     // The four reply bytes of a version such as "161008.5" (date code in BCD,
     // minor number); nullopt when the text is not of that form.
     static std::optional<QByteArray> VersionBytes(const QString& version);
@@ -63,6 +71,9 @@ class SignSimulator {
     void record(QJsonObject entry);
     void send(const QByteArray& bytes);
     bool takeRefusal(uint8_t command);
+    bool absent(const QByteArray& serial) const;
+    // Feeds what was read from the terminal, at line rate if asked.
+    void receive(const QByteArray& bytes);
 
     SimulatorOptions m_options;
     QByteArray m_versionBytes;
@@ -76,6 +87,8 @@ class SignSimulator {
     QString m_devicePath;
     std::unique_ptr<std::thread> m_thread;
     std::unique_ptr<Parser> m_parser;
+    QByteArray m_taken; // answers of the in-process line
+    std::chrono::steady_clock::time_point m_lineFree{};
     mutable QMutex m_mutex;
     QList<QJsonObject> m_frames;
     std::FILE* m_log = nullptr;

@@ -50,9 +50,9 @@ struct RecordingFixture : ::testing::Test {
         r.program = program;
         r.displays = &send;
         r.SyncDisplays = true;
-        r.names = {QStringLiteral("SET TIME"), QStringLiteral("Luminosite"),
+        r.names = {QStringLiteral("SET TIME"),           QStringLiteral("Luminosite"),
                    QStringLiteral("Heures d'ouverture"), QStringLiteral("Programme normal"),
-                   QStringLiteral("Programme de garde")};
+                   QStringLiteral("Programme de garde"), QStringLiteral("Jours speciaux")};
         r.brightness = {3, 2};
         r.now = QDateTime(QDate(2024, 5, 1), QTime(10, 0, 7));
         if (kind == cross::SendKind::Full)

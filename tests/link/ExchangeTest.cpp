@@ -303,10 +303,13 @@ TEST_F(ExchangeTest, AFailedStepStopsNothingThatFollows) {
     send.Timeness = QByteArray(112, '0');
     send.TimeStop = "2400";
     send.TimeStart = "0800";
-    QStringList seen;
+    struct Seen final : SendStepObserver {
+        QStringList lines;
+        void stepEnds(const SendStep& s) override { lines << s.serial + " " + s.what; }
+    } seenSteps;
+    const QStringList& seen = seenSteps.lines;
     const auto steps = SendRecord(link, send, SendKind::OpeningHours, ProgramKind::Normal,
-                                  &QDateTime::currentDateTime,
-                                  [&](const SendStep& s) { seen << s.serial + " " + s.what; });
+                                  &QDateTime::currentDateTime, &seenSteps);
     ASSERT_EQ(steps.size(), 6);
     EXPECT_EQ(steps[0].result.error, LinkError::NoAnswer);
     for (int i = 1; i < 6; ++i)

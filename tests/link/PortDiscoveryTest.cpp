@@ -1,6 +1,7 @@
 #include "link/PortDiscovery.h"
 #include "link/KnownDisplays.h"
 #include "link/PortSelection.h"
+#include "link/Serial.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "support/TempDataFolder.h"
@@ -91,10 +92,39 @@ TEST(KnownDisplays, AreTheIniFilesOfTheRegeditFolder) {
     crosstest::TempDataFolder data;
     data.write("Regedit/LD010-0006.ini", "[system]\nusing=1\n");
     data.write("Regedit/GB312-3456.ini", "");
+    data.write("Regedit/LD010-0006 copy.ini", "[system]\nusing=1\n");
     data.write("Regedit/notes.txt", "");
     QDir().mkpath(data.path("Regedit/HD112-0001.ini"));
+    const QList<KnownDisplay> known = RebuildKnownDisplays();
+    ASSERT_EQ(known.size(), 3);
+    EXPECT_EQ(known[0].serial, "GB312-3456");
+    EXPECT_FALSE(known[0].Using);
+    // A malformed name is listed, but never sent to.
+    EXPECT_EQ(known[1].serial, "LD010-0006 copy");
+    EXPECT_FALSE(known[1].usable);
+    EXPECT_FALSE(known[1].problem().isEmpty());
+    EXPECT_EQ(known[2].serial, "LD010-0006");
+    EXPECT_TRUE(known[2].usable && known[2].Using);
     EXPECT_EQ(ListKnownDisplays(), (QStringList{"GB312-3456", "LD010-0006"}));
-    EXPECT_TRUE(ListKnownDisplaysIn(data.path("missing")).isEmpty());
+    EXPECT_TRUE(ListKnownDisplays(data.path("missing")).isEmpty());
+
+    EXPECT_TRUE(WriteUsing(known[0], true));
+    EXPECT_TRUE(RebuildKnownDisplays()[0].Using);
+}
+
+TEST(KnownDisplays, AreAddedByTheirSerialAndRemoved) {
+    crosstest::TempDataFolder data;
+    QString error;
+    for (const char* bad : {"LD010-006", "ld010-0006", "LD0100006X", "../x0-0000", "L1010-0006"}) {
+        EXPECT_FALSE(AddKnownDisplay(bad, &error)) << bad;
+        EXPECT_FALSE(IsDisplaySerial(bad)) << bad;
+    }
+    ASSERT_TRUE(AddKnownDisplay("HD112-0001", &error)) << error.toStdString();
+    EXPECT_EQ(data.read("Regedit/HD112-0001.ini"), "[system]\nusing=0\n");
+    data.write("Regedit/odd name.ini", "");
+    EXPECT_TRUE(RemoveKnownDisplay("odd name", &error));
+    EXPECT_FALSE(RemoveKnownDisplay("GB312-3456", &error));
+    EXPECT_EQ(ListKnownDisplays(), QStringList{"HD112-0001"});
 }
 
 } // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "history/HistoryRecorder.h"
+#include "programs/SendWorkflow.h"
+
+namespace cross {
+
+class IniDocument;
+
+// The send workflow's recorder over the history: each send leaves its entry
+// (`RecordSend`) with the names given, before its first byte. A history that
+// is locked or unusable records nothing; the workflow tells the user and
+// sends all the same.
+SendRecorder HistorySendRecorder(HistoryDatabase& db, HistoryNames names);
+
+// What the recorder records of the workflow's state for its current send.
+HistoryRecording RecordingOf(const SendWorkflow& workflow, const HistoryNames& names);
+
+// The entry names in the language of `translations`, for a recorder without
+// windows (the command line): the window captions from the file's
+// `Translations` section where it has them, else the built-in captions, and
+// the `ProgramName` and `ProgramCName` messages.
+HistoryNames HistoryNamesOf(const IniDocument& translations);
+
+} // namespace cross
