@@ -1,6 +1,7 @@
 // The history of sends: list, show one entry, restore it into the data
 // folder's settings, clear everything.
 #include "cli/Cli.h"
+#include "cli/SignSession.h"
 #include "history/HistoryDatabase.h"
 #include "history/HistoryRestore.h"
 #include "programs/ProgramModel.h"
@@ -178,6 +179,49 @@ int showHistory(Context& c) {
     return ExitOk;
 }
 
+// The follow-up of a restored entry, as the main window starts it: the
+// restored displays are offered, the windows answered from the restored
+// settings.
+int sendAgain(Context& c, HistoryFollowUp followUp, const ProgramModel& program,
+              const SnStruct& displays) {
+    if (followUp == HistoryFollowUp::None)
+        return ExitOk;
+    int exit = ExitOk;
+    const auto at = AtOption(c, &exit);
+    if (!at)
+        return exit;
+    SendRun run(c, {});
+    run.model() = program;
+    SendWorkflow& w = run.workflow();
+    if (at->isValid())
+        w.setLocalTime([at = *at] { return at; });
+    QStringList serials;
+    for (int i = 0; i < displays.total; ++i)
+        serials << displays.Sn[size_t(i)];
+    w.RestoredEntry(serials);
+    switch (followUp) {
+    case HistoryFollowUp::SetTime:
+        w.TimeMenu();
+        break;
+    case HistoryFollowUp::BrightnessSend:
+        w.BrightMenu();
+        break;
+    case HistoryFollowUp::OpeningHoursSend:
+        w.HourMenu();
+        break;
+    case HistoryFollowUp::NormalSend:
+        w.ProgramSend(ProgramKind::Normal);
+        break;
+    case HistoryFollowUp::DutySend:
+        w.ProgramSend(ProgramKind::Duty);
+        break;
+    case HistoryFollowUp::None:
+        break;
+    }
+    return run.finish(followUp == HistoryFollowUp::NormalSend ||
+                      followUp == HistoryFollowUp::DutySend);
+}
+
 int restoreHistory(Context& c) {
     HistoryDatabase db;
     int exit = ExitOk;
@@ -213,12 +257,15 @@ int restoreHistory(Context& c) {
               << "\n";
     if (isProgramKind(*kind) && program.itemCount() > 0)
         c.out << "program: " << program.itemCount() << " items from " << e.Path << "\n";
-    // Sending the restored entry again is the follow-up's; it is not started
-    // here.
-    c.out << "follow-up: " << followUpText(historyKindRow(*kind).followUp) << "\n";
     for (const QString& part : restored.notRestored)
         c.err << "not restored: " << part << "\n";
-    return restored.ok() ? ExitOk : ExitFailed;
+    const HistoryFollowUp followUp = historyKindRow(*kind).followUp;
+    c.out << "follow-up: " << followUpText(followUp) << "\n";
+    c.out.flush();
+    if (!c.args.has(QStringLiteral("send")))
+        return restored.ok() ? ExitOk : ExitFailed;
+    const int sent = sendAgain(c, followUp, program, e.SnOfLed);
+    return restored.ok() ? sent : ExitFailed;
 }
 
 int clearHistory(Context& c) {
@@ -245,14 +292,21 @@ const Register historyShow({{"history", "show"},
                             false,
                             {1, 1}});
 
-const Register historyRestore({{"history", "restore"},
-                               "ID",
-                               "Put a recorded send's settings and program back into the data "
-                               "folder, as the history window does.",
-                               {},
-                               restoreHistory,
-                               false,
-                               {1, 1}});
+const Register historyRestore(
+    {{"history", "restore"},
+     "ID [--send [--port DEVICE] [--sync] [--dry-run] [--at DATETIME]]",
+     "Put a recorded send's settings and program back into the data folder, as the history "
+     "window does; with --send, send them again to the entry's displays.",
+     {{"send", "", "then start the entry's send again (clock, brightness, hours or program)"},
+      kPortOption,
+      {"sync", "", "synchronise the entry's displays"},
+      kDryRunOption,
+      kAtOption,
+      kVerboseOption,
+      kQuietOption},
+     restoreHistory,
+     false,
+     {1, 1}});
 
 const Register historyClear({{"history", "clear"},
                              "",

@@ -1,6 +1,7 @@
 // Commands that talk to the sign, and the simulated sign itself.
 #include "brightness/BrightnessSettings.h"
 #include "cli/Cli.h"
+#include "cli/SignSession.h"
 #include "cli/TerminalProgress.h"
 #include "link/CommandCatalogue.h"
 #include "link/KnownDisplays.h"
@@ -29,207 +30,6 @@
 namespace cross::cli {
 namespace {
 
-const OptionSpec kPortOption{"port", "DEVICE",
-                             "serial device of the transmitter (default: system/commdevice of the "
-                             "settings, else the FTDI adapter found, else commport)"};
-const OptionSpec kSerialOption{"serial", "S",
-                               "display serial, repeatable (default: every known display)"};
-const OptionSpec kVerboseOption{"verbose", "", "print every status and progress report"};
-const OptionSpec kQuietOption{"quiet", "", "no progress line while the sign is waited for"};
-
-// The message that says how an exchange ended.
-struct OutcomeMessage {
-    LinkError error;
-    std::string_view key;
-};
-constexpr std::array kOutcomeMessages{
-    OutcomeMessage{LinkError::None, "SendingOk"},
-    OutcomeMessage{LinkError::PortNotOpened, "portopenError"},
-    OutcomeMessage{LinkError::NoAnswer, "NoAnswer"},
-};
-constexpr std::string_view kOtherFailure = "AnswerError";
-
-// The outcome of an exchange as a sentence in the current language, or in
-// English where that language has no text for it.
-QString outcomeSentence(const LinkResult& r) {
-    std::string_view key = kOtherFailure;
-    for (const OutcomeMessage& m : kOutcomeMessages)
-        if (m.error == r.error)
-            key = m.key;
-    const QString text = Messages::text(key);
-    return text.isEmpty() ? qs(key) : text;
-}
-
-// Prints what the exchanges report: with --verbose every status and
-// progress report, and, once per device, why a port could not be opened.
-// Attempts and progress also feed the progress line.
-class PrintingObserver final : public ProgressObserver {
-  public:
-    PrintingObserver(Context& c, TerminalProgress& progress)
-        : ProgressObserver(progress, kReplyLimitMs), m_c(c), m_progress(progress),
-          m_verbose(c.args.has(QStringLiteral("verbose"))) {}
-    void statusText(std::string_view key, StatusColour colour) override {
-        detail(QStringLiteral("status %1 %2")
-                   .arg(qs(key), colour == StatusColour::Green ? QStringLiteral("green")
-                                                               : QStringLiteral("red")));
-    }
-    void progress(int percent) override {
-        detail(QStringLiteral("progress %1").arg(percent));
-        ProgressObserver::progress(percent);
-    }
-    void troubleshooting() override { detail(QStringLiteral("troubleshooting shown")); }
-    void portOpenFailed(const QString& device, const QString& error) override {
-        if (m_reported.contains(device))
-            return;
-        m_reported.insert(device);
-        m_progress.endStep();
-        m_c.err << commandName(m_c.command) << ": cannot use the sign's port "
-                << (device.isEmpty() ? QStringLiteral("(none)") : device) << ": " << error << "\n";
-        m_c.err.flush();
-    }
-
-  private:
-    // With --verbose every report is a line of its own.
-    void detail(const QString& line) {
-        if (!m_verbose)
-            return;
-        m_progress.endStep();
-        m_c.out << "  " << line << "\n";
-        m_c.out.flush();
-    }
-
-    Context& m_c;
-    TerminalProgress& m_progress;
-    bool m_verbose;
-    QSet<QString> m_reported;
-};
-
-// One command-line session with the sign: the port, a sleeping waiter that
-// keeps the progress line alive, the displays addressed, and the status
-// lines.
-class Session {
-  public:
-    // `stepsPerDisplay`: the exchanges the command makes with each display.
-    explicit Session(Context& c, int stepsPerDisplay = 1)
-        : m_c(c), m_stepsPerDisplay(stepsPerDisplay),
-          m_progress(stderr, progressStyleFor(c.args.has(QStringLiteral("quiet")), stderr),
-                     m_sleep),
-          m_waiter(m_sleep, m_progress), m_observer(c, m_progress) {
-        Messages::loadFrom(translationFile(currentLanguage()),
-                           translationFile(QStringLiteral("ENGLISH")));
-    }
-
-    // Port choice and serials; false (with the exit code set) on bad input.
-    bool prepare(bool discover) {
-        PortSelection sel = PortSelection::fromSettings();
-        if (m_c.args.has(QStringLiteral("port"))) {
-            sel.manualMode = true;
-            sel.manualDevice = m_c.args.value(QStringLiteral("port"));
-        } else if (!sel.manualDevice.isEmpty()) {
-            sel.manualMode = true; // a configured device path means a manual setup
-        } else if (discover) {
-            DiscoverSignPort(sel);
-        }
-        m_link = std::make_unique<SignLink>(m_port, m_waiter, sel, &m_observer);
-
-        const QStringList given = m_c.args.all(QStringLiteral("serial"));
-        for (const QString& s : given) {
-            QString error;
-            const auto serial = parseSerial(s, &error);
-            if (!serial) {
-                m_exit = m_c.usage(error);
-                return false;
-            }
-            m_serials << *serial;
-        }
-        if (given.isEmpty()) {
-            for (const QString& s : ListKnownDisplays()) {
-                QString error;
-                if (const auto serial = parseSerial(s, &error))
-                    m_serials << *serial;
-                else
-                    m_c.err << "crossctl: skipping the known display file " << s
-                            << ".ini: " << error << "\n";
-            }
-        }
-        if (m_serials.isEmpty()) {
-            m_exit =
-                m_c.fail(QStringLiteral("no display to address: give --serial or add a display "
-                                        "file to %1")
-                             .arg(DataFolder::path(QStringLiteral("Regedit"))));
-            return false;
-        }
-        m_progress.setStepCount(int(m_serials.size()) * m_stepsPerDisplay);
-        beginStep();
-        return true;
-    }
-
-    int exitCode() const { return m_exit; }
-    SignLink& link() { return *m_link; }
-    const QList<QByteArray>& serials() const { return m_serials; }
-
-    SendDatabase sendList() const {
-        SendDatabase send;
-        for (const QByteArray& s : m_serials)
-            send.append(QString::fromLatin1(s));
-        return send;
-    }
-
-    // One line per exchange, a sentence that says how it ended; remembers
-    // failures for the exit code.
-    void report(const QString& serial, const QString& what, const LinkResult& r,
-                const QString& success = QString()) {
-        m_progress.endStep();
-        QString line = serial + QLatin1Char(' ') + what + QStringLiteral(": ");
-        if (r.ok()) {
-            line += success.isEmpty() ? outcomeSentence(r) : success;
-        } else {
-            m_failed = true;
-            line += outcomeSentence(r);
-            if (!r.detail.isEmpty())
-                line += QStringLiteral(" [") + r.detail + QLatin1Char(']');
-        }
-        m_c.out << line << "\n";
-        m_c.out.flush();
-        ++m_done;
-        beginStep();
-    }
-
-    // Prints each step of a send as it ends.
-    SendStepObserver* stepPrinter() { return &m_stepPrinter; }
-
-    int finish() {
-        m_progress.endStep();
-        return m_failed ? ExitFailed : ExitOk;
-    }
-
-  private:
-    void beginStep() {
-        const int total = int(m_serials.size()) * m_stepsPerDisplay;
-        if (m_done < total)
-            m_progress.beginStep(QString::fromLatin1(m_serials[m_done / m_stepsPerDisplay]),
-                                 kPreExchangeWaitMs + kReplyLimitMs);
-    }
-
-    Context& m_c;
-    int m_stepsPerDisplay;
-    SleepWaiter m_sleep;
-    TerminalProgress m_progress;
-    ProgressWaiter m_waiter;
-    PrintingObserver m_observer;
-    Port m_port;
-    std::unique_ptr<SignLink> m_link;
-    QList<QByteArray> m_serials;
-    int m_done = 0;
-    bool m_failed = false;
-    int m_exit = ExitOk;
-    struct StepPrinter final : SendStepObserver {
-        explicit StepPrinter(Session& s) : session(s) {}
-        void stepEnds(const SendStep& s) override { session.report(s.serial, s.what, s.result); }
-        Session& session;
-    } m_stepPrinter{*this};
-};
-
 std::optional<int> intArgument(Context& c, int min, int max, int* exitCode) {
     bool ok = false;
     const int v = c.args.positional[0].toInt(&ok);
@@ -247,53 +47,64 @@ int perDisplay(Context& c, bool discover, const QString& what,
     Session s(c);
     if (!s.prepare(discover))
         return s.exitCode();
+    s.setStepCount(int(s.serials().size()));
     for (const QByteArray& serial : s.serials()) {
         const QByteArray frame = build(serial);
+        s.begin(QString::fromLatin1(serial), what);
         s.report(QString::fromLatin1(serial), what,
                  echo ? s.link().EchoAckExchange(frame) : s.link().AckExchange(frame));
     }
     return s.finish();
 }
 
-int clockCommand(Context& c) {
-    QDateTime at;
-    if (c.args.has(QStringLiteral("at"))) {
-        at = QDateTime::fromString(c.args.value(QStringLiteral("at")), Qt::ISODate);
-        if (!at.isValid())
-            return c.usage(
-                QStringLiteral("--at takes a local date and time such as 2021-01-03T09:05:07"));
-    }
-    Session s(c);
+// Sends one kind of command to the displays of the options through the send
+// workflow, which records the history entry before the first byte; `fill`
+// puts the prepared data into the send list.
+int sendOneKind(Context& c, SendKind kind, ProgramKind program,
+                const std::function<void(SendWorkflow&)>& fill) {
+    int exit = ExitOk;
+    const auto at = AtOption(c, &exit);
+    if (!at)
+        return exit;
+    SendRun run(c, {});
+    Session& s = run.session();
     if (!s.prepare(true))
         return s.exitCode();
-    const auto now = [&] { return at.isValid() ? at : QDateTime::currentDateTime(); };
-    SendRecord(s.link(), s.sendList(), SendKind::Clock, ProgramKind::Normal, now, s.stepPrinter());
-    return s.finish();
+    SendWorkflow& w = run.workflow();
+    if (at->isValid())
+        w.setLocalTime([at = *at] { return at; });
+    w.model().DutyMode = program;
+    w.Send = s.sendList();
+    w.SendType = kind;
+    fill(w);
+    s.setStepCount(SendStepCount(kind, program, w.Send.Count));
+    w.FormShowSerial();
+    return run.finish(false);
+}
+
+int clockCommand(Context& c) {
+    return sendOneKind(c, SendKind::Clock, ProgramKind::Normal, [](SendWorkflow&) {});
 }
 
 int brightnessCommand(Context& c) {
     const bool duty = c.args.has(QStringLiteral("duty"));
-    QByteArray bytes;
-    QString error;
+    const ProgramKind kind = duty ? ProgramKind::Duty : ProgramKind::Normal;
+    const StoredBrightness stored =
+        readBrightness(IniDocument::load(DataFolder::settingsFile()), kind);
+    QByteArray bytes = BrightnessBytes(stored.index(), kind);
     if (c.args.has(QStringLiteral("bytes"))) {
+        QString error;
         const auto b = parseHex(c.args.value(QStringLiteral("bytes")), &error);
         if (!b || b->isEmpty())
             return c.usage(b ? QStringLiteral("--bytes needs at least one byte") : error);
         bytes = *b;
-    } else {
-        const ProgramKind kind = duty ? ProgramKind::Duty : ProgramKind::Normal;
-        const StoredBrightness stored =
-            readBrightness(IniDocument::load(DataFolder::settingsFile()), kind);
-        bytes = BrightnessBytes(stored.index(), kind);
     }
-    Session s(c);
-    if (!s.prepare(true))
-        return s.exitCode();
-    SendDatabase send = s.sendList();
-    send.Brightness = bytes;
-    SendRecord(s.link(), send, SendKind::Brightness, duty ? ProgramKind::Duty : ProgramKind::Normal,
-               &QDateTime::currentDateTime, s.stepPrinter());
-    return s.finish();
+    // Sent from the brightness menu, the program is the normal one whatever
+    // keys the chooser used; the history records the stored choice.
+    return sendOneKind(c, SendKind::Brightness, ProgramKind::Normal, [&](SendWorkflow& w) {
+        w.Send.Brightness = bytes;
+        w.Recorded = {stored.level, stored.mode};
+    });
 }
 
 // The schedule data as the opening-hours (or special-days) window would
@@ -323,38 +134,37 @@ int hoursCommand(Context& c) {
                 return c.usage(QStringLiteral("--%1 %2").arg(name, timeProblem));
         }
     }
+    const QString settings = DataFolder::settingsFile();
     SendDatabase data;
+    QString snapshot;
+    if (duty) {
+        SpecialDaysForm days(settings);
+        const SpecialDaysResult shown = days.FormShow(QDateTime::currentDateTime());
+        if (!shown.ok && !literal)
+            return c.fail(
+                QStringLiteral("the stored special days cannot be read: %1").arg(shown.message));
+        data.Timeness = days.model().DutyData();
+        snapshot = days.FormClose().SpecialTimeSnapshot;
+    } else {
+        OpeningHoursForm hours(settings);
+        hours.FormShow();
+        data.Timeness = hours.model().Timeness();
+        data.TimeStop = hours.model().TimeStop();
+        data.TimeStart = hours.model().TimeStart();
+        snapshot = hours.FormClose().NormalTimeSnapshot;
+    }
     if (literal) {
         data.Timeness = c.args.value(QStringLiteral("timeness")).toLatin1();
         data.TimeStop = c.args.value(QStringLiteral("stop")).toLatin1();
         data.TimeStart = c.args.value(QStringLiteral("start")).toLatin1();
-    } else {
-        const IniDocument ini = IniDocument::load(DataFolder::settingsFile());
-        if (duty) {
-            SpecialDays days;
-            const SpecialDaysResult shown = days.FormShow(ini, QDateTime::currentDateTime());
-            if (!shown.ok)
-                return c.fail(QStringLiteral("the stored special days cannot be read: %1")
-                                  .arg(shown.message));
-            data.Timeness = days.DutyData();
-        } else {
-            const OpeningHours hours = OpeningHours::FormShow(ini);
-            data.Timeness = hours.Timeness();
-            data.TimeStop = hours.TimeStop();
-            data.TimeStart = hours.TimeStart();
-        }
     }
-    Session s(c, duty ? 1 : 3);
-    if (!s.prepare(true))
-        return s.exitCode();
-    SendDatabase send = s.sendList();
-    send.Timeness = data.Timeness;
-    send.TimeStop = data.TimeStop;
-    send.TimeStart = data.TimeStart;
-    SendRecord(s.link(), send, SendKind::OpeningHours,
-               duty ? ProgramKind::Duty : ProgramKind::Normal, &QDateTime::currentDateTime,
-               s.stepPrinter());
-    return s.finish();
+    return sendOneKind(c, SendKind::OpeningHours, duty ? ProgramKind::Duty : ProgramKind::Normal,
+                       [&](SendWorkflow& w) {
+                           w.Send.Timeness = data.Timeness;
+                           w.Send.TimeStop = data.TimeStop;
+                           w.Send.TimeStart = data.TimeStart;
+                           (duty ? w.SpecialTimeSnapshot : w.NormalTimeSnapshot) = snapshot;
+                       });
 }
 
 int syncCommand(Context& c) {
@@ -372,7 +182,9 @@ int versionCommand(Context& c) {
     Session s(c);
     if (!s.prepare(true))
         return s.exitCode();
+    s.setStepCount(int(s.serials().size()));
     for (const QByteArray& serial : s.serials()) {
+        s.begin(QString::fromLatin1(serial), QStringLiteral("version"));
         const LinkResult r =
             s.link().ServiceExchange(VersionQueryFrame(ServiceAddress(serial)), svc::Version);
         s.report(QString::fromLatin1(serial), QStringLiteral("version"), r,
@@ -400,6 +212,7 @@ int simulateCommand(Context& c) {
         return c.usage(QStringLiteral("--silent and --wrong take a number of frames"));
     o.noise = c.args.has(QStringLiteral("noise"));
     o.lineRate = c.args.has(QStringLiteral("line-rate"));
+    o.absent = c.args.all(QStringLiteral("absent"));
     o.version = c.args.value(QStringLiteral("version"), o.version);
     o.logPath = c.args.value(QStringLiteral("log"));
     if (!SignSimulator::VersionBytes(o.version))
@@ -432,16 +245,11 @@ int simulateCommand(Context& c) {
     return ExitOk;
 }
 
-const Register
-    clockReg({{"clock"},
-              "[--serial S]... [--port DEVICE] [--at DATETIME]",
-              "Set the clock of the signs to the local time.",
-              {kPortOption,
-               kSerialOption,
-               kVerboseOption,
-               kQuietOption,
-               {"at", "DATETIME", "send this local time (2021-01-03T09:05:07) instead of now"}},
-              clockCommand});
+const Register clockReg({{"clock"},
+                         "[--serial S]... [--port DEVICE] [--at DATETIME]",
+                         "Set the clock of the signs to the local time.",
+                         {kPortOption, kSerialOption, kVerboseOption, kQuietOption, kAtOption},
+                         clockCommand});
 
 const Register
     brightnessReg({{"brightness"},
@@ -527,14 +335,16 @@ const Register versionReg({{"version"},
 
 const Register
     simulateReg({{"simulate"},
-                 "[--silent N] [--wrong N] [--noise] [--line-rate] [--version V] [--log FILE]",
+                 "[--silent N] [--wrong N] [--noise] [--line-rate] [--absent S]... [--version V] "
+                 "[--log FILE]",
                  "Run a simulated sign on a pseudo-terminal; prints its device first. "
                  "Stop with Ctrl+C.",
                  {{"silent", "N", "ignore the next N frames"},
                   {"wrong", "N", "answer the next N frames with a wrong byte"},
                   {"refuse", "CMD:N", "refuse the next N frames of service command CMD (E2:3)"},
                   {"noise", "", "answer 12 bytes where one is expected"},
-                  {"line-rate", "", "send no faster than 9600 baud"},
+                  {"line-rate", "", "take in and answer bytes no faster than 9600 baud"},
+                  {"absent", "S", "the display S never answers (repeatable)"},
                   {"version", "V", "firmware version to report (default 161008.5)"},
                   {"log", "FILE", "append one JSON line per understood frame"}},
                  simulateCommand});

@@ -1,7 +1,6 @@
 #include "cli/SignOptions.h"
 
 #include "link/KnownDisplays.h"
-#include "settings/DataFolder.h"
 
 namespace cross::cli {
 
@@ -28,19 +27,18 @@ std::optional<QStringList> DisplaysFromOptions(Context& c, int* exitCode) {
         serials << s;
     }
     if (given.isEmpty()) {
-        for (const QString& s : ListKnownDisplays()) {
-            QString error;
-            if (parseSerial(s, &error))
-                serials << s;
+        for (const KnownDisplay& d : RebuildKnownDisplays()) {
+            if (d.usable)
+                serials << d.serial;
             else
-                c.err << "crossctl: skipping the known display file " << s << ".ini: " << error
-                      << "\n";
+                c.err << commandName(c.command) << ": skipping the known display file " << d.serial
+                      << ".ini: " << d.problem() << "\n";
         }
     }
     if (serials.isEmpty()) {
         *exitCode = c.fail(QStringLiteral("no display to address: give --serial or add a display "
-                                          "file to %1")
-                               .arg(DataFolder::path(QStringLiteral("Regedit"))));
+                                          "file to %1 (crossctl displays add)")
+                               .arg(KnownDisplaysFolder()));
         return std::nullopt;
     }
     return serials;

@@ -26,6 +26,7 @@ void TerminalProgress::beginStep(const QString& what, int limitMs) {
     endStep();
     ++m_step;
     m_what = what;
+    m_detail.clear();
     m_attempt = 0;
     m_attempts = 0;
     m_percent = -1;
@@ -49,6 +50,11 @@ void TerminalProgress::percent(int percent) {
     draw(false);
 }
 
+void TerminalProgress::setDetail(const QString& detail) {
+    m_detail = detail;
+    draw(true);
+}
+
 void TerminalProgress::refresh() {
     draw(false);
 }
@@ -66,6 +72,8 @@ QString TerminalProgress::line() const {
                                    : QStringLiteral("step %1").arg(m_step);
     if (!m_what.isEmpty())
         text += QStringLiteral(": ") + m_what;
+    if (!m_detail.isEmpty() && m_style == ProgressStyle::Live)
+        text += QStringLiteral(", ") + m_detail;
     if (m_attempt > 1)
         text += QStringLiteral(", attempt %1 of %2").arg(m_attempt).arg(m_attempts);
     if (m_percent >= 0 && m_style == ProgressStyle::Live)

@@ -32,6 +32,9 @@ class TerminalProgress {
     // Attempt `number` of `of` starts, each waiting up to `limitMs`.
     void attempt(int number, int of, int limitMs);
     void percent(int percent);
+    // What the step is at within itself ("item 3 of 44"); cleared by the
+    // next step.
+    void setDetail(const QString& detail);
     // Redraws the live line when something changed or time passed; cheap
     // enough to call on every wait.
     void refresh();
@@ -48,6 +51,7 @@ class TerminalProgress {
     int m_stepCount = 0;
     int m_step = 0;
     QString m_what;
+    QString m_detail;
     int m_attempt = 0;
     int m_attempts = 0;
     int m_percent = -1;

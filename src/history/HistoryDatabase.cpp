@@ -16,7 +16,7 @@
 namespace cross {
 namespace {
 
-Q_LOGGING_CATEGORY(lcHistory, "crossdesk.history")
+Q_LOGGING_CATEGORY(lcHistory, "crossdesk.history", QtInfoMsg)
 
 QString tableName(HistoryTable table) {
     return qs(historyTable(table).name);

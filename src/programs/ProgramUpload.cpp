@@ -30,6 +30,20 @@ class UploadProgress {
 
 } // namespace
 
+int SendStepCount(SendKind kind, std::optional<ProgramKind> program, int displays) {
+    const int schedule = !program ? 0 : *program == ProgramKind::Normal ? 3 : 1;
+    switch (kind) {
+    case SendKind::Full:
+        return displays * (4 + schedule) + 1;
+    case SendKind::Clock:
+    case SendKind::Brightness:
+        return displays;
+    case SendKind::OpeningHours:
+        return displays * schedule;
+    }
+    return 0;
+}
+
 bool FpDisplayAddressed(const SendDatabase& send) {
     for (int i = 0; i < send.Count && i < kMaxSendDisplays; ++i)
         if (FamilyOfSerial(send.Number[size_t(i)]) == kFpFamily)

@@ -61,6 +61,12 @@ struct FullSendResult {
 FullSendResult FullSend(SignLink& link, ProgramModel& model, const FullSendRequest& request,
                         SendStepObserver* observer = nullptr);
 
+// The steps a send of `kind` makes with `displays` displays, for a progress
+// line: a full send synchronises each, sends each its clock, brightness,
+// schedule (three transfers for the normal program, one for the duty
+// program) and program, then "Startdisplay".
+int SendStepCount(SendKind kind, std::optional<ProgramKind> program, int displays);
+
 // Whether an FP display is among the first `Count` of the send list.
 bool FpDisplayAddressed(const SendDatabase& send);
 

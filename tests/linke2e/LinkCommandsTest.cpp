@@ -85,7 +85,7 @@ TEST_F(LinkCommandsTest, BrightnessFromTheSettingsIsAcknowledged) {
     const auto r = run({"brightness", "--port", device, "--serial", "LD010-0006"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "LD010-0006 brightness: Envoi réussi.\n"); // the language of the settings
-    EXPECT_EQ(r.err, "step 1 of 1: LD010-0006\n");              // not a terminal: one plain line
+    EXPECT_EQ(r.err, "step 1 of 1: LD010-0006 brightness\n");   // not a terminal: one plain line
     ASSERT_EQ(log().size(), 1);
     EXPECT_EQ(log().first()["wire"].toString(),
               "55 FF 55 FF 00 4C 44 30 31 30 2D 30 30 30 36 DC 30 FF 27 FF 28");
@@ -108,7 +108,7 @@ TEST_F(LinkCommandsTest, EveryKnownDisplayIsAddressedWhenNoSerialIsGiven) {
     const auto r = run({"clock", "--port", device, "--at", "2021-01-03T09:05:07"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "LD010-0006 clock: Envoi réussi.\nLD010-0007 clock: Envoi réussi.\n");
-    EXPECT_EQ(r.err, "step 1 of 2: LD010-0006\nstep 2 of 2: LD010-0007\n");
+    EXPECT_EQ(r.err, "step 1 of 2: LD010-0006 clock\nstep 2 of 2: LD010-0007 clock\n");
     ASSERT_EQ(log().size(), 2);
     EXPECT_EQ(log()[1]["serial"].toString(), "LD010-0007");
     EXPECT_EQ(log()[1]["frame"].toString().right(38), "07 30 32 31 30 31 30 33 37 30 39 30 35");
@@ -272,9 +272,11 @@ TEST(LinkCommandsOnATerminal, ProgressIsRedrawnInPlaceWithAttemptAndTimeLeft) {
     sim.terminate();
     sim.waitForFinished(5000);
 
-    EXPECT_TRUE(shown.contains("\rstep 1 of 3: LD010-0006, gives up in 6 s\x1b[K")) << shown.data();
-    EXPECT_TRUE(shown.contains("step 1 of 3: LD010-0006, attempt 2 of 5")) << shown.data();
-    EXPECT_TRUE(shown.contains("\rstep 3 of 3: LD010-0006")) << shown.data();
+    EXPECT_TRUE(shown.contains("\rstep 1 of 3: LD010-0006 opening hours, gives up in 6 s\x1b[K"))
+        << shown.data();
+    EXPECT_TRUE(shown.contains("step 1 of 3: LD010-0006 opening hours, attempt 2 of 5"))
+        << shown.data();
+    EXPECT_TRUE(shown.contains("\rstep 3 of 3: LD010-0006 switch-on time")) << shown.data();
     EXPECT_TRUE(shown.endsWith("\r\x1b[K")) << shown.data(); // cleared at the end
     // Results stay on stdout, whole lines.
     EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).count("Envoi réussi."), 3);

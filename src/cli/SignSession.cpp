@@ -1,0 +1,316 @@
+#include "cli/SignSession.h"
+
+#include "history/SendHistory.h"
+#include "link/KnownDisplays.h"
+#include "link/Port.h"
+#include "link/PortDiscovery.h"
+#include "link/Serial.h"
+#include "link/SimulatedLine.h"
+#include "programs/ProgramUpload.h"
+#include "settings/DataFolder.h"
+#include "settings/IniFile.h"
+#include "settings/Localization.h"
+#include "settings/SettingsKeys.h"
+
+namespace cross::cli {
+
+namespace {
+
+// The message that says how an exchange ended.
+struct OutcomeMessage {
+    LinkError error;
+    std::string_view key;
+};
+constexpr std::array kOutcomeMessages{
+    OutcomeMessage{LinkError::None, "SendingOk"},
+    OutcomeMessage{LinkError::PortNotOpened, "portopenError"},
+    OutcomeMessage{LinkError::NoAnswer, "NoAnswer"},
+};
+constexpr std::string_view kOtherFailure = "AnswerError";
+
+// The device a dry run "opens": nothing is opened.
+const QString kDryRunDevice = QStringLiteral("dry-run");
+
+} // namespace
+
+QString outcomeSentence(const LinkResult& r) {
+    std::string_view key = kOtherFailure;
+    for (const OutcomeMessage& m : kOutcomeMessages)
+        if (m.error == r.error)
+            key = m.key;
+    const QString text = Messages::text(key);
+    return text.isEmpty() ? qs(key) : text;
+}
+
+PrintingObserver::PrintingObserver(Context& c, TerminalProgress& progress)
+    : ProgressObserver(progress, kReplyLimitMs), m_c(c), m_progress(progress),
+      m_verbose(c.args.has(QStringLiteral("verbose"))) {}
+
+void PrintingObserver::statusText(std::string_view key, StatusColour colour) {
+    detail(QStringLiteral("status %1 %2")
+               .arg(qs(key), colour == StatusColour::Green ? QStringLiteral("green")
+                                                           : QStringLiteral("red")));
+}
+
+void PrintingObserver::progress(int percent) {
+    detail(QStringLiteral("progress %1").arg(percent));
+    ProgressObserver::progress(percent);
+}
+
+void PrintingObserver::troubleshooting() {
+    detail(QStringLiteral("troubleshooting shown"));
+}
+
+void PrintingObserver::portOpenFailed(const QString& device, const QString& error) {
+    if (m_reported.contains(device))
+        return;
+    m_reported.insert(device);
+    m_progress.endStep();
+    m_c.err << commandName(m_c.command) << ": cannot use the sign's port "
+            << (device.isEmpty() ? QStringLiteral("(none)") : device) << ": " << error << "\n";
+    m_c.err.flush();
+}
+
+void PrintingObserver::detail(const QString& line) {
+    if (!m_verbose)
+        return;
+    m_progress.endStep();
+    m_c.out << "  " << line << "\n";
+    m_c.out.flush();
+}
+
+Session::Session(Context& c)
+    : m_c(c), m_dryRun(c.args.has(kDryRunOption.name)),
+      m_progress(stderr,
+                 m_dryRun ? ProgressStyle::Quiet
+                          : progressStyleFor(c.args.has(kQuietOption.name), stderr),
+                 m_sleep),
+      m_waiter(m_dryRun ? static_cast<Waiter&>(m_instant) : m_sleep, m_progress),
+      m_observer(c, m_progress) {
+    Messages::loadFrom(translationFile(currentLanguage()),
+                       translationFile(QStringLiteral("ENGLISH")));
+    if (m_dryRun) {
+        auto line = std::make_unique<SimulatedLine>();
+        line->setOnWritten([this](const QByteArray& written) {
+            m_c.out << "  " << toHex(written) << "\n";
+            m_c.out.flush();
+        });
+        m_transport = std::move(line);
+    } else {
+        m_transport = std::make_unique<Port>();
+    }
+    m_link = std::make_unique<SignLink>(*m_transport, m_waiter, PortSelection{}, &m_observer);
+}
+
+Session::~Session() = default;
+
+void Session::preparePort(bool discover) {
+    PortSelection sel = PortFromOptions(m_c);
+    if (m_dryRun) {
+        sel.manualMode = true;
+        sel.manualDevice = kDryRunDevice;
+    } else if (!sel.manualMode && discover) {
+        DiscoverSignPort(sel);
+    }
+    m_link->selection() = sel;
+}
+
+bool Session::prepare(bool discover) {
+    preparePort(discover);
+    const auto serials = DisplaysFromOptions(m_c, &m_exit);
+    if (!serials)
+        return false;
+    if (serials->size() > kMaxSendDisplays) {
+        m_exit = m_c.fail(QStringLiteral("%1 displays to address; one send addresses at most %2: "
+                                         "give them with --serial, a send at a time")
+                              .arg(serials->size())
+                              .arg(kMaxSendDisplays));
+        return false;
+    }
+    for (const QString& s : *serials)
+        m_serials << s.toLatin1();
+    return true;
+}
+
+SendDatabase Session::sendList() const {
+    SendDatabase send;
+    for (const QByteArray& s : m_serials)
+        send.append(QString::fromLatin1(s));
+    return send;
+}
+
+void Session::begin(const QString& serial, const QString& what) {
+    const QString label = serial.isEmpty() ? what : serial + QLatin1Char(' ') + what;
+    if (m_dryRun) {
+        m_c.out << label << "\n";
+        m_c.out.flush();
+    }
+    m_progress.beginStep(label, kPreExchangeWaitMs + kReplyLimitMs);
+}
+
+// One line per exchange, a sentence that says how it ended; remembers
+// failures for the exit code. A dry run prints its failures only.
+void Session::report(const QString& serial, const QString& what, const LinkResult& r,
+                     const QString& success) {
+    m_progress.endStep();
+    if (!r.ok())
+        m_failed = true;
+    if (m_dryRun && r.ok())
+        return;
+    QString line =
+        (serial.isEmpty() ? what : serial + QLatin1Char(' ') + what) + QStringLiteral(": ");
+    if (r.ok()) {
+        line += success.isEmpty() ? outcomeSentence(r) : success;
+    } else {
+        line += outcomeSentence(r);
+        if (!r.detail.isEmpty())
+            line += QStringLiteral(" [") + r.detail + QLatin1Char(']');
+    }
+    m_c.out << line << "\n";
+    m_c.out.flush();
+}
+
+int Session::finish() {
+    m_progress.endStep();
+    if (m_exit != ExitOk)
+        return m_exit;
+    return m_failed ? ExitFailed : ExitOk;
+}
+
+void Session::stepBegins(const QString& serial, const QString& what) {
+    begin(serial, what);
+}
+
+void Session::stepEnds(const SendStep& step) {
+    report(step.serial, step.what, step.result);
+}
+
+void Session::itemBegins(int index, int count) {
+    m_progress.setDetail(QStringLiteral("item %1 of %2").arg(index + 1).arg(count));
+}
+
+bool CliSendWindows::selectDisplays(DisplaySelection& selection) {
+    const QList<DisplaySelection::Row>& rows = selection.rows();
+    QStringList wanted;
+    for (const DisplaySelection::Row& r : rows) {
+        const bool asked =
+            m_answers.serials.isEmpty() || m_answers.serials.contains(r.display.serial);
+        if (asked && r.display.usable)
+            wanted << r.display.serial;
+        else if (asked)
+            m_c.err << commandName(m_c.command) << ": skipping the known display file "
+                    << r.display.serial << ".ini: " << r.display.problem() << "\n";
+    }
+    // Untick what is not wanted, then tick what is: the family rule may
+    // refuse some.
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].ticked && !wanted.contains(rows[i].display.serial))
+            selection.Click(i);
+    for (int i = 0; i < rows.size(); ++i)
+        if (!rows[i].ticked && wanted.contains(rows[i].display.serial))
+            selection.Click(i);
+    if (selection.ticked() != wanted) {
+        m_c.err << commandName(m_c.command) << ": one send addresses displays of one family; "
+                << wanted.join(QStringLiteral(", ")) << " are of several\n";
+        return false;
+    }
+    if (m_answers.sync) {
+        if (!selection.syncPossible()) {
+            m_c.err << commandName(m_c.command)
+                    << ": --sync needs at least two displays whose serials begin alike\n";
+            return false;
+        }
+        selection.setSyncAnswer(true);
+    }
+    if (const QString refusal = selection.refusal(); !refusal.isEmpty()) {
+        m_c.err << commandName(m_c.command) << ": " << refusal << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool CliSendWindows::chooseBrightness(BrightnessChooser& chooser, SendDatabase& send) {
+    chooser.ChooseButton(chooser.highlighted(), send);
+    chooser.Ok(send);
+    return true;
+}
+
+bool CliSendWindows::editOpeningHours(OpeningHoursForm& form, SendDatabase& send) {
+    form.Validate(send);
+    return true;
+}
+
+bool CliSendWindows::editSpecialDays(SpecialDaysForm& form, SendDatabase& send) {
+    form.Validate(send);
+    return true;
+}
+
+// The link reports every status itself; the status window has nothing to
+// add on a command line.
+void CliSendWindows::showStatus(const QString&, StatusColour, bool) {}
+
+void CliSendWindows::tell(const QString& text) {
+    m_session.progressLine().endStep();
+    m_c.err << commandName(m_c.command) << ": " << text << "\n";
+    m_c.err.flush();
+}
+
+void CliSendWindows::displaysSettled(int, bool) {
+    if (workflow)
+        m_session.setStepCount(
+            SendStepCount(workflow->SendType, workflow->model().DutyMode, workflow->Send.Count));
+}
+
+SendRun::SendRun(Context& c, const QStringList& serials)
+    : m_c(c), m_session(c), m_windows(c, m_session, {serials, c.args.has(QStringLiteral("sync"))}),
+      m_workflow(m_model, m_session.link(), m_windows) {
+    m_windows.workflow = &m_workflow;
+    m_session.preparePort(false);
+    if (!serials.isEmpty())
+        m_workflow.setDisplaySource([serials] {
+            QList<KnownDisplay> given;
+            for (const QString& s : serials)
+                given.append({s, QString(), IsDisplaySerial(s), true});
+            return given;
+        });
+    if (!m_session.dryRun())
+        m_workflow.setRecorder(
+            HistorySendRecorder(m_history, HistoryNamesOf(translationFile(currentLanguage()))));
+}
+
+int SendRun::finish(bool summary) {
+    const QList<SendStep>& steps = m_workflow.lastSteps;
+    QStringList sent;
+    QStringList failed;
+    for (int i = 0; i < m_workflow.Send.Count; ++i) {
+        const QString s = m_workflow.Send.Number[size_t(i)];
+        bool ok = true;
+        for (const SendStep& step : steps)
+            ok = ok && (step.serial != s || step.result.ok());
+        (ok ? sent : failed) << s;
+    }
+    if (steps.isEmpty() || !m_workflow.lastStopError.isEmpty())
+        m_session.markFailed();
+    if (summary && !steps.isEmpty() && !m_session.dryRun()) {
+        m_c.out << "sent to " << sent.size() << " of " << sent.size() + failed.size()
+                << " displays";
+        if (!failed.isEmpty())
+            m_c.out << "; failed: " << failed.join(QStringLiteral(", "));
+        m_c.out << "\n";
+    }
+    return m_session.finish();
+}
+
+std::optional<QDateTime> AtOption(Context& c, int* exitCode) {
+    if (!c.args.has(kAtOption.name))
+        return QDateTime();
+    const QDateTime at = QDateTime::fromString(c.args.value(kAtOption.name), Qt::ISODate);
+    if (!at.isValid()) {
+        *exitCode =
+            c.usage(QStringLiteral("--at takes a local date and time such as 2021-01-03T09:05:07"));
+        return std::nullopt;
+    }
+    return at;
+}
+
+} // namespace cross::cli

@@ -1,0 +1,136 @@
+// crossctl send, displays and history restore --send, as processes, against
+// `crossctl simulate`.
+#include "link/FrameCodec.h"
+#include "programs/ProgramFile.h"
+#include "support/SimulatorProcess.h"
+#include "support/TempDataFolder.h"
+#include "support/TestPrograms.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using namespace cross;
+using crosstest::runCrossctl;
+
+namespace {
+
+const QString kAt = QStringLiteral("2021-01-03T09:05:07");
+
+class SendCommandsTest : public ::testing::Test {
+  protected:
+    crosstest::RunResult run(const QStringList& args) {
+        return runCrossctl(QStringList{"--data-dir", data.path()} + args);
+    }
+
+    // A normal program file of an animation, a date and a text of two
+    // screens.
+    QString programFile(bool dropLd0Bitmap = false) {
+        crosstest::TestProgram p;
+        p.addAnimation(5);
+        p.add(DateType);
+        const int text = p.addText(2);
+        if (dropLd0Bitmap)
+            QFile::remove(p.item(text).dirstr.chopped(4) + "_LD0.bmp");
+        const QString path = data.path("program.db");
+        EXPECT_TRUE(SaveNewDATA(p.model, path, {}).ok);
+        return path;
+    }
+
+    // The frames of the simulator's log, as sent.
+    QStringList sentFrames() const {
+        QStringList frames;
+        for (const QByteArray& l : data.read("sim.log").split('\n'))
+            if (!l.isEmpty())
+                frames << QJsonDocument::fromJson(l).object()["frame"].toString();
+        return frames;
+    }
+
+    crosstest::TempDataFolder data;
+};
+
+// The dry run prints every exchange's bytes, opens no port and records
+// nothing.
+TEST_F(SendCommandsTest, DryRunPrintsTheBytesOfEveryExchange) {
+    const QString file = programFile();
+    const auto r = run({"send", file, "--serial", "LD010-0006", "--dry-run", "--at", kAt});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    QStringList headers;
+    for (const QString& l : lines)
+        if (!l.startsWith("  "))
+            headers << l;
+    EXPECT_EQ(headers,
+              (QStringList{"LD010-0006 sync", "LD010-0006 clock", "LD010-0006 brightness",
+                           "LD010-0006 opening hours", "LD010-0006 switch-off time",
+                           "LD010-0006 switch-on time", "LD010-0006 program", "start display"}));
+    // The clock at --at, the date record as the sign expects it.
+    EXPECT_TRUE(r.out.contains("  55 FF 55 FF 00 4C 44 30 31 30 2D 30 30 30 36 DA 07 30 32 31 30 "
+                               "31 30 33 37 30 39 30 35 FF 28\n"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("FF 00 4C 44 30 31 30 2D 30 30 30 36 02 00 00 00 00 00 00 00 00 00 "
+                               "00 00 00 00 00 00 01 00 00 00 00 00 03 00 03 05 01 F2 01 F2 F2 "
+                               "FF 27\n"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith("start display\n  53 74 61 72 74 64 69 73 70 6C 61 79\n"));
+    EXPECT_FALSE(QFile::exists(data.path("history.db")));
+}
+
+// Restoring the entry of a send and sending it again puts the same bytes on
+// the line.
+TEST_F(SendCommandsTest, RestoredEntrySentAgainRepeatsTheSameBytes) {
+    crosstest::SimulatorProcess sim;
+    const QString device = sim.start(data.path(), {"--log", data.path("sim.log")});
+    ASSERT_FALSE(device.isEmpty());
+    const QString file = programFile();
+    const auto first = run({"send", file, "--serial", "LD010-0006", "--port", device, "--at", kAt});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.endsWith("sent to 1 of 1 displays\n")) << first.out.toStdString();
+    const QStringList original = sentFrames();
+    ASSERT_EQ(original.size(), 11); // 6 settings, 2 single records, 2 parts, Startdisplay
+    QFile::remove(file);            // the snapshot is what is sent again
+
+    const auto again = run({"history", "restore", "1", "--send", "--port", device, "--at", kAt});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains("follow-up: the full send of the normal program"));
+    EXPECT_EQ(sentFrames().mid(original.size()), original);
+    const auto list = run({"history", "list"});
+    EXPECT_EQ(list.out.count("normal program"), 2) << list.out.toStdString();
+}
+
+// A text item whose bitmap is missing stops the send with a message that
+// names it; the entry stays in the history.
+TEST_F(SendCommandsTest, MissingTextBitmapStopsTheSendAndNamesTheItem) {
+    crosstest::SimulatorProcess sim;
+    const QString device = sim.start(data.path(), {"--log", data.path("sim.log")});
+    ASSERT_FALSE(device.isEmpty());
+    const QString file = programFile(true);
+    const auto r = run({"send", file, "--serial", "LD010-0006", "--port", device});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("item 3")) << r.err.toStdString();
+    EXPECT_FALSE(sentFrames().join(" ").contains("53 74 61 72 74")); // no "Startdisplay"
+    EXPECT_TRUE(run({"history", "show", "1"}).out.contains("LD010-0006"));
+}
+
+// The known displays: added by serial, listed with their family, removed.
+TEST_F(SendCommandsTest, DisplaysAreAddedListedAndRemoved) {
+    EXPECT_EQ(run({"displays", "add", "HD112-3456"}).exitCode, 0);
+    const auto bad = run({"displays", "add", "HD112-345"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.err.contains("not a display serial")) << bad.err.toStdString();
+    data.write("Regedit/copy of LD010-0006.ini", "");
+    const auto list = run({"displays", "list"});
+    EXPECT_EQ(list.out, "HD112-3456  HD\ncopy of LD010-0006  not usable: \"copy of LD010-0006\" is "
+                        "not a display serial (two capital letters, three digits, \"-\", four "
+                        "digits, such as LD010-0006)\n");
+    // A send never addresses the malformed one.
+    const auto dry = run({"send", programFile(), "--dry-run"});
+    EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.startsWith("HD112-3456 sync\n")) << dry.out.toStdString();
+    EXPECT_FALSE(dry.out.contains("copy of"));
+    EXPECT_EQ(run({"displays", "remove", "HD112-3456"}).exitCode, 0);
+    EXPECT_EQ(run({"displays", "remove", "HD112-3456"}).exitCode, 1);
+}
+
+} // namespace
