@@ -1,6 +1,8 @@
 // Firmware and animation packages: versions, package contents, the upgrade.
 #include "cli/Cli.h"
 #include "cli/SignOptions.h"
+#include "cli/SignSession.h"
+#include "cli/TerminalProgress.h"
 #include "link/PauseSkippingWaiter.h"
 #include "link/Port.h"
 #include "link/SignLink.h"
@@ -17,22 +19,18 @@
 namespace cross::cli {
 namespace {
 
-const OptionSpec kVerboseOption{"verbose", "", "also print the log line of every 0xE2 frame"};
+const OptionSpec kLogLinesOption{"verbose", "", "also print the log line of every 0xE2 frame"};
 const OptionSpec kNoPausesOption{"no-pauses", "",
                                  "skip the pauses after the firmware and the animations (for a "
                                  "simulated sign)"};
 
-// Prints what the upgrade reports, one plain line each.
+// Prints what the upgrade reports: messages and log lines on lines of their
+// own, the progress on the progress line.
 class PrintingUpgradeObserver final : public UpgradeObserver {
   public:
-    explicit PrintingUpgradeObserver(Context& c)
-        : m_c(c), m_verbose(c.args.has(QStringLiteral("verbose"))) {}
-    void progress(int percent) override {
-        if (percent == m_percent)
-            return;
-        m_percent = percent;
-        line(QStringLiteral("progress %1%").arg(percent));
-    }
+    PrintingUpgradeObserver(Context& c, TerminalProgress& progress)
+        : m_c(c), m_progress(progress), m_verbose(c.args.has(kLogLinesOption.name)) {}
+    void progress(int percent) override { m_progress.percent(percent); }
     void message(const QString& text) override { line(text); }
     void logLine(const QString& text) override {
         if (m_verbose)
@@ -41,23 +39,27 @@ class PrintingUpgradeObserver final : public UpgradeObserver {
 
   private:
     void line(const QString& text) {
+        m_progress.endStep();
         m_c.out << text << "\n";
         m_c.out.flush();
     }
     Context& m_c;
+    TerminalProgress& m_progress;
     bool m_verbose;
-    int m_percent = -1;
 };
 
-// The line to the signs and the upgrade over it.
+// The line to the signs and the upgrade over it, with a progress line.
 class UpgradeRun {
   public:
     explicit UpgradeRun(Context& c)
-        : m_c(c), m_observer(c), m_skipping(m_sleep, kAfterFirmwareMs),
-          m_link(m_port,
-                 c.args.has(QStringLiteral("no-pauses")) ? static_cast<Waiter&>(m_skipping)
-                                                         : static_cast<Waiter&>(m_sleep),
-                 PortFromOptions(c)),
+        : m_c(c),
+          m_progress(stderr, progressStyleFor(c.args.has(kQuietOption.name), stderr), m_sleep),
+          m_observer(c, m_progress), m_linkObserver(c, m_progress),
+          m_skipping(m_sleep, kAfterFirmwareMs),
+          m_waiter(c.args.has(QStringLiteral("no-pauses")) ? static_cast<Waiter&>(m_skipping)
+                                                           : static_cast<Waiter&>(m_sleep),
+                   m_progress),
+          m_link(m_port, m_waiter, PortFromOptions(c), &m_linkObserver),
           m_session(m_link, &m_observer) {}
 
     // The displays addressed; false (exit code set) when there is none.
@@ -71,10 +73,14 @@ class UpgradeRun {
 
     int exitCode() const { return m_exit; }
     UpgradeSession& session() { return m_session; }
+    TerminalProgress& progress() { return m_progress; }
 
     // Step 1, one line per display; whether every display answered.
     bool readVersions() {
+        m_progress.beginStep(QStringLiteral("versions"),
+                             int(m_session.rows().size()) * (kPreExchangeWaitMs + kReplyLimitMs));
         m_session.ReadVersions();
+        m_progress.endStep();
         bool all = true;
         for (const UpgradeRow& r : m_session.rows()) {
             if (!r.queryError.isEmpty()) {
@@ -91,10 +97,13 @@ class UpgradeRun {
 
   private:
     Context& m_c;
-    PrintingUpgradeObserver m_observer;
-    Port m_port;
     SleepWaiter m_sleep;
+    TerminalProgress m_progress;
+    PrintingUpgradeObserver m_observer;
+    PrintingObserver m_linkObserver;
+    Port m_port;
     PauseSkippingWaiter m_skipping;
+    ProgressWaiter m_waiter;
     SignLink m_link;
     UpgradeSession m_session;
     int m_exit = ExitOk;
@@ -104,6 +113,7 @@ int versionsCommand(Context& c) {
     UpgradeRun run(c);
     if (!run.prepare())
         return run.exitCode();
+    run.progress().setStepCount(1);
     return run.readVersions() ? ExitOk : ExitFailed;
 }
 
@@ -181,6 +191,7 @@ int runCommand(Context& c) {
     UpgradeRun run(c);
     if (!run.prepare())
         return run.exitCode();
+    run.progress().setStepCount(2);
     const bool allAnswered = run.readVersions();
     UpgradeSession& s = run.session();
     if (!s.OpenPackage(*path))
@@ -193,8 +204,11 @@ int runCommand(Context& c) {
                       : QStringLiteral(" from ") + QFileInfo(r.firmwareFile).fileName())
               << "\n";
     c.out.flush();
+    run.progress().beginStep(QStringLiteral("upgrade ") + s.packageName(), kReplyLimitMs);
+    const TransferOutcome outcome = s.Transfer();
+    run.progress().endStep();
     // A display that did not answer was not upgraded: the run failed for it.
-    switch (s.Transfer()) {
+    switch (outcome) {
     case TransferOutcome::Complete:
     case TransferOutcome::Latest:
         return allAnswered ? ExitOk : ExitFailed;
@@ -210,7 +224,7 @@ int runCommand(Context& c) {
 const Register versionsReg({{"upgrade", "versions"},
                             "[--serial S]... [--port DEVICE]",
                             "Read the firmware version of the signs and show its label.",
-                            {kPortOption, kSerialOption},
+                            {kPortOption, kSerialOption, kQuietOption},
                             versionsCommand});
 
 const Register inspectReg({{"upgrade", "inspect"},
@@ -226,7 +240,7 @@ const Register runReg({{"upgrade", "run"},
                        "PACKAGE.cross [--serial S]... [--port DEVICE] [--no-pauses] [--verbose]",
                        "Read the versions, unpack the package and send its firmware and "
                        "animations to every display that needs them.",
-                       {kPortOption, kSerialOption, kVerboseOption, kNoPausesOption},
+                       {kPortOption, kSerialOption, kLogLinesOption, kNoPausesOption, kQuietOption},
                        runCommand,
                        false,
                        {1, 1}});

@@ -3,7 +3,11 @@
 #include "link/LinkLog.h"
 
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <linux/serial.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 
 namespace cross {
 
@@ -44,11 +48,30 @@ bool Port::open(const QString& device, QString* error) {
         m_port.clearError();
         return false;
     }
+    QString why;
+    if (!SetLowLatency(int(m_port.handle()), &why))
+        qCDebug(lcLink) << "low latency not set on" << device << why;
     // A pseudo-terminal has no modem lines and refuses these; the transmitter
     // does not need them either, so a refusal is not a failure.
     if (!m_port.setDataTerminalReady(true) || !m_port.setRequestToSend(true)) {
         qCDebug(lcLink) << "modem lines not set on" << device << m_port.errorString();
         m_port.clearError();
+    }
+    return true;
+}
+
+bool SetLowLatency(int fd, QString* why) {
+    serial_struct serial{};
+    if (::ioctl(fd, TIOCGSERIAL, &serial) != 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (serial.flags & ASYNC_LOW_LATENCY)
+        return true;
+    serial.flags |= ASYNC_LOW_LATENCY;
+    if (::ioctl(fd, TIOCSSERIAL, &serial) != 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
     }
     return true;
 }

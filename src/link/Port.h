@@ -27,4 +27,11 @@ class Port final : public SignTransport {
     QSerialPort m_port;
 };
 
+// Asks the serial driver to pass received bytes on at once
+// (ASYNC_LOW_LATENCY): a USB adapter of FTDI type otherwise holds them up to
+// its latency timer, 16 ms by default, and every acknowledgement would wait
+// that long. False, with the reason, where the driver refuses (a
+// pseudo-terminal does); nothing is changed then.
+bool SetLowLatency(int fd, QString* why);
+
 } // namespace cross

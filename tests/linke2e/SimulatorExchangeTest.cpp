@@ -13,7 +13,9 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QTimer>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace cross;
 
@@ -222,6 +224,19 @@ TEST_F(SimulatorTest, ADisappearingDeviceFailsWithoutWaitingOut) {
     const LinkResult r = guiLink.AckExchange(OutlineFrame(kSerial, 0));
     EXPECT_EQ(r.error, LinkError::DeviceLost);
     EXPECT_LT(gui.now() - start, kReplyLimitMs);
+}
+
+// A pseudo-terminal refuses the low-latency setting; the port opens all the
+// same (the exchanges above run on one).
+TEST_F(SimulatorTest, LowLatencyIsRefusedByAPseudoTerminalWithoutHarm) {
+    startSign();
+    const int fd = ::open(qPrintable(sim->devicePath()), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    QString why;
+    EXPECT_FALSE(SetLowLatency(fd, &why));
+    EXPECT_FALSE(why.isEmpty());
+    ::close(fd);
+    EXPECT_TRUE(link->AckExchange(OutlineFrame(kSerial, 0)).ok());
 }
 
 TEST_F(SimulatorTest, MissingDeviceIsNamedAndNothingIsWritten) {

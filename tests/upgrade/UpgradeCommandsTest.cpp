@@ -81,13 +81,13 @@ TEST_F(UpgradeCommandsTest, RunUpgradesTwoModelsAndPrintsEachStep) {
     const auto r = run({"upgrade", "run", data.path("Cross 9.cross"), "--port", device, "--serial",
                         "LD010-0006", "--serial", "GB110-0002", "--no-pauses"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.startsWith("LD010-0006 version 161008.5: 6.0.10 161008\n"
-                                 "GB110-0002 version 161008.5: 6.0.10 161008\n"
-                                 "LD010-0006 package version: 6.0.10 161008 from LD0_161008.bin\n"
-                                 "GB110-0002 package version: 6.0.00 160101 from GB1_160101.bin\n"
-                                 "progress 8%\n"))
-        << r.out.toStdString();
-    EXPECT_TRUE(r.out.endsWith("progress 100%\nTHE UPGRADE IS COMPLETE!\n")) << r.out.toStdString();
+    EXPECT_EQ(r.out, "LD010-0006 version 161008.5: 6.0.10 161008\n"
+                     "GB110-0002 version 161008.5: 6.0.10 161008\n"
+                     "LD010-0006 package version: 6.0.10 161008 from LD0_161008.bin\n"
+                     "GB110-0002 package version: 6.0.00 160101 from GB1_160101.bin\n"
+                     "THE UPGRADE IS COMPLETE!\n");
+    // Not a terminal: the progress is one plain line per step.
+    EXPECT_EQ(r.err, "step 1 of 2: versions\nstep 2 of 2: upgrade Cross 9\n");
     // The GB1 display has the newer version: only LD0 is sent.
     EXPECT_EQ(blocks(), (QStringList{"E2 LD010-0006 0+1020", "E2 LD010-0006 1020+1020",
                                      "E2 LD010-0006 2040+1", "E7 LD010-0006 0+1006"}));
@@ -103,8 +103,7 @@ TEST_F(UpgradeCommandsTest, ARefusedBlockFailsTheRun) {
     const auto r = run({"upgrade", "run", data.path("Cross 9.cross"), "--port", device, "--serial",
                         "LD010-0006", "--no-pauses"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out.endsWith("progress 100%\nUPGRADE FAILED. PLEASE TRY AGAIN!\n"))
-        << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith("\nUPGRADE FAILED. PLEASE TRY AGAIN!\n")) << r.out.toStdString();
     EXPECT_EQ(blocks().size(), 3);
 }
 
