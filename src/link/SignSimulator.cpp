@@ -536,9 +536,11 @@ void SignSimulator::receive(const QByteArray& bytes) {
         return;
     }
     // Each byte arrives 10 bit times after the one before it, or after it
-    // was written when the line was idle.
+    // was written when the line was idle. A late wake-up is made up by the
+    // bytes after it, so the line keeps its rate.
+    const auto written = std::chrono::steady_clock::now();
     for (const char b : bytes) {
-        m_lineFree = std::max(m_lineFree, std::chrono::steady_clock::now()) + kByteTime;
+        m_lineFree = std::max(m_lineFree, written) + kByteTime;
         std::this_thread::sleep_until(m_lineFree);
         m_parser->feed(QByteArray(1, b));
     }
