@@ -4,6 +4,7 @@
 // compare the wall time with the floor the bytes actually written allow:
 // 10 bits per byte at 9600 baud each way, 200 ms before every exchange and
 // 5 ms before every 0xF0 byte. Reported: wall time / floor (target <= 1.05).
+#include "link/CountingTransport.h"
 #include "link/Port.h"
 #include "link/SendDatabase.h"
 #include "link/SignLink.h"
@@ -32,35 +33,6 @@ constexpr double kByteSeconds = 10.0 / 9600.0;
 constexpr int kItems = 44;
 // Text items and their width in screens; the rest are clocks and animations.
 constexpr int kTextScreens[] = {23, 8, 4, 2, 1, 1};
-
-// The real port, counting what the floor is made of.
-class CountingPort final : public SignTransport {
-  public:
-    bool open(const QString& device, QString* error) override {
-        ++opens;
-        return port.open(device, error);
-    }
-    void close() override { port.close(); }
-    bool isOpen() const override { return port.isOpen(); }
-    void purgeInput() override { port.purgeInput(); }
-    qint64 queuedBytes() override { return port.queuedBytes(); }
-    QByteArray read(qint64 maxBytes) override {
-        const QByteArray bytes = port.read(maxBytes);
-        read_ += bytes.size();
-        return bytes;
-    }
-    bool write(const QByteArray& bytes) override {
-        written += bytes.size();
-        paced += bytes.count(char(kPacedByte));
-        return port.write(bytes);
-    }
-
-    Port port;
-    qint64 opens = 0;
-    qint64 written = 0;
-    qint64 paced = 0;
-    qint64 read_ = 0;
-};
 
 // A text in the sign's red on black, `screens` screens wide, for every model.
 void writeTextBitmaps(const QString& dirstr, int screens) {
@@ -117,7 +89,8 @@ void BM_FullSendAgainstTheLineFloor(benchmark::State& state) {
         state.SkipWithError(qPrintable(error));
         return;
     }
-    CountingPort port;
+    Port serial;
+    CountingTransport port(serial);
     SleepWaiter waiter;
     PortSelection sel;
     sel.manualMode = true;
@@ -135,7 +108,7 @@ void BM_FullSendAgainstTheLineFloor(benchmark::State& state) {
 
     double ratio = 0;
     for (auto _ : state) {
-        port.opens = port.written = port.paced = port.read_ = 0;
+        port.opens = port.bytesWritten = port.pacedBytes = port.bytesRead = 0;
         QElapsedTimer wall;
         wall.start();
         const FullSendResult r =
@@ -144,15 +117,15 @@ void BM_FullSendAgainstTheLineFloor(benchmark::State& state) {
         for (const SendStep& s : r.steps)
             if (!s.result.ok())
                 state.SkipWithError(qPrintable(s.what + ": " + s.result.detail));
-        const double floor = (port.written + port.read_) * kByteSeconds +
+        const double floor = (port.bytesWritten + port.bytesRead) * kByteSeconds +
                              port.opens * kPreExchangeWaitMs / 1000.0 +
-                             port.paced * kPacingWaitMs / 1000.0;
+                             port.pacedBytes * kPacingWaitMs / 1000.0;
         ratio = seconds / floor;
         state.counters["floor_s"] = floor;
         state.counters["wall_s"] = seconds;
-        state.counters["bytes_written"] = double(port.written);
+        state.counters["bytes_written"] = double(port.bytesWritten);
         state.counters["exchanges"] = double(port.opens);
-        state.counters["paced_F0"] = double(port.paced);
+        state.counters["paced_F0"] = double(port.pacedBytes);
     }
     state.counters["wall_over_floor"] = ratio;
 }

@@ -299,7 +299,7 @@ const Register historyRestore(
      "window does; with --send, send them again to the entry's displays.",
      {{"send", "", "then start the entry's send again (clock, brightness, hours or program)"},
       kPortOption,
-      {"sync", "", "synchronise the entry's displays"},
+      kSyncOption,
       kDryRunOption,
       kAtOption,
       kVerboseOption,

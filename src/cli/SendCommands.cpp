@@ -101,7 +101,7 @@ const Register sendReg(
      "\"Startdisplay\". Records the send in the history first.",
      {{"duty", "", "the file holds a duty program (special days instead of opening hours)"},
       kSerialOption,
-      {"sync", "", "synchronise the displays (two or more whose serials begin alike)"},
+      kSyncOption,
       kPortOption,
       kDryRunOption,
       kAtOption,

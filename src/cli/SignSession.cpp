@@ -262,7 +262,7 @@ void CliSendWindows::displaysSettled(int, bool) {
 }
 
 SendRun::SendRun(Context& c, const QStringList& serials)
-    : m_c(c), m_session(c), m_windows(c, m_session, {serials, c.args.has(QStringLiteral("sync"))}),
+    : m_c(c), m_session(c), m_windows(c, m_session, {serials, c.args.has(kSyncOption.name)}),
       m_workflow(m_model, m_session.link(), m_windows) {
     m_windows.workflow = &m_workflow;
     m_session.preparePort(false);

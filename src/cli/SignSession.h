@@ -21,6 +21,8 @@ inline const OptionSpec kDryRunOption{
     "dry-run", "",
     "open no port: print the bytes each exchange would put on the line, as hex, one line per "
     "frame or record the sign answers"};
+inline const OptionSpec kSyncOption{
+    "sync", "", "synchronise the displays (two or more whose serials begin alike)"};
 inline const OptionSpec kAtOption{"at", "DATETIME",
                                   "send this local time (2021-01-03T09:05:07) instead of now"};
 

@@ -149,7 +149,7 @@ TEST_F(FullSendTest, UnreadableBitmapEndsTheWholeSend) {
     EXPECT_EQ(names.filter(" record ").size(), 1);
     EXPECT_TRUE(names.filter("LD010-0007").size() == 1); // its sync only
     EXPECT_FALSE(names.contains("Startdisplay"));
-    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(serial.isOpen());
     EXPECT_FALSE(SignLink::exchangeRunning());
 }
 

@@ -113,6 +113,22 @@ TEST_F(SendCommandsTest, MissingTextBitmapStopsTheSendAndNamesTheItem) {
     EXPECT_TRUE(run({"history", "show", "1"}).out.contains("LD010-0006"));
 }
 
+// The clock, brightness and hours commands leave their entries too.
+TEST_F(SendCommandsTest, SingleCommandsAreRecorded) {
+    crosstest::SimulatorProcess sim;
+    const QString device = sim.start(data.path(), {});
+    ASSERT_FALSE(device.isEmpty());
+    for (const char* command : {"clock", "brightness", "hours"})
+        EXPECT_EQ(run({command, "--port", device, "--serial", "LD010-0006"}).exitCode, 0)
+            << command;
+    const auto list = run({"history", "list"});
+    const QStringList lines = list.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << list.out.toStdString();
+    EXPECT_TRUE(lines[0].contains("opening hours"));
+    EXPECT_TRUE(lines[1].contains("brightness"));
+    EXPECT_TRUE(lines[2].contains("clock") && lines[2].contains("SET TIME"));
+}
+
 // The known displays: added by serial, listed with their family, removed.
 TEST_F(SendCommandsTest, DisplaysAreAddedListedAndRemoved) {
     EXPECT_EQ(run({"displays", "add", "HD112-3456"}).exitCode, 0);

@@ -2,6 +2,7 @@
 
 // A simulated sign on a pseudo-terminal, the real serial port class, and a
 // program to send: the end-to-end setting of the send tests.
+#include "link/CountingTransport.h"
 #include "link/FrameCodec.h"
 #include "link/PauseSkippingWaiter.h"
 #include "link/Port.h"
@@ -46,28 +47,6 @@ struct ReportingObserver : cross::LinkObserver {
         texts << QString::fromLatin1(key.data(), qsizetype(key.size()));
     }
     void progress(int p) override { percents << p; }
-};
-
-// A transport that counts what goes through the real port.
-class CountingPort final : public cross::SignTransport {
-  public:
-    bool open(const QString& device, QString* error) override {
-        ++opens;
-        return port.open(device, error);
-    }
-    void close() override { port.close(); }
-    bool isOpen() const override { return port.isOpen(); }
-    void purgeInput() override { port.purgeInput(); }
-    qint64 queuedBytes() override { return port.queuedBytes(); }
-    QByteArray read(qint64 maxBytes) override { return port.read(maxBytes); }
-    bool write(const QByteArray& bytes) override {
-        written += bytes.size();
-        return port.write(bytes);
-    }
-
-    cross::Port port;
-    int opens = 0;
-    qint64 written = 0;
 };
 
 class SendFixture : public ::testing::Test {
@@ -139,7 +118,8 @@ class SendFixture : public ::testing::Test {
     }
 
     TempDataFolder data;
-    CountingPort port;
+    cross::Port serial;
+    cross::CountingTransport port{serial};
     cross::SleepWaiter sleep;
     cross::PauseSkippingWaiter skipping{sleep, cross::kPreExchangeWaitMs};
     std::unique_ptr<FastClockWaiter> fastWaiter;

@@ -144,14 +144,14 @@ TEST_F(WorkflowTest, HistoryEntryIsWrittenBeforeTheFirstByteEvenWhenTheSignIsSil
     const SendRecorder record = HistorySendRecorder(db, names());
     workflow->setRecorder([&](const SendWorkflow& w) {
         opensBeforeRecording = port.opens;
-        bytesBeforeRecording = port.written;
+        bytesBeforeRecording = port.bytesWritten;
         return record(w);
     });
     workflow->ProgramSend(ProgramKind::Normal);
     EXPECT_EQ(opensBeforeRecording, 0);
     EXPECT_EQ(bytesBeforeRecording, 0);
     EXPECT_EQ(entries().size(), 1);
-    EXPECT_GT(port.written, 0);
+    EXPECT_GT(port.bytesWritten, 0);
     for (const SendStep& s : windows.steps) // "Startdisplay" is written, never answered
         EXPECT_EQ(s.result.ok(), s.what == step::StartDisplay) << s.what.toStdString();
 }
@@ -236,6 +236,15 @@ TEST_F(WorkflowTest, SelectedDisplaysAreSynchronisedAndRemembered) {
     EXPECT_EQ(data.read("Regedit/LD010-0007.ini"), "[system]\nusing=1\n");
     EXPECT_EQ(data.read("Regedit/HD112-3456.ini"), "[system]\nusing=0\n");
     EXPECT_EQ(program.model.CurrentFamily, 2);
+
+    // A restored entry's displays are offered again, ticked, by every send.
+    QStringList offered;
+    windows.onSelect = [&](DisplaySelection& s) { offered = s.ticked(); };
+    workflow->RestoredEntry({"LD010-0006", "LD010-0008"});
+    workflow->ProgramSend(ProgramKind::Normal);
+    EXPECT_EQ(windows.calls.count("select"), 2);
+    EXPECT_EQ(offered, (QStringList{"LD010-0006", "LD010-0008"}));
+    EXPECT_EQ(recordedDisplays(2), (QStringList{"LD010-0006", "LD010-0008"}));
 }
 
 // The menu commands: one kind of command to every display, their entries.
