@@ -25,6 +25,24 @@ QString messageText(std::string_view key) {
 
 } // namespace
 
+// A sequence in progress: a second one asked for meanwhile (a window event
+// handled while the link waits) is refused.
+class SendWorkflow::Sequence {
+  public:
+    explicit Sequence(SendWorkflow& w) : m_w(w), m_owned(!w.m_running) { w.m_running = true; }
+    ~Sequence() {
+        if (m_owned)
+            m_w.m_running = false;
+    }
+    Sequence(const Sequence&) = delete;
+    Sequence& operator=(const Sequence&) = delete;
+    explicit operator bool() const { return m_owned; }
+
+  private:
+    SendWorkflow& m_w;
+    bool m_owned;
+};
+
 SendWorkflow::SendWorkflow(ProgramModel& model, SignLink& link, SendWindows& windows)
     : m_model(model), m_link(link), m_windows(windows), m_openingHours(DataFolder::settingsFile()),
       m_specialDays(DataFolder::settingsFile()) {}
@@ -46,33 +64,47 @@ QByteArray SendWorkflow::syncPayload() const {
 }
 
 void SendWorkflow::ProgramSend(ProgramKind kind) {
+    if (const Sequence sequence(*this); sequence)
+        programSend(kind);
+}
+
+void SendWorkflow::programSend(ProgramKind kind) {
     m_model.DutyMode = kind;
     if (!settleDisplays())
         return;
-    FormShowSerial();
+    formShowSerial();
 }
 
 void SendWorkflow::TimeMenu() {
+    const Sequence sequence(*this);
+    if (!sequence)
+        return;
     SendType = SendKind::Clock;
-    ProgramSend(ProgramKind::Normal);
+    programSend(ProgramKind::Normal);
 }
 
 void SendWorkflow::BrightMenu() {
+    const Sequence sequence(*this);
+    if (!sequence)
+        return;
     SendType = SendKind::Brightness;
     if (!showBrightness(BrightnessProgram(m_model.DutyMode))) {
         cancel();
         return;
     }
-    ProgramSend(ProgramKind::Normal);
+    programSend(ProgramKind::Normal);
 }
 
 void SendWorkflow::HourMenu() {
+    const Sequence sequence(*this);
+    if (!sequence)
+        return;
     SendType = SendKind::OpeningHours;
     if (!showSchedule(ProgramKind::Normal)) {
         cancel();
         return;
     }
-    ProgramSend(ProgramKind::Normal);
+    programSend(ProgramKind::Normal);
 }
 
 void SendWorkflow::settle(const QStringList& serials) {
@@ -112,6 +144,9 @@ bool SendWorkflow::showSelection() {
 }
 
 bool SendWorkflow::ChooseDisplays() {
+    const Sequence sequence(*this);
+    if (!sequence)
+        return false;
     KnownDisplays = m_displaySource();
     if (KnownDisplays.size() == 1 && KnownDisplays.first().usable) {
         settle({KnownDisplays.first().serial});
@@ -207,6 +242,11 @@ void SendWorkflow::offerSave() {
 }
 
 void SendWorkflow::FormShowSerial() {
+    if (const Sequence sequence(*this); sequence)
+        formShowSerial();
+}
+
+void SendWorkflow::formShowSerial() {
     if (SendType != SendKind::Full) {
         m_windows.showStatus(QLatin1String(kPleaseWait), StatusColour::Green,
                              SendType == SendKind::Brightness);

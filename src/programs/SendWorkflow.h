@@ -86,7 +86,10 @@ using SendRecorder = std::function<QString(const SendWorkflow& workflow)>;
 // schedule windows, saving, confirming, the status window, the history
 // entry, then the transmission. It holds the send state; the main window
 // holds the only instance and calls the entry points; the command line
-// drives the same code.
+// drives the same code. The exchanges report to the link's observer, which
+// the desktop makes its status window. One sequence runs at a time: an
+// entry point called while one runs (from a window event handled while the
+// link waits) does nothing.
 class SendWorkflow {
   public:
     SendWorkflow(ProgramModel& model, SignLink& link, SendWindows& windows);
@@ -166,7 +169,12 @@ class SendWorkflow {
     QString lastRecordError;       // why the history did not record it
     bool lastEmptyProgram = false; // a full send of a program without items
 
+    bool running() const { return m_running; }
+
   private:
+    class Sequence;
+    void programSend(ProgramKind kind);
+    void formShowSerial();
     // Steps 3 to 7 of the program send: known displays, discovery, the
     // displays of this send. False when the sequence ends here.
     bool settleDisplays();
@@ -189,6 +197,7 @@ class SendWorkflow {
     OpeningHoursForm m_openingHours;
     SpecialDaysForm m_specialDays;
     std::optional<AnimationCatalog> m_catalog;
+    bool m_running = false;
 };
 
 // The status text "patientez svp..." shown while the last confirmation is

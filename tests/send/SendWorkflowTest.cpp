@@ -39,8 +39,11 @@ struct ScriptedWindows : SendWindows {
             onSelect(s);
         return selectOk;
     }
+    std::function<void()> whileChoosing;
     bool chooseBrightness(BrightnessChooser& chooser, SendDatabase& send) override {
         calls << "brightness";
+        if (whileChoosing)
+            whileChoosing();
         if (brightnessOk)
             chooser.Ok(send);
         return brightnessOk;
@@ -129,6 +132,23 @@ TEST_F(WorkflowTest, OneKnownDisplayGoesStraightToTheBrightnessChooser) {
     EXPECT_EQ(workflow->SendType, SendKind::Full);
     EXPECT_TRUE(workflow->StatusOk());
     EXPECT_FALSE(workflow->StatusOk());
+}
+
+// A send asked for while one runs (a window event meanwhile) does nothing.
+TEST_F(WorkflowTest, ASecondSequenceIsRefusedWhileOneRuns) {
+    knownDisplays({"LD010-0006"});
+    start();
+    program.add(TimeType);
+    windows.whileChoosing = [&] {
+        EXPECT_TRUE(workflow->running());
+        workflow->TimeMenu();
+        workflow->ProgramSend(ProgramKind::Duty);
+    };
+    workflow->ProgramSend(ProgramKind::Normal);
+    EXPECT_EQ(windows.calls.count("brightness"), 1);
+    EXPECT_EQ(frameNames().size(), 8);
+    EXPECT_EQ(entries().size(), 1);
+    EXPECT_FALSE(workflow->running());
 }
 
 // The entry is in the history before the first byte, even when the sign
