@@ -215,16 +215,21 @@ namespace {
 TEST(LinkCommandsKilledSign, AKilledSimulatorFailsTheExchangeWithoutHanging) {
     crosstest::TempDataFolder data;
     QProcess sim;
-    const QString device = startSimulator(sim, data, {"--silent", "1"});
+    const QString device =
+        startSimulator(sim, data, {"--silent", "1", "--log", data.path("sim.log")});
     ASSERT_TRUE(device.startsWith("/dev/"));
 
     QProcess client;
-    QElapsedTimer clock;
-    clock.start();
     client.start(QStringLiteral(CROSSCTL_PATH), {"--data-dir", data.path(), "outline", "0",
                                                  "--port", device, "--serial", "LD010-0006"});
     ASSERT_TRUE(client.waitForStarted(5000));
-    QThread::msleep(600);
+    // Killed once the frame is in and the client waits for the answer, however
+    // slowly the client started (sanitized builds are slow).
+    for (int i = 0; i < 200 && data.read("sim.log").isEmpty(); ++i)
+        QThread::msleep(50);
+    ASSERT_FALSE(data.read("sim.log").isEmpty());
+    QElapsedTimer clock;
+    clock.start();
     sim.kill();
     sim.waitForFinished(5000);
     ASSERT_TRUE(client.waitForFinished(10000));
