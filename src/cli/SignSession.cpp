@@ -25,6 +25,7 @@ constexpr std::array kOutcomeMessages{
     OutcomeMessage{LinkError::None, "SendingOk"},
     OutcomeMessage{LinkError::PortNotOpened, "portopenError"},
     OutcomeMessage{LinkError::NoAnswer, "NoAnswer"},
+    OutcomeMessage{LinkError::Unsendable, "nofile"}, // a text bitmap that cannot be read
 };
 constexpr std::string_view kOtherFailure = "AnswerError";
 
@@ -274,8 +275,8 @@ SendRun::SendRun(Context& c, const QStringList& serials)
             return given;
         });
     if (!m_session.dryRun())
-        m_workflow.setRecorder(
-            HistorySendRecorder(m_history, HistoryNamesOf(translationFile(currentLanguage()))));
+        m_workflow.setRecorder(HistorySendRecorder(
+            m_history, [] { return HistoryNamesOf(translationFile(currentLanguage())); }));
 }
 
 int SendRun::finish(bool summary) {

@@ -47,9 +47,9 @@ HistoryRecording RecordingOf(const SendWorkflow& workflow, const HistoryNames& n
     return r;
 }
 
-SendRecorder HistorySendRecorder(HistoryDatabase& db, HistoryNames names) {
+SendRecorder HistorySendRecorder(HistoryDatabase& db, std::function<HistoryNames()> names) {
     return [&db, names = std::move(names)](const SendWorkflow& workflow) {
-        const HistoryRecordResult r = RecordSend(db, RecordingOf(workflow, names));
+        const HistoryRecordResult r = RecordSend(db, RecordingOf(workflow, names()));
         return r.ok() ? QString() : r.status.detail;
     };
 }

@@ -3,15 +3,18 @@
 #include "history/HistoryRecorder.h"
 #include "programs/SendWorkflow.h"
 
+#include <functional>
+
 namespace cross {
 
 class IniDocument;
 
 // The send workflow's recorder over the history: each send leaves its entry
-// (`RecordSend`) with the names given, before its first byte. A history that
-// is locked or unusable records nothing; the workflow tells the user and
-// sends all the same.
-SendRecorder HistorySendRecorder(HistoryDatabase& db, HistoryNames names);
+// (`RecordSend`) before its first byte, named as `names` gives them at that
+// moment (the captions of the language in force). A history that is locked
+// or unusable records nothing; the workflow tells the user and sends all
+// the same.
+SendRecorder HistorySendRecorder(HistoryDatabase& db, std::function<HistoryNames()> names);
 
 // What the recorder records of the workflow's state for its current send.
 HistoryRecording RecordingOf(const SendWorkflow& workflow, const HistoryNames& names);

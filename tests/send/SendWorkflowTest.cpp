@@ -79,7 +79,7 @@ class WorkflowTest : public crosstest::SendFixture {
     void start(SimulatorOptions options = {}, int fast = 0) {
         startSign(options, fast);
         workflow = std::make_unique<SendWorkflow>(program.model, *link, windows);
-        workflow->setRecorder(HistorySendRecorder(db, names()));
+        workflow->setRecorder(HistorySendRecorder(db, &names));
         workflow->setLocalTime([] { return QDateTime(QDate(2021, 1, 3), QTime(9, 5, 7)); });
     }
     static HistoryNames names() {
@@ -161,7 +161,7 @@ TEST_F(WorkflowTest, HistoryEntryIsWrittenBeforeTheFirstByteEvenWhenTheSignIsSil
     program.add(TimeType);
     int opensBeforeRecording = -1;
     qint64 bytesBeforeRecording = -1;
-    const SendRecorder record = HistorySendRecorder(db, names());
+    const SendRecorder record = HistorySendRecorder(db, &names);
     workflow->setRecorder([&](const SendWorkflow& w) {
         opensBeforeRecording = port.opens;
         bytesBeforeRecording = port.bytesWritten;
