@@ -125,13 +125,12 @@ class SendWorkflow {
     // ended, clearing `SendFinished`.
     bool StatusOk();
 
-    // --- The sequence's last parts, also for sends whose list is prepared
-    // otherwise (the command line's clock, brightness and hours commands).
-    // `FormShowSerial`: windows and questions for `SendType`, then the send.
+    // `FormShowSerial`: the windows and questions for `SendType`, then the
+    // send (`SendRecord`: the status window, the history entry, the
+    // transmission of `SendType` to every display of the send list). Also
+    // for sends whose list is prepared otherwise (the command line's clock,
+    // brightness and hours commands).
     void FormShowSerial();
-    // `SendRecord`: the status window, the history entry, the transmission
-    // of `SendType` to every display of the send list; `SendType` = 0.
-    void SendRecord();
 
     // --- Send state.
     SendKind SendType = SendKind::Full;
@@ -175,8 +174,9 @@ class SendWorkflow {
     class Sequence;
     void programSend(ProgramKind kind);
     void formShowSerial();
-    // Steps 3 to 7 of the program send: known displays, discovery, the
-    // displays of this send. False when the sequence ends here.
+    void SendRecord();
+    // The known displays, discovery, the displays of this send. False when
+    // the sequence ends here.
     bool settleDisplays();
     bool showSelection();
     void settle(const QStringList& serials);
