@@ -136,6 +136,12 @@ void BrightnessForm::Save(IniDocument& ini) const {
         }
 }
 
+bool BrightnessForm::Save(const QString& settingsPath) const {
+    IniDocument ini = IniDocument::load(settingsPath);
+    Save(ini);
+    return saveSettings(ini, settingsPath);
+}
+
 RecordedBrightness& recordedBrightness() {
     static RecordedBrightness r;
     return r;
@@ -173,9 +179,7 @@ void BrightnessChooser::ChooseButton(int index, SendDatabase& send) {
 
 bool BrightnessChooser::Ok(SendDatabase& send) {
     m_notValidated = false;
-    IniDocument ini = IniDocument::load(m_path);
-    m_form.Save(ini);
-    const bool saved = saveSettings(ini, m_path);
+    const bool saved = m_form.Save(m_path);
     if (!saved)
         qCWarning(lcBrightness) << "cannot write" << m_path;
     reload();
@@ -194,12 +198,10 @@ bool BrightnessChooser::FormClose() {
 }
 
 bool QuickBrightnessButton(int index, int dutyMode, const QString& settingsPath) {
-    IniDocument ini = IniDocument::load(settingsPath);
     BrightnessForm form(dutyMode);
-    form.Load(ini);
+    form.Load(IniDocument::load(settingsPath));
     selectIndex(form, std::clamp(index, 0, kLevelCount));
-    form.Save(ini);
-    return saveSettings(ini, settingsPath);
+    return form.Save(settingsPath);
 }
 
 } // namespace cross

@@ -19,26 +19,26 @@ struct MessageKey {
 };
 
 inline constexpr std::array kMessageKeys{
-    MessageKey{"Sending", "Message"},       MessageKey{"AnswerError", "Message"},
-    MessageKey{"SendingOk", "Message"},     MessageKey{"DeleteALL", "Message"},
-    MessageKey{"SystemMSG", "Message"},     MessageKey{"Typetext", "Message"},
-    MessageKey{"Savehint", "Message"},      MessageKey{"Sendhint", "Message"},
-    MessageKey{"YES_NO", "Message"},        MessageKey{"StartPreview", "Message"},
-    MessageKey{"StopPreview", "Message"},   MessageKey{"nofile", "Message"},
-    MessageKey{"NoAnswer", "Message"},      MessageKey{"SetError", "Message"},
-    MessageKey{"portSetError", "Message"},  MessageKey{"portopenError", "Message"},
-    MessageKey{"strlenError", "Message"},   MessageKey{"settimeok", "Message"},
-    MessageKey{"ReadFAQ", "Message"},       MessageKey{"selectAfun", "Message"},
-    MessageKey{"Title_a", "Message"},       MessageKey{"Title_b", "Message"},
-    MessageKey{"Title_c", "Message"},       MessageKey{"Title_d", "Message"},
-    MessageKey{"ProgramName", "NewMessage"},  MessageKey{"ProgramCName", "NewMessage"},
-    MessageKey{"AskSavetext", "NewMessage"},  MessageKey{"HISTORYTIME", "NewMessage"},
-    MessageKey{"HISTORYNAME", "NewMessage"},  MessageKey{"AskTimeClose", "NewMessage"},
+    MessageKey{"Sending", "Message"},        MessageKey{"AnswerError", "Message"},
+    MessageKey{"SendingOk", "Message"},      MessageKey{"DeleteALL", "Message"},
+    MessageKey{"SystemMSG", "Message"},      MessageKey{"Typetext", "Message"},
+    MessageKey{"Savehint", "Message"},       MessageKey{"Sendhint", "Message"},
+    MessageKey{"YES_NO", "Message"},         MessageKey{"StartPreview", "Message"},
+    MessageKey{"StopPreview", "Message"},    MessageKey{"nofile", "Message"},
+    MessageKey{"NoAnswer", "Message"},       MessageKey{"SetError", "Message"},
+    MessageKey{"portSetError", "Message"},   MessageKey{"portopenError", "Message"},
+    MessageKey{"strlenError", "Message"},    MessageKey{"settimeok", "Message"},
+    MessageKey{"ReadFAQ", "Message"},        MessageKey{"selectAfun", "Message"},
+    MessageKey{"Title_a", "Message"},        MessageKey{"Title_b", "Message"},
+    MessageKey{"Title_c", "Message"},        MessageKey{"Title_d", "Message"},
+    MessageKey{"ProgramName", "NewMessage"}, MessageKey{"ProgramCName", "NewMessage"},
+    MessageKey{"AskSavetext", "NewMessage"}, MessageKey{"HISTORYTIME", "NewMessage"},
+    MessageKey{"HISTORYNAME", "NewMessage"}, MessageKey{"AskTimeClose", "NewMessage"},
 };
 
 // The `Message` keys the template export writes, in its order.
 inline constexpr std::array<std::string_view, 9> kTemplateMessageKeys{
-    "nofile",   "Sending",   "NoAnswer",     "AnswerError",  "SetError",
+    "nofile",    "Sending",      "NoAnswer",      "AnswerError", "SetError",
     "SendingOk", "portSetError", "portopenError", "strlenError"};
 
 // The language whose texts stand in for a message the active language lacks.
@@ -48,7 +48,7 @@ inline constexpr std::string_view kFallbackLanguage = "FRANCAIS";
 // load. A key missing from the language keeps its previous text; one that is
 // still empty takes the fallback language's text.
 class Messages {
-public:
+  public:
     static QString text(std::string_view key);
     static void set(std::string_view key, const QString& value);
     static void clear();
@@ -72,6 +72,13 @@ int LanguageIndex(const QString& language);
 // The language setting of the data folder's settings file.
 QString currentLanguage();
 int LanguageIndex();
+
+// The windows with one panel per language (troubleshooting advice, driver
+// problem) show only the interface language's panel: 0 "FRANCAIS",
+// 1 "ENGLISH", 2 "NEDERLANDS", 3 "ITALIANO"; -1 for any other language,
+// which shows all four.
+inline constexpr int kLanguagePanels = 4;
+int languagePanelIndex(const QString& language);
 
 // Picture of the language button for a language; -1 leaves the picture.
 int languageFlagIndex(const QString& language);

@@ -47,6 +47,8 @@ inline constexpr std::array kFixedSettings{
     SettingDef{kSystem, "AniTotal", KeyKind::Integer, 15, ""},
     SettingDef{kSystem, "SpeAniTotal", KeyKind::Integer, 2, ""},
     SettingDef{kSystem, "Caption", KeyKind::Text, 0, "3D Lunaro 5.3"},
+    // whom the troubleshooting advice of the status window tells to write to
+    SettingDef{kSystem, "ContactAddress", KeyKind::Text, 0, "support@crossdesk.example"},
     SettingDef{kLanguage, "Language", KeyKind::Text, 0, "Chinese"},
     SettingDef{kSkin, "skin", KeyKind::Text, 0, ""},
     SettingDef{kBright, "brightauto", KeyKind::Integer, 2, ""},
@@ -64,8 +66,7 @@ inline constexpr std::array kFixedSettings{
     SettingDef{kAnimationList, "LDList", KeyKind::Text, 0, ""},
     SettingDef{kAnimationList, "SpecilList", KeyKind::Text, 0, ""},
     SettingDef{kAnimationList, "ColorList", KeyKind::Text, 0, ""},
-    SettingDef{kGBAnimination, "GB",
-               KeyKind::Text, 0,
+    SettingDef{kGBAnimination, "GB", KeyKind::Text, 0,
                "01,02,04,05,06,21,22,24,25,26,28,29,30,31,32,33,34,35,36,37,38,39,40,41"},
     SettingDef{kGBAnimination, "LanguageAni", KeyKind::Text, 0, "14,15,16,17,19,20,21,23,24,25"},
     SettingDef{kGBAnimination, "GBADD", KeyKind::Integer, 0, ""},

@@ -1,6 +1,7 @@
 #include "link/PortDiscovery.h"
 #include "link/KnownDisplays.h"
 #include "link/PortSelection.h"
+#include "link/Serial.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "support/TempDataFolder.h"
@@ -14,7 +15,7 @@ using namespace cross;
 namespace {
 
 SerialDeviceEntry device(const QString& name, int vendor, const QString& driver = QString()) {
-    return {QStringLiteral("/dev/") + name, name, vendor, driver};
+    return {QStringLiteral("/dev/") + name, name, vendor, driver, QString()};
 }
 
 TEST(PortSelection, DeviceNameRules) {
@@ -95,6 +96,52 @@ TEST(KnownDisplays, AreTheIniFilesOfTheRegeditFolder) {
     QDir().mkpath(data.path("Regedit/HD112-0001.ini"));
     EXPECT_EQ(ListKnownDisplays(), (QStringList{"GB312-3456", "LD010-0006"}));
     EXPECT_TRUE(ListKnownDisplaysIn(data.path("missing")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(KnownDisplays, SerialNumberFormat) {
+    const struct {
+        const char* serial;
+        bool format;
+    } cases[] = {
+        {"LD010-0006", true},  {"gb312-3456", true},  {"LD01-00006", false},
+        {"LD010_0006", false}, {"L1010-0006", false}, {"LD010-000A", false},
+        {"LD010-00066", false}, {"", false},          {"LDé10-0006", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isSerialFormat(QString::fromUtf8(c.serial)), c.format) << c.serial;
+}
+
+TEST(KnownDisplays, AddedBySerialAndForgotten) {
+    crosstest::TempDataFolder data;
+    const QString folder = KnownDisplaysFolder();
+    EXPECT_EQ(folder, data.path("Regedit"));
+
+    const AddDisplayResult added = AddKnownDisplay(folder, "  hd112-0001 ");
+    EXPECT_EQ(added.outcome, AddDisplayOutcome::Added);
+    EXPECT_EQ(added.serial, "HD112-0001");
+    EXPECT_EQ(ListKnownDisplays(), QStringList{"HD112-0001"});
+    EXPECT_EQ(IniDocument::load(data.path("Regedit/HD112-0001.ini")).readString("system", "using"),
+              "0");
+
+    data.write("Regedit/ld010-0006.ini", "");
+    EXPECT_EQ(AddKnownDisplay(folder, "LD010-0006").outcome, AddDisplayOutcome::AlreadyKnown);
+    EXPECT_EQ(AddKnownDisplay(folder, "../LD010-0006").outcome, AddDisplayOutcome::BadFormat);
+    // A folder that cannot be made (a file is in the way).
+    data.write("blocked", "");
+    EXPECT_EQ(AddKnownDisplay(data.path("blocked"), "LD010-0007").outcome,
+              AddDisplayOutcome::WriteFailed);
+
+    // Only a listed display is removed; names never leave the folder.
+    data.write("outside.ini", "");
+    EXPECT_FALSE(RemoveKnownDisplay(folder, "../outside"));
+    EXPECT_TRUE(QFile::exists(data.path("outside.ini")));
+    EXPECT_FALSE(RemoveKnownDisplay(folder, "GB310-0001"));
+    EXPECT_TRUE(RemoveKnownDisplay(folder, "HD112-0001"));
+    EXPECT_EQ(ListKnownDisplays(), QStringList{"ld010-0006"});
 }
 
 } // namespace
