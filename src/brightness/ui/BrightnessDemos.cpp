@@ -1,0 +1,53 @@
+#include "brightness/ui/BrightnessDemos.h"
+
+#include "brightness/ui/BrightnessButtons.h"
+#include "brightness/ui/BrightnessWindows.h"
+#include "programs/SendDatabase.h"
+#include "settings/ui/Kept.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace cross {
+
+namespace {
+
+struct DemoData {
+    QTemporaryDir dir;
+    SendDatabase send;
+    QString settings() const { return QDir(dir.path()).filePath(QStringLiteral("tiaoping.ini")); }
+};
+
+// A settings file with the normal program's brightness at `index`.
+Kept<DemoData>* demoData(int index) {
+    auto* data = new Kept<DemoData>();
+    QuickBrightnessButton(index, 0, data->value.settings());
+    return data;
+}
+
+} // namespace
+
+std::unique_ptr<QWidget> DemoBrightform() {
+    auto* data = demoData(2);
+    auto w = std::make_unique<Tbrightform>(data->value.settings(), 0);
+    data->keepWith(w.get());
+    return w;
+}
+
+std::unique_ptr<QWidget> DemoNewBright() {
+    auto* data = demoData(3);
+    auto w = std::make_unique<TfrmNewBright>(data->value.send, data->value.settings(), 0);
+    data->keepWith(w.get());
+    return w;
+}
+
+std::unique_ptr<QWidget> DemoQuickBrightness() {
+    auto* data = demoData(0);
+    auto w = std::make_unique<QuickBrightnessButtons>(data->value.settings(), [] { return 0; });
+    w->setObjectName(QStringLiteral("QuickBrightness"));
+    w->setWindowTitle(QStringLiteral("btn7 .. btn10"));
+    data->keepWith(w.get());
+    return w;
+}
+
+} // namespace cross
