@@ -4,7 +4,6 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
 
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <algorithm>
 
@@ -38,15 +37,6 @@ inline constexpr int kLevelCount = 3;
 
 bool isDuty(int dutyMode) {
     return dutyMode != 0;
-}
-
-// A settings file without write permission is left as it is, as single-key
-// writes do.
-bool saveSettings(const IniDocument& ini, const QString& path) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isWritable())
-        return false;
-    return ini.save(path);
 }
 
 } // namespace
@@ -137,9 +127,10 @@ void BrightnessForm::Save(IniDocument& ini) const {
 }
 
 bool BrightnessForm::Save(const QString& settingsPath) const {
-    IniDocument ini = IniDocument::load(settingsPath);
-    Save(ini);
-    return saveSettings(ini, settingsPath);
+    const IniUpdate written = updateIniFile(settingsPath, [this](IniDocument& ini) { Save(ini); });
+    if (!written.ok)
+        qCWarning(lcBrightness) << written.error;
+    return written.ok;
 }
 
 RecordedBrightness& recordedBrightness() {
@@ -180,8 +171,6 @@ void BrightnessChooser::ChooseButton(int index, SendDatabase& send) {
 bool BrightnessChooser::Ok(SendDatabase& send) {
     m_notValidated = false;
     const bool saved = m_form.Save(m_path);
-    if (!saved)
-        qCWarning(lcBrightness) << "cannot write" << m_path;
     reload();
     send.Brightness =
         BrightnessBytes(BrightnessIndex(m_form.mode(), m_form.level()), m_form.dutyMode());
@@ -198,10 +187,14 @@ bool BrightnessChooser::FormClose() {
 }
 
 bool QuickBrightnessButton(int index, int dutyMode, const QString& settingsPath) {
-    BrightnessForm form(dutyMode);
-    form.Load(IniDocument::load(settingsPath));
-    selectIndex(form, std::clamp(index, 0, kLevelCount));
-    return form.Save(settingsPath);
+    return updateIniFile(settingsPath,
+                         [&](IniDocument& ini) {
+                             BrightnessForm form(dutyMode);
+                             form.Load(ini);
+                             selectIndex(form, std::clamp(index, 0, kLevelCount));
+                             form.Save(ini);
+                         })
+        .ok;
 }
 
 } // namespace cross

@@ -146,12 +146,15 @@ bool languageUsesYesNo(const QString& language) {
 }
 
 bool exportTemplate(const QString& path, const QList<QPair<QString, QString>>& windowTexts) {
-    IniDocument doc = IniDocument::load(path);
-    for (const auto& [key, text] : windowTexts)
-        doc.writeString(QStringLiteral("Translations"), key, text);
-    for (std::string_view key : kTemplateMessageKeys)
-        doc.writeString(QStringLiteral("Message"), qs(key), Messages::text(key));
-    return doc.save(path);
+    return updateIniFile(path,
+                         [&](IniDocument& doc) {
+                             for (const auto& [key, text] : windowTexts)
+                                 doc.writeString(QStringLiteral("Translations"), key, text);
+                             for (std::string_view key : kTemplateMessageKeys)
+                                 doc.writeString(QStringLiteral("Message"), qs(key),
+                                                 Messages::text(key));
+                         })
+        .ok;
 }
 
 } // namespace cross

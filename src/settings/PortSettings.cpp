@@ -43,14 +43,16 @@ PortSettings PortSettings::read(const QString& settingsPath) {
 bool WritePortSettings(const QString& settingsPath, const PortSettings& values, unsigned keys) {
     if (!IniFile(settingsPath).makeWritable())
         return false;
-    IniDocument doc = IniDocument::load(settingsPath);
-    for (const IntKey& k : kIntKeys)
-        if (keys & k.flag)
-            doc.writeInteger(qs(kSystem), qs(k.key), values.*k.value);
-    for (const TextKey& k : kTextKeys)
-        if (keys & k.flag)
-            doc.writeString(qs(kSystem), qs(k.key), values.*k.value);
-    return doc.save(settingsPath);
+    return updateIniFile(settingsPath,
+                         [&](IniDocument& doc) {
+                             for (const IntKey& k : kIntKeys)
+                                 if (keys & k.flag)
+                                     doc.writeInteger(qs(kSystem), qs(k.key), values.*k.value);
+                             for (const TextKey& k : kTextKeys)
+                                 if (keys & k.flag)
+                                     doc.writeString(qs(kSystem), qs(k.key), values.*k.value);
+                         })
+        .ok;
 }
 
 } // namespace cross
