@@ -165,18 +165,7 @@ TEST(DeviceAccess, TellsAMissingDeviceFromOneWithoutRights) {
 
 TEST(LinkWindowsLook, DemosShowEveryTextInFull) {
     crosstest::TempDataFolder data;
-    const struct {
-        const char* name;
-        std::unique_ptr<QWidget> (*make)();
-    } demos[] = {{"formerror", DemoFormerror}, {"frmPortErr", DemoPortErr}};
-    for (const auto& d : demos) {
-        SCOPED_TRACE(d.name);
-        const std::unique_ptr<QWidget> w = d.make();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        EXPECT_EQ(crosstest::layoutProblems(w.get()), QStringList());
-        EXPECT_FALSE(crosstest::renderWindow(w.get(), QString::fromLatin1(d.name)).isEmpty());
-    }
+    crosstest::expectDemosLookRight({{"formerror", DemoFormerror}, {"frmPortErr", DemoPortErr}});
 }
 
 } // namespace

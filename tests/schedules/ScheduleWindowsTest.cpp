@@ -381,18 +381,8 @@ TEST_F(DateWindowTest, DailyModeKeepsTheEndAfterTheStartAndCancelChangesNothing)
 TEST(ScheduleWindowsLook, DemosShowEveryTextInFull) {
     crosstest::TempDataFolder data;
     Messages::load("FRANCAIS");
-    const struct {
-        const char* name;
-        std::unique_ptr<QWidget> (*make)();
-    } demos[] = {{"timeForm", DemoTimeForm}, {"newTime", DemoNewTime}, {"FDTsel", DemoFDTsel}};
-    for (const auto& d : demos) {
-        SCOPED_TRACE(d.name);
-        const std::unique_ptr<QWidget> w = d.make();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        EXPECT_EQ(crosstest::layoutProblems(w.get()), QStringList());
-        EXPECT_FALSE(crosstest::renderWindow(w.get(), QString::fromLatin1(d.name)).isEmpty());
-    }
+    crosstest::expectDemosLookRight(
+        {{"timeForm", DemoTimeForm}, {"newTime", DemoNewTime}, {"FDTsel", DemoFDTsel}});
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QTest>
 #include <QToolButton>
+#include <gtest/gtest.h>
 
 namespace crosstest {
 
@@ -80,6 +81,17 @@ QSize renderWindow(QWidget* window, const QString& name) {
         shot.save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
     return shot.size();
+}
+
+void expectDemosLookRight(std::initializer_list<DemoWindow> demos) {
+    for (const DemoWindow& d : demos) {
+        SCOPED_TRACE(d.name);
+        const std::unique_ptr<QWidget> w = d.make();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        EXPECT_EQ(layoutProblems(w.get()), QStringList());
+        EXPECT_FALSE(renderWindow(w.get(), QString::fromLatin1(d.name)).isEmpty());
+    }
 }
 
 bool pickFromPopup(const QString& text) {

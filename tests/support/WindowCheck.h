@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
+#include <memory>
 
 class QWidget;
 
@@ -16,6 +18,14 @@ QStringList layoutProblems(QWidget* window);
 // Renders a shown window to "<name>.png" in $CROSSDESK_SCREENSHOTS when that
 // is set (to look at), and returns the picture's size in any case.
 QSize renderWindow(QWidget* window, const QString& name);
+
+// A window built on its own with demonstration data, and its name.
+struct DemoWindow {
+    const char* name;
+    std::unique_ptr<QWidget> (*make)();
+};
+// Shows each one, expects no layout problem and renders it.
+void expectDemosLookRight(std::initializer_list<DemoWindow> demos);
 
 // Clicks the item `text` of the open picker (the active popup). False when
 // no popup is open or it has no such item.

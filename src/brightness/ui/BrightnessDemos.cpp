@@ -3,24 +3,16 @@
 #include "brightness/ui/BrightnessButtons.h"
 #include "brightness/ui/BrightnessWindows.h"
 #include "programs/SendDatabase.h"
+#include "settings/ui/DemoFolder.h"
 #include "settings/ui/Kept.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 namespace cross {
 
 namespace {
 
-struct DemoData {
-    QTemporaryDir dir;
-    SendDatabase send;
-    QString settings() const { return QDir(dir.path()).filePath(QStringLiteral("tiaoping.ini")); }
-};
-
 // A settings file with the normal program's brightness at `index`.
-Kept<DemoData>* demoData(int index) {
-    auto* data = new Kept<DemoData>();
+Kept<DemoFolder>* demoData(int index) {
+    auto* data = new Kept<DemoFolder>();
     QuickBrightnessButton(index, 0, data->value.settings());
     return data;
 }
@@ -36,8 +28,10 @@ std::unique_ptr<QWidget> DemoBrightform() {
 
 std::unique_ptr<QWidget> DemoNewBright() {
     auto* data = demoData(3);
-    auto w = std::make_unique<TfrmNewBright>(data->value.send, data->value.settings(), 0);
+    auto* send = new Kept<SendDatabase>();
+    auto w = std::make_unique<TfrmNewBright>(send->value, data->value.settings(), 0);
     data->keepWith(w.get());
+    send->keepWith(w.get());
     return w;
 }
 

@@ -110,7 +110,8 @@ void Tbrightform::refresh() {
 
 TfrmNewBright::TfrmNewBright(SendDatabase& send, const QString& settingsPath, int dutyMode,
                              QWidget* parent)
-    : QDialog(parent), m_send(send), m_path(settingsPath), m_chooser(settingsPath, dutyMode) {
+    : SendStepDialog(parent), m_send(send), m_path(settingsPath),
+      m_chooser(settingsPath, dutyMode) {
     setObjectName(QStringLiteral("frmNewBright"));
     setWindowTitle(QStringLiteral("LUMINOSITE"));
     m_buttons = new BrightnessButtons(this, Qt::Horizontal, true);
@@ -121,8 +122,7 @@ TfrmNewBright::TfrmNewBright(SendDatabase& send, const QString& settingsPath, in
     m_button1 = button("Button1", "OK", this);
     connect(m_button1, &QPushButton::clicked, this, [this] {
         m_chooser.Ok(m_send);
-        accept();
-        emit validated();
+        validate();
     });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -138,17 +138,10 @@ void TfrmNewBright::setDutyMode(int dutyMode) {
 }
 
 void TfrmNewBright::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    SendStepDialog::showEvent(event);
     if (event->spontaneous())
         return;
     m_buttons->BitmapSeltct(m_chooser.FormShow());
-}
-
-void TfrmNewBright::done(int result) {
-    const bool cancelled = m_chooser.FormClose();
-    QDialog::done(result);
-    if (cancelled)
-        emit sendCancelled();
 }
 
 } // namespace cross

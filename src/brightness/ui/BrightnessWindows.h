@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brightness/BrightnessSettings.h"
+#include "settings/ui/SendStepDialog.h"
 
 #include <QDialog>
 #include <array>
@@ -49,13 +50,10 @@ class Tbrightform : public QDialog {
 
 // The brightness chooser: the four picture buttons `btn7`..`btn10`
 // (automatic, low, normal, high) and "OK" (`Button1`). A view over
-// BrightnessChooser.
-//
-// Taking part in a send: showing marks it as not validated and highlights
-// the stored choice; a picture button sets the send list's `Brightness` at
-// once; "OK" saves the choice, rebuilds `Brightness` from what was saved and
-// emits validated(); closing it in any other way emits sendCancelled().
-class TfrmNewBright : public QDialog {
+// BrightnessChooser. Showing it highlights the stored choice; a picture
+// button sets the send list's `Brightness` at once; "OK" saves the choice
+// and rebuilds `Brightness` from what was saved.
+class TfrmNewBright : public SendStepDialog {
     Q_OBJECT
   public:
     TfrmNewBright(SendDatabase& send, const QString& settingsPath, int dutyMode,
@@ -65,13 +63,9 @@ class TfrmNewBright : public QDialog {
     // The program whose settings and command bytes apply, set before showing.
     void setDutyMode(int dutyMode);
 
-  signals:
-    void validated();
-    void sendCancelled();
-
   protected:
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
+    bool formClose() override { return m_chooser.FormClose(); }
 
   private:
     SendDatabase& m_send;

@@ -4,23 +4,16 @@
 #include "link/ui/StatusWindow.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
+#include "settings/ui/DemoFolder.h"
 #include "settings/ui/Kept.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 namespace cross {
 
 namespace {
 
-struct DemoSettings {
-    QTemporaryDir dir;
-    QString path() const { return QDir(dir.path()).filePath(QStringLiteral("tiaoping.ini")); }
-};
-
-Kept<DemoSettings>* frenchSettings() {
-    auto* data = new Kept<DemoSettings>();
-    IniFile(data->value.path())
+Kept<DemoFolder>* frenchSettings() {
+    auto* data = new Kept<DemoFolder>();
+    IniFile(data->value.settings())
         .writeString(QStringLiteral("Language"), QStringLiteral("Language"),
                      QStringLiteral("FRANCAIS"));
     return data;
@@ -33,7 +26,7 @@ std::unique_ptr<QWidget> DemoFormerror() {
     // The messages of a program that has not translated itself yet.
     if (Messages::text("AnswerError").isEmpty())
         Messages::load(QStringLiteral("FRANCAIS"));
-    auto w = std::make_unique<Tformerror>(data->value.path());
+    auto w = std::make_unique<Tformerror>(data->value.settings());
     data->keepWith(w.get());
     w->prepare(QStringLiteral("patientez svp..."));
     w->progress(60);
@@ -45,7 +38,7 @@ std::unique_ptr<QWidget> DemoFormerror() {
 
 std::unique_ptr<QWidget> DemoPortErr() {
     auto* data = frenchSettings();
-    auto w = std::make_unique<TfrmPortErr>(data->value.path());
+    auto w = std::make_unique<TfrmPortErr>(data->value.settings());
     data->keepWith(w.get());
     w->setDiagnosis([](const QString& device) {
         return DeviceDiagnosis{DeviceProblem::NoPermission, device, QStringLiteral("dialout")};

@@ -33,7 +33,7 @@ QLabel* separator(const char* text, QWidget* parent) {
 } // namespace
 
 TtimeForm::TtimeForm(SendDatabase& send, const QString& settingsPath, QWidget* parent)
-    : QDialog(parent), m_send(send), m_form(settingsPath) {
+    : SendStepDialog(parent), m_send(send), m_form(settingsPath) {
     build();
 }
 
@@ -198,7 +198,7 @@ void TtimeForm::moveFocusOn(int number) {
 }
 
 void TtimeForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    SendStepDialog::showEvent(event);
     // Restoring a minimised window is no new showing.
     if (event->spontaneous())
         return;
@@ -214,16 +214,13 @@ bool TtimeForm::Writeini(const QString& timestring) {
 
 void TtimeForm::Button9Click() {
     m_form.Validate(m_send);
-    accept();
-    emit validated();
+    validate();
 }
 
-void TtimeForm::done(int result) {
+bool TtimeForm::formClose() {
     const OpeningHoursForm::Closed closed = m_form.FormClose();
     m_snapshot = closed.NormalTimeSnapshot;
-    QDialog::done(result);
-    if (closed.cancelSend)
-        emit sendCancelled();
+    return closed.cancelSend;
 }
 
 } // namespace cross

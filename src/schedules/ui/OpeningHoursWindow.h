@@ -1,8 +1,8 @@
 #pragma once
 
 #include "schedules/OpeningHours.h"
+#include "settings/ui/SendStepDialog.h"
 
-#include <QDialog>
 #include <array>
 #include <functional>
 
@@ -19,11 +19,8 @@ class TimeField;
 // nightly switch-off `chk1` with `edt1`/`edt2` (switch-off) and
 // `rzdt1`/`rzdt2` (switch-on), "?" (`btn1`) and "Valider" (`Button9`).
 // A view over OpeningHoursForm; showing it reads the settings file.
-//
-// Taking part in a send: showing marks it as not validated; "Valider"
-// fills the send list's `Timeness`, `TimeStop` and `TimeStart` and emits
-// validated(); closing it in any other way emits sendCancelled().
-class TtimeForm : public QDialog {
+// "Valider" fills the send list's `Timeness`, `TimeStop` and `TimeStart`.
+class TtimeForm : public SendStepDialog {
     Q_OBJECT
   public:
     explicit TtimeForm(SendDatabase& send, const QString& settingsPath, QWidget* parent = nullptr);
@@ -40,13 +37,9 @@ class TtimeForm : public QDialog {
     // The message box of "?", replaceable where no user sits in front of it.
     void setMessageSink(std::function<void(const QString&)> show) { m_show = std::move(show); }
 
-  signals:
-    void validated();
-    void sendCancelled();
-
   protected:
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
+    bool formClose() override;
 
   private:
     void build();

@@ -7,68 +7,67 @@
 #include "schedules/ui/OpeningHoursWindow.h"
 #include "schedules/ui/SpecialDaysWindow.h"
 #include "settings/IniFile.h"
+#include "settings/ui/DemoFolder.h"
 #include "settings/ui/Kept.h"
 
-#include <QDir>
-#include <QTemporaryDir>
+#include <functional>
 
 namespace cross {
 
 namespace {
 
-// A send list and a settings file of its own for one demonstration window.
-struct DemoData {
-    QTemporaryDir dir;
-    SendDatabase send;
-    QString settings() const { return QDir(dir.path()).filePath(QStringLiteral("tiaoping.ini")); }
-};
+// A send step window over its own send list and a settings file written by
+// `fill`.
+template <typename Window>
+std::unique_ptr<QWidget> sendStepDemo(const std::function<void(IniDocument&)>& fill) {
+    auto* folder = new Kept<DemoFolder>();
+    auto* send = new Kept<SendDatabase>();
+    IniDocument ini;
+    fill(ini);
+    ini.save(folder->value.settings());
+    auto w = std::make_unique<Window>(send->value, folder->value.settings());
+    folder->keepWith(w.get());
+    send->keepWith(w.get());
+    return w;
+}
 
 } // namespace
 
 std::unique_ptr<QWidget> DemoTimeForm() {
-    auto* data = new Kept<DemoData>();
-    OpeningHoursForm form(data->value.settings());
-    OpeningHours& m = form.model();
-    for (int d = 1; d <= 6; ++d) {
-        m.SetTime(fieldNumber(d, DayField::P1SH), 9);
-        m.SetTime(fieldNumber(d, DayField::P1EH), 12);
-        m.SetTime(fieldNumber(d, DayField::P2SH), 14);
-        m.SetTime(fieldNumber(d, DayField::P2EH), d == 6 ? 17 : 19);
-    }
-    m.setNonStop(7, true);
-    m.setSwitchOff(true);
-    m.pickSwitchOffHour(21);
-    m.pickSwitchOnHour(7);
-    m.pickSwitchOnMinute(30);
-    IniDocument ini;
-    m.writeKeys(ini);
-    ini.save(data->value.settings());
-    auto w = std::make_unique<TtimeForm>(data->value.send, data->value.settings());
-    data->keepWith(w.get());
-    return w;
+    return sendStepDemo<TtimeForm>([](IniDocument& ini) {
+        OpeningHours m;
+        for (int d = 1; d <= 6; ++d) {
+            m.SetTime(fieldNumber(d, DayField::P1SH), 9);
+            m.SetTime(fieldNumber(d, DayField::P1EH), 12);
+            m.SetTime(fieldNumber(d, DayField::P2SH), 14);
+            m.SetTime(fieldNumber(d, DayField::P2EH), d == 6 ? 17 : 19);
+        }
+        m.setNonStop(7, true);
+        m.setSwitchOff(true);
+        m.pickSwitchOffHour(21);
+        m.pickSwitchOnHour(7);
+        m.pickSwitchOnMinute(30);
+        m.writeKeys(ini);
+    });
 }
 
 std::unique_ptr<QWidget> DemoNewTime() {
-    auto* data = new Kept<DemoData>();
-    const QDate today = QDate::currentDate();
-    SpecialDays m;
-    // Point, days from today, hour, minute.
-    const struct {
-        int point, days, hour, minute;
-    } points[] = {{1, 7, 19, 0},  {2, 8, 9, 0},  {3, 21, 8, 0},
-                  {4, 22, 20, 0}, {5, 35, 8, 0}, {6, 35, 8, 0}};
-    for (const auto& p : points) {
-        m.setPicker(p.point, QDateTime(today.addDays(p.days), QTime(0, 0)));
-        m.setEdit(2 * p.point - 1, twoDigits(p.hour));
-        m.setEdit(2 * p.point, twoDigits(p.minute));
-    }
-    m.setChecked(3, true);
-    IniDocument ini;
-    m.writeKeys(ini);
-    ini.save(data->value.settings());
-    auto w = std::make_unique<TnewTime>(data->value.send, data->value.settings());
-    data->keepWith(w.get());
-    return w;
+    return sendStepDemo<TnewTime>([](IniDocument& ini) {
+        const QDate today = QDate::currentDate();
+        SpecialDays m;
+        // Point, days from today, hour, minute.
+        const struct {
+            int point, days, hour, minute;
+        } points[] = {{1, 7, 19, 0},  {2, 8, 9, 0},  {3, 21, 8, 0},
+                      {4, 22, 20, 0}, {5, 35, 8, 0}, {6, 35, 8, 0}};
+        for (const auto& p : points) {
+            m.setPicker(p.point, QDateTime(today.addDays(p.days), QTime(0, 0)));
+            m.setEdit(2 * p.point - 1, twoDigits(p.hour));
+            m.setEdit(2 * p.point, twoDigits(p.minute));
+        }
+        m.setChecked(3, true);
+        m.writeKeys(ini);
+    });
 }
 
 std::unique_ptr<QWidget> DemoFDTsel() {

@@ -17,7 +17,7 @@
 namespace cross {
 
 TnewTime::TnewTime(SendDatabase& send, const QString& settingsPath, QWidget* parent)
-    : QDialog(parent), m_send(send), m_form(settingsPath) {
+    : SendStepDialog(parent), m_send(send), m_form(settingsPath) {
     build();
 }
 
@@ -133,7 +133,7 @@ void TnewTime::refresh() {
 }
 
 void TnewTime::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    SendStepDialog::showEvent(event);
     if (event->spontaneous())
         return;
     const SpecialDaysResult r = m_form.FormShow(m_now());
@@ -154,16 +154,13 @@ SpecialDaysResult TnewTime::Writeini(const QString& timestring) {
 
 void TnewTime::Button1Click() {
     m_form.Validate(m_send);
-    accept();
-    emit validated();
+    validate();
 }
 
-void TnewTime::done(int result) {
+bool TnewTime::formClose() {
     const SpecialDaysForm::Closed closed = m_form.FormClose();
     m_snapshot = closed.SpecialTimeSnapshot;
-    QDialog::done(result);
-    if (closed.cancelSend)
-        emit sendCancelled();
+    return closed.cancelSend;
 }
 
 } // namespace cross

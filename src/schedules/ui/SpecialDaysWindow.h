@@ -1,8 +1,8 @@
 #pragma once
 
 #include "schedules/SpecialDays.h"
+#include "settings/ui/SendStepDialog.h"
 
-#include <QDialog>
 #include <array>
 #include <functional>
 
@@ -20,12 +20,9 @@ class TimeField;
 // `DateTimePicker<p>` ("dd-MM-yyyy") and the fields `Edit<2p-1>` (hour) and
 // `Edit<2p>` (minute); period k has the check box `chk<k>` that freezes it;
 // "VALIDER" is `Button1`. A view over SpecialDaysForm: every pick runs the
-// order cascade.
-//
-// Taking part in a send: showing marks it as not validated; "VALIDER"
-// fills the send list's `Timeness` with the duty data and emits
-// validated(); closing it in any other way emits sendCancelled().
-class TnewTime : public QDialog {
+// order cascade; "VALIDER" fills the send list's `Timeness` with the duty
+// data.
+class TnewTime : public SendStepDialog {
     Q_OBJECT
   public:
     explicit TnewTime(SendDatabase& send, const QString& settingsPath, QWidget* parent = nullptr);
@@ -43,13 +40,9 @@ class TnewTime : public QDialog {
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
     void setMessageSink(std::function<void(const QString&)> show) { m_show = std::move(show); }
 
-  signals:
-    void validated();
-    void sendCancelled();
-
   protected:
     void showEvent(QShowEvent* event) override;
-    void done(int result) override;
+    bool formClose() override;
 
   private:
     void build();

@@ -5,12 +5,10 @@
 #include "link/SignLink.h"
 #include "link/Waiter.h"
 #include "settings/IniFile.h"
+#include "settings/ui/DemoFolder.h"
 #include "settings/ui/Kept.h"
 #include "settings/ui/LanguageWindow.h"
 #include "settings/ui/PortWindow.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 namespace cross {
 
@@ -18,13 +16,12 @@ namespace {
 
 // A link the window can address, and the folder of its files.
 struct PortDemo {
-    QTemporaryDir dir;
+    DemoFolder folder;
     Port port;
     EventLoopWaiter waiter;
     SignLink link{port, waiter};
     PortWindowFiles files() const {
-        return {QDir(dir.path()).filePath(QStringLiteral("tiaoping.ini")),
-                QDir(dir.path()).filePath(QStringLiteral("Regedit"))};
+        return {folder.settings(), folder.file(QStringLiteral("Regedit"))};
     }
 };
 
