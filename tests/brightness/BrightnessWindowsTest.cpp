@@ -6,7 +6,7 @@
 #include "brightness/ui/BrightnessButtons.h"
 #include "brightness/ui/BrightnessDemos.h"
 #include "brightness/ui/BrightnessPictures.h"
-#include "programs/SendDatabase.h"
+#include "link/SendDatabase.h"
 #include "settings/IniFile.h"
 #include "support/TempDataFolder.h"
 #include "support/WindowCheck.h"
@@ -38,14 +38,14 @@ class ChooserTest : public ::testing::Test {
   protected:
     void SetUp() override {
         data.write("b.ini", "[bright]\nbrightauto=2\nbright=2\n");
-        window = std::make_unique<TfrmNewBright>(send, data.path("b.ini"), 0);
+        window = std::make_unique<TfrmNewBright>(send, data.path("b.ini"), ProgramKind::Normal);
     }
     void show() {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
-    StoredBrightness stored(int duty = 0) {
-        return readBrightness(IniDocument::load(data.path("b.ini")), duty);
+    StoredBrightness stored(ProgramKind kind = ProgramKind::Normal) {
+        return readBrightness(IniDocument::load(data.path("b.ini")), kind);
     }
 
     crosstest::TempDataFolder data;
@@ -72,7 +72,7 @@ TEST_F(ChooserTest, ClosingWithoutOkCancelsAndKeepsTheSettings) {
 }
 
 TEST_F(ChooserTest, OkSavesAndRebuildsTheCommandForTheProgram) {
-    window->setDutyMode(1);
+    window->setKind(ProgramKind::Duty);
     QSignalSpy cancelled(window.get(), &TfrmNewBright::sendCancelled);
     QSignalSpy validated(window.get(), &TfrmNewBright::validated);
     show();
@@ -82,8 +82,8 @@ TEST_F(ChooserTest, OkSavesAndRebuildsTheCommandForTheProgram) {
     EXPECT_EQ(cancelled.count(), 0);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(send.Brightness, QByteArray("\xDE\x31", 2));
-    EXPECT_EQ(stored(1).index(), 1);
-    EXPECT_EQ(stored(0).index(), 2); // the normal program's choice is untouched
+    EXPECT_EQ(stored(ProgramKind::Duty).index(), 1);
+    EXPECT_EQ(stored().index(), 2); // the normal program's choice is untouched
 }
 
 TEST(BrightnessButtons, HighlightingGivesEveryStateItsOwnPicture) {
@@ -105,23 +105,23 @@ TEST(BrightnessButtons, HighlightingGivesEveryStateItsOwnPicture) {
 
 TEST(BrightnessButtons, QuickButtonsSaveTheCurrentProgramsChoice) {
     crosstest::TempDataFolder data;
-    int duty = 0;
-    QuickBrightnessButtons quick(data.path("q.ini"), [&duty] { return duty; });
+    ProgramKind kind = ProgramKind::Normal;
+    QuickBrightnessButtons quick(data.path("q.ini"), [&kind] { return kind; });
     EXPECT_EQ(quick.highlighted(), 0); // a fresh file: automatic
     QTest::mouseClick(quick.button(2), Qt::LeftButton);
     EXPECT_EQ(quick.highlighted(), 2);
-    duty = 1;
+    kind = ProgramKind::Duty;
     quick.refresh();
     EXPECT_EQ(quick.highlighted(), 0);
     const IniDocument ini = IniDocument::load(data.path("q.ini"));
-    EXPECT_EQ(readBrightness(ini, 0).index(), 2);
-    EXPECT_EQ(readBrightness(ini, 1).index(), 0);
+    EXPECT_EQ(readBrightness(ini, ProgramKind::Normal).index(), 2);
+    EXPECT_EQ(readBrightness(ini, ProgramKind::Duty).index(), 0);
 }
 
 TEST(Brightform, ModelWindowLoadsSelectsAndSaves) {
     crosstest::TempDataFolder data;
     data.write("b.ini", "[bright]\nbrightauto=2\nbright=3\n");
-    Tbrightform window(data.path("b.ini"), 0);
+    Tbrightform window(data.path("b.ini"), ProgramKind::Normal);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(child<QRadioButton>(&window, "RadioButton2")->isChecked());
@@ -137,7 +137,8 @@ TEST(Brightform, ModelWindowLoadsSelectsAndSaves) {
     QTest::mouseClick(child<QRadioButton>(&window, "RadioButton2"), Qt::LeftButton);
     QTest::mouseClick(child<QRadioButton>(&window, "RadioButton3"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(&window, "Button1"), Qt::LeftButton);
-    EXPECT_EQ(readBrightness(IniDocument::load(data.path("b.ini")), 0).index(), 1);
+    EXPECT_EQ(readBrightness(IniDocument::load(data.path("b.ini")), ProgramKind::Normal).index(),
+              1);
     QTest::mouseClick(child<QPushButton>(&window, "Button2"), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
 }

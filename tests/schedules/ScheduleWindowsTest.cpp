@@ -1,7 +1,7 @@
 // The schedule windows driven like a user would: clicks on the fields, picks
 // from the lists, the check boxes, the calendars, validation and closing.
+#include "link/SendDatabase.h"
 #include "programs/ProgramModel.h"
-#include "programs/SendDatabase.h"
 #include "schedules/ui/ItemDateWindowDialog.h"
 #include "schedules/ui/OpeningHoursWindow.h"
 #include "schedules/ui/ScheduleDemos.h"
@@ -313,7 +313,7 @@ void clickDay(QCalendarWidget* cal, const QDate& day) {
 class DateWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        model.DutyMode = 0;
+        model.DutyMode = ProgramKind::Normal;
         ASSERT_TRUE(model.AddItem(1));
         caption = model.entry(0).caption;
         window = std::make_unique<TFDTsel>(model);

@@ -1,7 +1,7 @@
 // The language chooser: the list it offers, switching the language of the
 // windows that are open, and the translators' template on Ctrl+0.
 #include "settings/ui/LanguageWindow.h"
-#include "programs/SendDatabase.h"
+#include "link/SendDatabase.h"
 #include "schedules/ui/OpeningHoursWindow.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"

@@ -1,5 +1,5 @@
-#include "settings/IniFile.h"
 #include "settings/Localization.h"
+#include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
 #include "settings/ui/WindowTranslator.h"
 #include "support/TempDataFolder.h"
@@ -17,12 +17,14 @@ using crosstest::TempDataFolder;
 TEST(Localization, MessagesComeFromTheLanguageWithFrenchFallback) {
     TempDataFolder dir;
     Messages::clear();
-    dir.write("language/KLINGON.ini", "[Message]\nSendingOk=Qapla'\n[NewMessage]\nHISTORYNAME=pong\n");
+    dir.write("language/KLINGON.ini",
+              "[Message]\nSendingOk=Qapla'\n[NewMessage]\nHISTORYNAME=pong\n");
     Messages::load("KLINGON");
     EXPECT_EQ(Messages::text("SendingOk"), "Qapla'");
     EXPECT_EQ(Messages::text("HISTORYNAME"), "pong");
     // Missing from KLINGON: the shipped French text, never an empty question.
-    EXPECT_EQ(Messages::text("DeleteALL"), QStringLiteral("Effacer tous les éléments du programme ?"));
+    EXPECT_EQ(Messages::text("DeleteALL"),
+              QStringLiteral("Effacer tous les éléments du programme ?"));
 
     // No file for the language at all (the default "Chinese").
     Messages::clear();

@@ -26,8 +26,7 @@ constexpr std::array<ButtonDef, 4> kButtons{{
 constexpr int kPictureSize = 48;
 } // namespace
 
-BrightnessButtons::BrightnessButtons(QWidget* parent, Qt::Orientation orientation,
-                                     bool captions)
+BrightnessButtons::BrightnessButtons(QWidget* parent, Qt::Orientation orientation, bool captions)
     : QWidget(parent) {
     auto* layout = new QBoxLayout(
         orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, this);
@@ -63,12 +62,13 @@ void BrightnessButtons::BitmapSeltct(int flag) {
         m_buttons[size_t(i)]->setIcon(QIcon(BrightnessPicture(i, i == flag, kPictureSize)));
 }
 
-QuickBrightnessButtons::QuickBrightnessButtons(QString settingsPath, std::function<int()> dutyMode,
-                                               QWidget* parent, Qt::Orientation orientation)
+QuickBrightnessButtons::QuickBrightnessButtons(QString settingsPath,
+                                               std::function<ProgramKind()> kind, QWidget* parent,
+                                               Qt::Orientation orientation)
     : BrightnessButtons(parent, orientation), m_path(std::move(settingsPath)),
-      m_dutyMode(std::move(dutyMode)) {
+      m_kind(std::move(kind)) {
     connect(this, &BrightnessButtons::chosen, this, [this](int index) {
-        if (QuickBrightnessButton(index, m_dutyMode(), m_path)) {
+        if (QuickBrightnessButton(index, m_kind(), m_path)) {
             BitmapSeltct(index);
             return;
         }
@@ -80,7 +80,7 @@ QuickBrightnessButtons::QuickBrightnessButtons(QString settingsPath, std::functi
 }
 
 void QuickBrightnessButtons::refresh() {
-    BitmapSeltct(readBrightness(IniDocument::load(m_path), m_dutyMode()).index());
+    BitmapSeltct(readBrightness(IniDocument::load(m_path), m_kind()).index());
 }
 
 } // namespace cross

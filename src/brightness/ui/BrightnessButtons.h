@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programs/ProgramKind.h"
+
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -17,8 +19,7 @@ class BrightnessButtons : public QWidget {
     // With `captions`, each button has its name under it (`Label1` ..
     // `Label4`, translated with the window).
     explicit BrightnessButtons(QWidget* parent = nullptr,
-                               Qt::Orientation orientation = Qt::Horizontal,
-                               bool captions = false);
+                               Qt::Orientation orientation = Qt::Horizontal, bool captions = false);
 
     void BitmapSeltct(int flag);
     int highlighted() const { return m_highlighted; }
@@ -39,8 +40,9 @@ class BrightnessButtons : public QWidget {
 class QuickBrightnessButtons : public BrightnessButtons {
     Q_OBJECT
   public:
-    // `dutyMode` tells the program whose settings apply at each click.
-    QuickBrightnessButtons(QString settingsPath, std::function<int()> dutyMode,
+    // `kind` tells the program whose settings apply at each click
+    // (BrightnessProgram of the model's `DutyMode`).
+    QuickBrightnessButtons(QString settingsPath, std::function<ProgramKind()> kind,
                            QWidget* parent = nullptr, Qt::Orientation orientation = Qt::Horizontal);
 
     void refresh();
@@ -51,7 +53,7 @@ class QuickBrightnessButtons : public BrightnessButtons {
 
   private:
     QString m_path;
-    std::function<int()> m_dutyMode;
+    std::function<ProgramKind()> m_kind;
 };
 
 } // namespace cross

@@ -2,7 +2,7 @@
 
 #include "brightness/ui/BrightnessButtons.h"
 #include "brightness/ui/BrightnessWindows.h"
-#include "programs/SendDatabase.h"
+#include "link/SendDatabase.h"
 #include "settings/ui/DemoFolder.h"
 #include "settings/ui/Kept.h"
 
@@ -13,7 +13,7 @@ namespace {
 // A settings file with the normal program's brightness at `index`.
 Kept<DemoFolder>* demoData(int index) {
     auto* data = new Kept<DemoFolder>();
-    QuickBrightnessButton(index, 0, data->value.settings());
+    QuickBrightnessButton(index, ProgramKind::Normal, data->value.settings());
     return data;
 }
 
@@ -21,7 +21,7 @@ Kept<DemoFolder>* demoData(int index) {
 
 std::unique_ptr<QWidget> DemoBrightform() {
     auto* data = demoData(2);
-    auto w = std::make_unique<Tbrightform>(data->value.settings(), 0);
+    auto w = std::make_unique<Tbrightform>(data->value.settings(), ProgramKind::Normal);
     data->keepWith(w.get());
     return w;
 }
@@ -29,7 +29,8 @@ std::unique_ptr<QWidget> DemoBrightform() {
 std::unique_ptr<QWidget> DemoNewBright() {
     auto* data = demoData(3);
     auto* send = new Kept<SendDatabase>();
-    auto w = std::make_unique<TfrmNewBright>(send->value, data->value.settings(), 0);
+    auto w =
+        std::make_unique<TfrmNewBright>(send->value, data->value.settings(), ProgramKind::Normal);
     data->keepWith(w.get());
     send->keepWith(w.get());
     return w;
@@ -37,7 +38,8 @@ std::unique_ptr<QWidget> DemoNewBright() {
 
 std::unique_ptr<QWidget> DemoQuickBrightness() {
     auto* data = demoData(0);
-    auto w = std::make_unique<QuickBrightnessButtons>(data->value.settings(), [] { return 0; });
+    auto w = std::make_unique<QuickBrightnessButtons>(data->value.settings(),
+                                                      [] { return ProgramKind::Normal; });
     w->setObjectName(QStringLiteral("QuickBrightness"));
     w->setWindowTitle(QStringLiteral("btn7 .. btn10"));
     data->keepWith(w.get());

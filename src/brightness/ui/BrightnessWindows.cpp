@@ -25,8 +25,8 @@ QPushButton* button(const char* name, const char* text, QWidget* parent) {
 }
 } // namespace
 
-Tbrightform::Tbrightform(const QString& settingsPath, int dutyMode, QWidget* parent)
-    : QDialog(parent), m_path(settingsPath), m_form(dutyMode) {
+Tbrightform::Tbrightform(const QString& settingsPath, ProgramKind kind, QWidget* parent)
+    : QDialog(parent), m_path(settingsPath), m_form(kind) {
     setObjectName(QStringLiteral("brightform"));
     setWindowTitle(QStringLiteral("Luminosite"));
 
@@ -108,10 +108,9 @@ void Tbrightform::refresh() {
     m_levelGroup->setExclusive(true);
 }
 
-TfrmNewBright::TfrmNewBright(SendDatabase& send, const QString& settingsPath, int dutyMode,
+TfrmNewBright::TfrmNewBright(SendDatabase& send, const QString& settingsPath, ProgramKind kind,
                              QWidget* parent)
-    : SendStepDialog(parent), m_send(send), m_path(settingsPath),
-      m_chooser(settingsPath, dutyMode) {
+    : SendStepDialog(parent), m_send(send), m_path(settingsPath), m_chooser(settingsPath, kind) {
     setObjectName(QStringLiteral("frmNewBright"));
     setWindowTitle(QStringLiteral("LUMINOSITE"));
     m_buttons = new BrightnessButtons(this, Qt::Horizontal, true);
@@ -133,8 +132,8 @@ TfrmNewBright::TfrmNewBright(SendDatabase& send, const QString& settingsPath, in
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TfrmNewBright::setDutyMode(int dutyMode) {
-    m_chooser = BrightnessChooser(m_path, dutyMode);
+void TfrmNewBright::setKind(ProgramKind kind) {
+    m_chooser = BrightnessChooser(m_path, kind);
 }
 
 void TfrmNewBright::showEvent(QShowEvent* event) {

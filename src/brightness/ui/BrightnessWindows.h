@@ -18,15 +18,15 @@ class BrightnessButtons;
 // The brightness window "Luminosite": "Automatique" (`RadioButton1`) or
 // "Manuelle" (`RadioButton2`) with the levels "Faible", "Normale", "Forte"
 // (`RadioButton3`..`RadioButton5`); "Valider" (`Button1`) writes the
-// settings of the program `dutyMode` selects, "Quitter" (`Button2`) closes.
+// settings of the program `kind`, "Quitter" (`Button2`) closes.
 // Showing it loads the settings. A view over BrightnessForm.
 class Tbrightform : public QDialog {
     Q_OBJECT
   public:
-    Tbrightform(const QString& settingsPath, int dutyMode, QWidget* parent = nullptr);
+    Tbrightform(const QString& settingsPath, ProgramKind kind, QWidget* parent = nullptr);
 
     BrightnessForm& form() { return m_form; }
-    void setDutyMode(int dutyMode) { m_form.setDutyMode(dutyMode); }
+    void setKind(ProgramKind kind) { m_form.setKind(kind); }
 
   signals:
     // The settings file could not be written.
@@ -56,12 +56,12 @@ class Tbrightform : public QDialog {
 class TfrmNewBright : public SendStepDialog {
     Q_OBJECT
   public:
-    TfrmNewBright(SendDatabase& send, const QString& settingsPath, int dutyMode,
+    TfrmNewBright(SendDatabase& send, const QString& settingsPath, ProgramKind kind,
                   QWidget* parent = nullptr);
 
     BrightnessChooser& chooser() { return m_chooser; }
     // The program whose settings and command bytes apply, set before showing.
-    void setDutyMode(int dutyMode);
+    void setKind(ProgramKind kind);
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -1,7 +1,7 @@
 #include "schedules/ui/ScheduleDemos.h"
 
+#include "link/SendDatabase.h"
 #include "programs/ProgramModel.h"
-#include "programs/SendDatabase.h"
 #include "schedules/TwoDigits.h"
 #include "schedules/ui/ItemDateWindowDialog.h"
 #include "schedules/ui/OpeningHoursWindow.h"
@@ -73,7 +73,7 @@ std::unique_ptr<QWidget> DemoNewTime() {
 std::unique_ptr<QWidget> DemoFDTsel() {
     auto* model = new Kept<ProgramModel>();
     ProgramModel& m = model->value;
-    m.DutyMode = 0;
+    m.DutyMode = ProgramKind::Normal;
     m.AddItem(1);
     ItemDateWindow window = ItemDateWindow::show(m.dates, 0, QDate(2021, 12, 25));
     window.setNonStop(true, &m.dates);
