@@ -107,9 +107,9 @@ TEST(KnownDisplays, SerialNumberFormat) {
         const char* serial;
         bool format;
     } cases[] = {
-        {"LD010-0006", true},  {"gb312-3456", true},  {"LD01-00006", false},
-        {"LD010_0006", false}, {"L1010-0006", false}, {"LD010-000A", false},
-        {"LD010-00066", false}, {"", false},          {"LDé10-0006", false},
+        {"LD010-0006", true},   {"gb312-3456", true},  {"LD01-00006", false},
+        {"LD010_0006", false},  {"L1010-0006", false}, {"LD010-000A", false},
+        {"LD010-00066", false}, {"", false},           {"LDé10-0006", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isSerialFormat(QString::fromUtf8(c.serial)), c.format) << c.serial;
