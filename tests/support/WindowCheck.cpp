@@ -1,10 +1,15 @@
 #include "support/WindowCheck.h"
 
+#include "settings/IniFile.h"
+#include "settings/Localization.h"
+#include "settings/ui/WindowTranslator.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QPixmap>
 #include <QTest>
 #include <QToolButton>
@@ -91,6 +96,17 @@ void expectDemosLookRight(std::initializer_list<DemoWindow> demos) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         EXPECT_EQ(layoutProblems(w.get()), QStringList());
         EXPECT_FALSE(renderWindow(w.get(), QString::fromLatin1(d.name)).isEmpty());
+        for (const char* language : {"ENGLISH", "NEDERLANDS", "ITALIANO"}) {
+            SCOPED_TRACE(language);
+            cross::translateWindow(w.get(), cross::translationFile(QLatin1String(language)));
+            // Let the layout take the new texts in.
+            QCoreApplication::sendPostedEvents();
+            if (w->layout())
+                w->layout()->activate();
+            EXPECT_EQ(layoutProblems(w.get()), QStringList());
+            renderWindow(w.get(), QStringLiteral("%1_%2").arg(QLatin1String(d.name),
+                                                              QLatin1String(language)));
+        }
     }
 }
 

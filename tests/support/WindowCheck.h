@@ -24,7 +24,8 @@ struct DemoWindow {
     const char* name;
     std::unique_ptr<QWidget> (*make)();
 };
-// Shows each one, expects no layout problem and renders it.
+// Shows each one, expects no layout problem and renders it; then the same
+// in each shipped translation ("<name>_<language>").
 void expectDemosLookRight(std::initializer_list<DemoWindow> demos);
 
 // Clicks the item `text` of the open picker (the active popup). False when
