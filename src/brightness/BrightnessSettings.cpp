@@ -126,6 +126,13 @@ void BrightnessForm::Save(IniDocument& ini) const {
         }
 }
 
+bool BrightnessForm::Save(const QString& settingsPath) const {
+    const IniUpdate written = updateIniFile(settingsPath, [this](IniDocument& ini) { Save(ini); });
+    if (!written.ok)
+        qCWarning(lcBrightness) << written.error;
+    return written.ok;
+}
+
 RecordedBrightness& recordedBrightness() {
     static RecordedBrightness r;
     return r;
@@ -163,10 +170,7 @@ void BrightnessChooser::ChooseButton(int index, SendDatabase& send) {
 
 bool BrightnessChooser::Ok(SendDatabase& send) {
     m_notValidated = false;
-    const IniUpdate written = updateIniFile(m_path, [&](IniDocument& ini) { m_form.Save(ini); });
-    const bool saved = written.ok;
-    if (!saved)
-        qCWarning(lcBrightness) << written.error;
+    const bool saved = m_form.Save(m_path);
     reload();
     send.Brightness =
         BrightnessBytes(BrightnessIndex(m_form.mode(), m_form.level()), m_form.kind());

@@ -67,6 +67,9 @@ class BrightnessForm {
     // "Valider": writes mode 1 when "Automatique" is checked; mode 2 and the
     // level for a level button that is checked and enabled.
     void Save(IniDocument& ini) const;
+    // "Valider" on the settings file at `settingsPath`; false when it could
+    // not be written.
+    bool Save(const QString& settingsPath) const;
 
     bool automaticChecked() const { return m_automatic; }
     bool manualChecked() const { return m_manual; }

@@ -78,10 +78,10 @@ int listDisplays(Context& c) {
 }
 
 int addDisplay(Context& c) {
-    QString error;
-    if (!AddKnownDisplay(c.args.positional.first(), &error))
-        return c.fail(error);
-    c.out << "known: " << c.args.positional.first() << "\n";
+    const AddDisplayResult added = AddKnownDisplay(c.args.positional.first());
+    if (!added.ok())
+        return c.fail(added.error);
+    c.out << "known: " << added.serial << "\n";
     return ExitOk;
 }
 

@@ -59,26 +59,24 @@ bool WriteUsing(const KnownDisplay& display, bool selected) {
         .ok;
 }
 
-bool AddKnownDisplay(const QString& serial, QString* error, const QString& folder) {
+AddDisplayResult AddKnownDisplay(const QString& typed, const QString& folder) {
     KnownDisplay d;
-    d.serial = serial;
-    d.usable = IsDisplaySerial(serial);
-    if (!d.usable) {
-        *error = d.problem();
-        return false;
-    }
-    d.file = QDir(folder).filePath(serial + kExtension);
-    if (QFileInfo::exists(d.file))
-        return true;
-    if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("cannot create the folder %1").arg(folder);
-        return false;
-    }
+    d.serial = typed.trimmed().toUpper();
+    d.usable = IsDisplaySerial(d.serial);
+    if (!d.usable)
+        return {AddDisplayOutcome::BadFormat, d.serial, d.problem()};
+    for (const KnownDisplay& known : RebuildKnownDisplays(folder))
+        if (known.serial.compare(d.serial, Qt::CaseInsensitive) == 0)
+            return {AddDisplayOutcome::AlreadyKnown, d.serial, {}};
+    if (!QDir().mkpath(folder))
+        return {AddDisplayOutcome::WriteFailed, d.serial,
+                QStringLiteral("cannot create the folder %1").arg(folder)};
+    d.file = QDir(folder).filePath(d.serial + kExtension);
     const IniUpdate written =
         updateIniFile(d.file, [&](IniDocument& ini) { ini.writeBool(kSection, kUsingKey, false); });
     if (!written.ok)
-        *error = written.error;
-    return written.ok;
+        return {AddDisplayOutcome::WriteFailed, d.serial, written.error};
+    return {AddDisplayOutcome::Added, d.serial, {}};
 }
 
 bool RemoveKnownDisplay(const QString& serial, QString* error, const QString& folder) {

@@ -32,12 +32,32 @@ QStringList ListKnownDisplays(const QString& folder = KnownDisplaysFolder());
 // False when the file cannot be written.
 bool WriteUsing(const KnownDisplay& display, bool selected);
 
-// Adds the display file of `serial` (with `using` 0) to `folder`; an
-// existing file is kept. False, with the reason, for a malformed serial or a
-// file that cannot be written.
-bool AddKnownDisplay(const QString& serial, QString* error,
-                     const QString& folder = KnownDisplaysFolder());
-// Removes the display file listed as `serial` (malformed names included).
+enum class AddDisplayOutcome {
+    Added,
+    BadFormat,    // not two letters, three digits, "-", four digits
+    AlreadyKnown, // a file of that serial exists (in any letter case); it is kept
+    WriteFailed,  // the folder or the file could not be written
+};
+
+struct AddDisplayResult {
+    AddDisplayOutcome outcome;
+    QString serial; // as stored: blanks trimmed, letters in upper case
+    QString error;  // why, for every outcome but Added and AlreadyKnown
+
+    bool ok() const {
+        return outcome == AddDisplayOutcome::Added || outcome == AddDisplayOutcome::AlreadyKnown;
+    }
+};
+
+// Makes a display known: writes "<serial>.ini" with its only key `using`
+// (section `system`, not ticked yet). The typed serial is trimmed and
+// upper-cased first and must have the serial number format.
+AddDisplayResult AddKnownDisplay(const QString& typed,
+                                 const QString& folder = KnownDisplaysFolder());
+
+// Forgets a display by removing its file. Only a name listed in the folder
+// (malformed names included) is removed, so a typed "../x" never reaches the
+// file system. False, with the reason, otherwise or when the file stays.
 bool RemoveKnownDisplay(const QString& serial, QString* error,
                         const QString& folder = KnownDisplaysFolder());
 

@@ -29,6 +29,9 @@ QList<SerialDeviceEntry> ListSerialDevices(const QString& sysfsRoot) {
         e.name = info.portName();
         e.vendorId = info.hasVendorIdentifier() ? int(info.vendorIdentifier()) : -1;
         e.driver = TtyDriver(sysfsRoot, e.name);
+        e.description = info.description();
+        if (!info.manufacturer().isEmpty() && !e.description.contains(info.manufacturer()))
+            e.description += QStringLiteral(" (%1)").arg(info.manufacturer());
         list.append(e);
     }
     return list;

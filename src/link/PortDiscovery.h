@@ -10,10 +10,11 @@ struct PortSelection;
 
 // One serial device of the system as discovery sees it.
 struct SerialDeviceEntry {
-    QString device;    // "/dev/ttyUSB0"
-    QString name;      // "ttyUSB0"
-    int vendorId = -1; // USB vendor id, -1 when unknown
-    QString driver;    // kernel driver, such as "ftdi_sio"
+    QString device;      // "/dev/ttyUSB0"
+    QString name;        // "ttyUSB0"
+    int vendorId = -1;   // USB vendor id, -1 when unknown
+    QString driver;      // kernel driver, such as "ftdi_sio"
+    QString description; // what the device says it is, such as "FT232R USB UART"
 };
 
 inline constexpr int kFtdiVendorId = 0x0403;

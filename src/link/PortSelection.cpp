@@ -1,8 +1,7 @@
 #include "link/PortSelection.h"
 
 #include "settings/DataFolder.h"
-#include "settings/IniFile.h"
-#include "settings/SettingsKeys.h"
+#include "settings/PortSettings.h"
 
 namespace cross {
 
@@ -13,10 +12,10 @@ QString NumberedDevice(int portNumber) {
 }
 
 PortSelection PortSelection::fromSettings() {
-    const IniDocument doc = IniDocument::load(DataFolder::settingsFile());
+    const PortSettings stored = PortSettings::read(DataFolder::settingsFile());
     PortSelection s;
-    s.portNumber = settingInt(doc, kSystem, "commport");
-    s.manualDevice = settingText(doc, kSystem, "commdevice").trimmed();
+    s.portNumber = stored.commport;
+    s.manualDevice = stored.commdevice;
     return s;
 }
 

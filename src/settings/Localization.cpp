@@ -26,6 +26,8 @@ inline constexpr LanguageRow kFlags[] = {
     {"FRANCAIS", 0}, {"ENGLISH", 1}, {"SPANISH", 2},    {"ITALIANO", 3},
     {"GERMAN", 4},   {"DUTCH", 5},   {"NEDERLANDS", 5},
 };
+inline constexpr std::string_view kPanelLanguages[kLanguagePanels] = {"FRANCAIS", "ENGLISH",
+                                                                      "NEDERLANDS", "ITALIANO"};
 inline constexpr std::string_view kYesNoLanguages[] = {"FRANCAIS", "ENGLISH", "ITALIANO",
                                                        "NEDERLANDS"};
 } // namespace
@@ -122,6 +124,13 @@ int languageFlagIndex(const QString& language) {
     for (const LanguageRow& row : kFlags)
         if (language == qs(row.name))
             return row.flag;
+    return -1;
+}
+
+int languagePanelIndex(const QString& language) {
+    for (int i = 0; i < kLanguagePanels; ++i)
+        if (language == qs(kPanelLanguages[i]))
+            return i;
     return -1;
 }
 

@@ -73,6 +73,13 @@ int LanguageIndex(const QString& language);
 QString currentLanguage();
 int LanguageIndex();
 
+// The windows with one panel per language (troubleshooting advice, driver
+// problem) show only the interface language's panel: 0 "FRANCAIS",
+// 1 "ENGLISH", 2 "NEDERLANDS", 3 "ITALIANO"; -1 for any other language,
+// which shows all four.
+inline constexpr int kLanguagePanels = 4;
+int languagePanelIndex(const QString& language);
+
 // Picture of the language button for a language; -1 leaves the picture.
 int languageFlagIndex(const QString& language);
 // `YES_NO`: characters 1..3 are the "yes" caption, 5 on the "no" caption.

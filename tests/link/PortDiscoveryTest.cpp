@@ -15,7 +15,7 @@ using namespace cross;
 namespace {
 
 SerialDeviceEntry device(const QString& name, int vendor, const QString& driver = QString()) {
-    return {QStringLiteral("/dev/") + name, name, vendor, driver};
+    return {QStringLiteral("/dev/") + name, name, vendor, driver, QString()};
 }
 
 TEST(PortSelection, DeviceNameRules) {
@@ -115,16 +115,64 @@ TEST(KnownDisplays, AreTheIniFilesOfTheRegeditFolder) {
 TEST(KnownDisplays, AreAddedByTheirSerialAndRemoved) {
     crosstest::TempDataFolder data;
     QString error;
-    for (const char* bad : {"LD010-006", "ld010-0006", "LD0100006X", "../x0-0000", "L1010-0006"}) {
-        EXPECT_FALSE(AddKnownDisplay(bad, &error)) << bad;
+    for (const char* bad : {"LD010-006", "LD0100006X", "../x0-0000", "L1010-0006"}) {
+        EXPECT_EQ(AddKnownDisplay(bad).outcome, AddDisplayOutcome::BadFormat) << bad;
         EXPECT_FALSE(IsDisplaySerial(bad)) << bad;
     }
-    ASSERT_TRUE(AddKnownDisplay("HD112-0001", &error)) << error.toStdString();
+    ASSERT_EQ(AddKnownDisplay("HD112-0001").outcome, AddDisplayOutcome::Added);
     EXPECT_EQ(data.read("Regedit/HD112-0001.ini"), "[system]\nusing=0\n");
     data.write("Regedit/odd name.ini", "");
     EXPECT_TRUE(RemoveKnownDisplay("odd name", &error));
     EXPECT_FALSE(RemoveKnownDisplay("GB312-3456", &error));
     EXPECT_EQ(ListKnownDisplays(), QStringList{"HD112-0001"});
+}
+
+} // namespace
+
+namespace {
+
+TEST(KnownDisplays, SerialNumberFormat) {
+    const struct {
+        const char* serial;
+        bool format;
+    } cases[] = {
+        {"LD010-0006", true},   {"gb312-3456", false}, {"LD01-00006", false},
+        {"LD010_0006", false},  {"L1010-0006", false}, {"LD010-000A", false},
+        {"LD010-00066", false}, {"", false},           {"LDé10-0006", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsDisplaySerial(QString::fromUtf8(c.serial)), c.format) << c.serial;
+}
+
+TEST(KnownDisplays, AddedBySerialAndForgotten) {
+    crosstest::TempDataFolder data;
+    const QString folder = KnownDisplaysFolder();
+    EXPECT_EQ(folder, data.path("Regedit"));
+
+    QString error;
+    const AddDisplayResult added = AddKnownDisplay("  hd112-0001 ", folder);
+    EXPECT_EQ(added.outcome, AddDisplayOutcome::Added);
+    EXPECT_EQ(added.serial, "HD112-0001");
+    EXPECT_EQ(ListKnownDisplays(), QStringList{"HD112-0001"});
+    EXPECT_EQ(IniDocument::load(data.path("Regedit/HD112-0001.ini")).readString("system", "using"),
+              "0");
+
+    data.write("Regedit/ld010-0006.ini", "");
+    EXPECT_EQ(AddKnownDisplay("LD010-0006", folder).outcome, AddDisplayOutcome::AlreadyKnown);
+    EXPECT_EQ(AddKnownDisplay("../LD010-0006", folder).outcome, AddDisplayOutcome::BadFormat);
+    // A folder that cannot be made (a file is in the way).
+    data.write("blocked", "");
+    EXPECT_EQ(AddKnownDisplay("LD010-0007", data.path("blocked")).outcome,
+              AddDisplayOutcome::WriteFailed);
+
+    // Only a listed display is removed; names never leave the folder.
+    data.write("outside.ini", "");
+    EXPECT_FALSE(RemoveKnownDisplay("../outside", &error, folder));
+    EXPECT_TRUE(QFile::exists(data.path("outside.ini")));
+    EXPECT_FALSE(RemoveKnownDisplay("GB310-0001", &error, folder));
+    EXPECT_TRUE(RemoveKnownDisplay("HD112-0001", &error, folder));
+    // A file named in small letters is known (so not added again) but not usable.
+    EXPECT_TRUE(ListKnownDisplays().isEmpty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "settings/IniFile.h"
+#include "settings/PortSettings.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TIniOptions.h"
 #include "support/TempDataFolder.h"
@@ -150,4 +151,23 @@ TEST(TIniOptions, SavesSectionsAndKeysInTheFileOrder) {
     EXPECT_EQ(time.mid(63, 5), QStringList({"NormalStartth", "NormalStarttm", "NormalCloseth",
                                             "NormalClosetm", "NormalCheck"}));
     EXPECT_EQ(time.last(), "SpecialTime12");
+}
+
+TEST(PortSettings, ReadWithDefaultsAndWrittenKeyByButton) {
+    crosstest::TempDataFolder dir;
+    const QString path = dir.path("port.ini");
+    dir.write("port.ini", "[system]\ncommport=4\nkeep=me\n");
+    cross::PortSettings s = cross::PortSettings::read(path);
+    EXPECT_EQ(s.commport, 4);
+    EXPECT_EQ(s.HardSN, "FFFF-FFFF");
+    EXPECT_EQ(s.Outline, 0);
+    s.Outline = 1;
+    s.HardStyle = 1;
+    s.HardSN = "LD010-0006";
+    ASSERT_TRUE(cross::WritePortSettings(path, s, cross::OutlineKey | cross::HardSNKey));
+    const cross::PortSettings back = cross::PortSettings::read(path);
+    EXPECT_EQ(back.Outline, 1);
+    EXPECT_EQ(back.HardSN, "LD010-0006");
+    EXPECT_EQ(back.HardStyle, 0); // not one of the keys written
+    EXPECT_EQ(cross::IniDocument::load(path).readString("system", "keep"), "me");
 }

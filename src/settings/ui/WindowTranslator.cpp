@@ -1,6 +1,7 @@
 #include "settings/ui/WindowTranslator.h"
 
 #include "settings/IniFile.h"
+#include "settings/ui/RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -62,7 +63,7 @@ QList<TextSlot> slotsOf(QObject* o) {
     return out;
 }
 
-// Items of list boxes and combo boxes, in order.
+// Items of list boxes, radio groups and combo boxes, in order.
 struct ItemSlot {
     int count;
     std::function<QString(int)> get;
@@ -73,6 +74,9 @@ std::optional<ItemSlot> itemsOf(QObject* o) {
     if (auto* combo = qobject_cast<QComboBox*>(o))
         return ItemSlot{combo->count(), [combo](int i) { return combo->itemText(i); },
                         [combo](int i, const QString& t) { combo->setItemText(i, t); }};
+    if (auto* group = qobject_cast<RadioGroup*>(o))
+        return ItemSlot{group->count(), [group](int i) { return group->itemText(i); },
+                        [group](int i, const QString& t) { group->setItemText(i, t); }};
     if (auto* list = qobject_cast<QListWidget*>(o))
         return ItemSlot{list->count(), [list](int i) { return list->item(i)->text(); },
                         [list](int i, const QString& t) { list->item(i)->setText(t); }};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "brightness/BrightnessSettings.h"
+#include "settings/ui/SendStepDialog.h"
+
+#include <QDialog>
+#include <array>
+
+class QButtonGroup;
+class QPushButton;
+class QRadioButton;
+
+namespace cross {
+
+struct SendDatabase;
+class BrightnessButtons;
+
+// The brightness window "Luminosite": "Automatique" (`RadioButton1`) or
+// "Manuelle" (`RadioButton2`) with the levels "Faible", "Normale", "Forte"
+// (`RadioButton3`..`RadioButton5`); "Valider" (`Button1`) writes the
+// settings of the program `kind`, "Quitter" (`Button2`) closes.
+// Showing it loads the settings. A view over BrightnessForm.
+class Tbrightform : public QDialog {
+    Q_OBJECT
+  public:
+    Tbrightform(const QString& settingsPath, ProgramKind kind, QWidget* parent = nullptr);
+
+    BrightnessForm& form() { return m_form; }
+    void setKind(ProgramKind kind) { m_form.setKind(kind); }
+
+  signals:
+    // The settings file could not be written.
+    void saveFailed();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void refresh();
+
+    QString m_path;
+    BrightnessForm m_form;
+    QRadioButton* m_auto = nullptr;
+    QRadioButton* m_manual = nullptr;
+    std::array<QRadioButton*, 3> m_levels{};
+    QButtonGroup* m_levelGroup = nullptr;
+    QPushButton* m_button1 = nullptr;
+    QPushButton* m_button2 = nullptr;
+};
+
+// The brightness chooser: the four picture buttons `btn7`..`btn10`
+// (automatic, low, normal, high) and "OK" (`Button1`). A view over
+// BrightnessChooser. Showing it highlights the stored choice; a picture
+// button sets the send list's `Brightness` at once; "OK" saves the choice
+// and rebuilds `Brightness` from what was saved.
+class TfrmNewBright : public SendStepDialog {
+    Q_OBJECT
+  public:
+    TfrmNewBright(SendDatabase& send, const QString& settingsPath, ProgramKind kind,
+                  QWidget* parent = nullptr);
+
+    BrightnessChooser& chooser() { return m_chooser; }
+    // The program whose settings and command bytes apply, set before showing.
+    void setKind(ProgramKind kind);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool formClose() override { return m_chooser.FormClose(); }
+
+  private:
+    SendDatabase& m_send;
+    QString m_path;
+    BrightnessChooser m_chooser;
+    BrightnessButtons* m_buttons = nullptr;
+    QPushButton* m_button1 = nullptr;
+};
+
+} // namespace cross

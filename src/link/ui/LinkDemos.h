@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+namespace cross {
+
+// The link's windows with demonstration data, for screenshots; each owns a
+// settings file (language "FRANCAIS") in a temporary folder.
+
+// The status window after a sign that did not answer: `AnswerError` in
+// red, the troubleshooting advice, "OK" enabled.
+std::unique_ptr<QWidget> DemoFormerror();
+// The driver-problem window for a device the user may not open.
+std::unique_ptr<QWidget> DemoPortErr();
+
+} // namespace cross

@@ -1,0 +1,124 @@
+#include "link/ui/PortErrorWindow.h"
+
+#include "link/ui/LanguagePanels.h"
+#include "settings/DataFolder.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <string_view>
+
+namespace cross {
+
+namespace {
+
+// One panel per language: the message, the invitation with the link word
+// in place of %1, and the rights hint (%1 the device, %2 its group).
+struct PanelText {
+    std::string_view message;
+    std::string_view invitation;
+    std::string_view linkWord;
+    std::string_view rights;
+};
+constexpr std::array<PanelText, kLanguagePanels> kPanels{{
+    {"Le pilote (ou driver) de l'émetteur n'a pas été installé correctement.",
+     "Cliquez %1 pour lire la procédure d'installation du pilote.", "ici",
+     "Le périphérique %1 existe, mais vous n'avez pas le droit de l'ouvrir. Votre utilisateur "
+     "doit faire partie du groupe « %2 » qui le possède (sudo usermod -aG %2 $USER), puis "
+     "fermez la session et reconnectez-vous."},
+    {"The pilot (or driver) of the transmitter has not been installed correctly.",
+     "Click %1 to read the driver installation procedure.", "here",
+     "The device %1 exists, but you are not allowed to open it. Your user must be a member of "
+     "the group \"%2\" that owns it (sudo usermod -aG %2 $USER); then log out and back in."},
+    {"De piloot (of bestuurder) van de zender is niet correct geïnstalleerd.",
+     "Klik %1 om de installatieprocedure van het stuurprogramma te lezen.", "hier",
+     "Het apparaat %1 bestaat, maar u mag het niet openen. Uw gebruiker moet lid zijn van de "
+     "groep \"%2\" die het bezit (sudo usermod -aG %2 $USER); meld u daarna af en opnieuw aan."},
+    {"Il pilota o driver dell'emettitore di segnale non è stato installato correttamente.",
+     "Cliccate %1 per leggere la procedura di installazione del driver.", "qui",
+     "Il dispositivo %1 esiste, ma non avete il permesso di aprirlo. Il vostro utente deve far "
+     "parte del gruppo \"%2\" che lo possiede (sudo usermod -aG %2 $USER); poi uscite dalla "
+     "sessione e rientrate."},
+}};
+
+QString text(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+constexpr int kTextWidth = 420;
+
+} // namespace
+
+TfrmPortErr::TfrmPortErr(const QString& settingsPath, QWidget* parent)
+    : QDialog(parent), m_settingsPath(settingsPath), m_diagnose(&DiagnoseDevice) {
+    setObjectName(QStringLiteral("frmPortErr"));
+    setWindowTitle(QStringLiteral("EMETTEUR"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+
+    auto* layout = new QVBoxLayout(this);
+    for (int i = 0; i < kLanguagePanels; ++i) {
+        const PanelText& t = kPanels[size_t(i)];
+        auto* panel = new QFrame(this);
+        panel->setObjectName(QStringLiteral("pnl%1").arg(i + 1));
+        panel->setFrameShape(QFrame::StyledPanel);
+        auto* message = new QLabel(text(t.message), panel);
+        message->setObjectName(QStringLiteral("lbl%1").arg(i + 1));
+        QFont bold = message->font();
+        bold.setBold(true);
+        message->setFont(bold);
+        auto* link = new QLabel(
+            text(t.invitation).arg(QStringLiteral("<a href=\"faq\">%1</a>").arg(text(t.linkWord))),
+            panel);
+        link->setObjectName(QStringLiteral("lblLink%1").arg(i + 1));
+        link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        connect(link, &QLabel::linkActivated, this, &TfrmPortErr::faqRequested);
+        auto* rights = new QLabel(panel);
+        rights->setObjectName(QStringLiteral("lblRights%1").arg(i + 1));
+        rights->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
+        rights->hide();
+        for (QLabel* l : {message, link, rights}) {
+            l->setWordWrap(true);
+            l->setFixedWidth(kTextWidth);
+        }
+        auto* inner = new QVBoxLayout(panel);
+        inner->addWidget(message);
+        inner->addWidget(link);
+        inner->addWidget(rights);
+        m_panels[size_t(i)] = panel;
+        m_rights[size_t(i)] = rights;
+        layout->addWidget(panel);
+    }
+    // What the system said, for whoever helps the user.
+    m_detail = new QLabel(this);
+    m_detail->setWordWrap(true);
+    m_detail->setFixedWidth(kTextWidth);
+    m_detail->setStyleSheet(QStringLiteral("color: gray;"));
+    layout->addWidget(m_detail);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TfrmPortErr::TfrmPortErr(QWidget* parent) : TfrmPortErr(DataFolder::settingsFile(), parent) {}
+
+void TfrmPortErr::showFor(const QString& device, const QString& error) {
+    prepare(device, error);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmPortErr::prepare(const QString& device, const QString& error) {
+    const IniDocument settings = IniDocument::load(m_settingsPath);
+    showLanguagePanel(m_panels, settingText(settings, kLanguage, "Language"));
+    const DeviceDiagnosis d = m_diagnose(device);
+    const bool rights = d.problem == DeviceProblem::NoPermission;
+    for (int i = 0; i < kLanguagePanels; ++i) {
+        m_rights[size_t(i)]->setText(text(kPanels[size_t(i)].rights).arg(d.device, d.group));
+        m_rights[size_t(i)]->setVisible(rights);
+    }
+    m_detail->setText(error);
+    m_detail->setVisible(!error.isEmpty());
+}
+
+} // namespace cross

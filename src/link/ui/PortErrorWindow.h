@@ -1,0 +1,49 @@
+#pragma once
+
+#include "link/DeviceAccess.h"
+#include "settings/Localization.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+class QLabel;
+
+namespace cross {
+
+// The driver-problem window, shown when the port cannot be opened: four
+// panels `pnl1`..`pnl4` (French, English, Dutch, Italian), each saying that
+// the transmitter's driver is not installed correctly, with a link word
+// that asks for the FAQ. Only the interface language's panel is shown, all
+// four for another language. When the device exists but this user may not
+// open it, each panel says so and names the group that owns the device.
+class TfrmPortErr : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TfrmPortErr(const QString& settingsPath, QWidget* parent = nullptr);
+    // Over the data folder's settings file.
+    explicit TfrmPortErr(QWidget* parent = nullptr);
+
+    // Shows the window for a device that could not be opened, always on top.
+    void showFor(const QString& device, const QString& error);
+    // Fills the window for that device without showing it.
+    void prepare(const QString& device, const QString& error);
+
+    // How the device is looked at; replaceable in tests.
+    void setDiagnosis(std::function<DeviceDiagnosis(const QString&)> diagnose) {
+        m_diagnose = std::move(diagnose);
+    }
+
+  signals:
+    // A link word was clicked: the main window's FAQ command.
+    void faqRequested();
+
+  private:
+    QString m_settingsPath;
+    std::function<DeviceDiagnosis(const QString&)> m_diagnose;
+    std::array<QWidget*, kLanguagePanels> m_panels{};
+    std::array<QLabel*, kLanguagePanels> m_rights{};
+    QLabel* m_detail = nullptr;
+};
+
+} // namespace cross

@@ -1,0 +1,181 @@
+#include "link/ui/StatusWindow.h"
+
+#include "link/ui/LanguagePanels.h"
+#include "link/ui/PortErrorWindow.h"
+#include "settings/DataFolder.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <string_view>
+
+namespace cross {
+
+namespace {
+
+// The troubleshooting advice per language; %1 is the contact address.
+constexpr std::array<std::string_view, kLanguagePanels> kAdvice{{
+    "Vérifiez que la croix est sous tension (allumée).\n"
+    "Rapprochez l'antenne de la croix et réessayez.\n"
+    "Si le problème persiste, l'émetteur est peut-être défectueux : écrivez à %1.",
+    "Check that the cross is powered (switched on).\n"
+    "Move the antenna closer to the cross and try again.\n"
+    "If the problem persists, the transmitter may be faulty: write to %1.",
+    "Controleer of het kruis onder spanning staat (ingeschakeld).\n"
+    "Breng de antenne dichter bij het kruis en probeer het opnieuw.\n"
+    "Blijft het probleem, dan is de zender misschien defect: schrijf naar %1.",
+    "Verificate che la croce sia alimentata (accesa).\n"
+    "Avvicinate l'antenna alla croce e riprovate.\n"
+    "Se il problema persiste, il trasmettitore potrebbe essere guasto: scrivete a %1.",
+}};
+
+constexpr int kWidth = 420;
+
+} // namespace
+
+Tformerror::Tformerror(const QString& settingsPath, QWidget* parent)
+    : QDialog(parent), m_settingsPath(settingsPath) {
+    setObjectName(QStringLiteral("formerror"));
+    setWindowTitle(QStringLiteral("Communication"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setModal(false);
+
+    m_label1 = new QLabel(QStringLiteral("通信中……"), this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setAlignment(Qt::AlignCenter);
+    m_label1->setWordWrap(true);
+    QFont big = m_label1->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    m_label1->setFont(big);
+
+    m_progressBar1 = new QProgressBar(this);
+    m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar1->setRange(0, 100);
+    m_progressBar1->setValue(0);
+
+    m_panel1 = new QFrame(this);
+    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* panelLayout = new QVBoxLayout(m_panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < kLanguagePanels; ++i) {
+        auto* panel = new QFrame(m_panel1);
+        panel->setObjectName(QStringLiteral("pnl%1").arg(i + 1));
+        panel->setFrameShape(QFrame::StyledPanel);
+        auto* advice = new QLabel(panel);
+        advice->setObjectName(QStringLiteral("lbl%1").arg(i + 1));
+        advice->setWordWrap(true);
+        auto* inner = new QVBoxLayout(panel);
+        inner->addWidget(advice);
+        m_panels[size_t(i)] = panel;
+        m_advice[size_t(i)] = advice;
+        panelLayout->addWidget(panel);
+    }
+    m_panel1->hide();
+
+    m_button1 = new QPushButton(QStringLiteral("OK"), this);
+    m_button1->setObjectName(QStringLiteral("Button1"));
+    m_button1->setEnabled(false);
+    connect(m_button1, &QPushButton::clicked, this, &Tformerror::Button1Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_button1);
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_label1);
+    layout->addWidget(m_progressBar1);
+    layout->addWidget(m_panel1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_label1->setFixedWidth(kWidth);
+    m_panel1->setFixedWidth(kWidth);
+}
+
+Tformerror::Tformerror(QWidget* parent) : Tformerror(DataFolder::settingsFile(), parent) {}
+
+void Tformerror::begin(const QString& text) {
+    prepare(text);
+    show();
+    raise();
+}
+
+void Tformerror::prepare(const QString& text) {
+    m_panel1->hide();
+    m_progressBar1->setValue(0);
+    setStatus(text, StatusColour::Green);
+    setSendFinished(false);
+}
+
+void Tformerror::setStatus(const QString& text, StatusColour colour) {
+    m_label1->setText(text);
+    QPalette p = m_label1->palette();
+    p.setColor(QPalette::WindowText,
+               QColor::fromRgba(colour == StatusColour::Red ? kStatusRed : kStatusGreen));
+    m_label1->setPalette(p);
+}
+
+void Tformerror::setSendFinished(bool finished) {
+    m_sendFinished = finished;
+    m_button1->setEnabled(finished);
+}
+
+void Tformerror::statusText(std::string_view key, StatusColour colour) {
+    setStatus(Messages::text(key), colour);
+}
+
+void Tformerror::progress(int percent) {
+    m_progressBar1->setValue(percent);
+}
+
+void Tformerror::fillAdvice() {
+    const IniDocument settings = IniDocument::load(m_settingsPath);
+    const QString contact = settingText(settings, kSystem, "ContactAddress");
+    for (int i = 0; i < kLanguagePanels; ++i)
+        m_advice[size_t(i)]->setText(
+            QString::fromUtf8(kAdvice[size_t(i)].data(), qsizetype(kAdvice[size_t(i)].size()))
+                .arg(contact));
+    showLanguagePanel(m_panels, settingText(settings, kLanguage, "Language"));
+}
+
+void Tformerror::troubleshooting() {
+    fillAdvice();
+    m_panel1->show();
+}
+
+void Tformerror::portOpenFailed(const QString& device, const QString& error) {
+    // The driver-problem window takes over; nothing of this exchange is
+    // left to watch here.
+    hide();
+    if (m_portError)
+        m_portError->showFor(device, error);
+    emit portNotOpened(device, error);
+}
+
+void Tformerror::Button1Click() {
+    reject();
+}
+
+void Tformerror::closeEvent(QCloseEvent* event) {
+    if (!m_sendFinished) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event); // through reject()
+}
+
+void Tformerror::reject() {
+    // Escape and the title bar count as close requests.
+    if (!m_sendFinished)
+        return;
+    setSendFinished(false);
+    QDialog::reject();
+}
+
+} // namespace cross

@@ -1,0 +1,145 @@
+#include "schedules/ui/ItemDateWindowDialog.h"
+
+#include "programs/ItemEditor.h"
+#include "programs/ProgramModel.h"
+#include "schedules/SpecialDays.h"
+#include "schedules/TwoDigits.h"
+#include "schedules/ui/PickerPopup.h"
+#include "schedules/ui/TimeField.h"
+#include "settings/ui/RadioGroup.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace cross {
+
+TFDTsel::TFDTsel(ProgramModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
+    build();
+}
+
+void TFDTsel::build() {
+    setObjectName(QStringLiteral("FDTsel"));
+    setWindowTitle(QStringLiteral("Date"));
+    m_today = [] { return QDate::currentDate(); };
+
+    auto* dates = new QGridLayout;
+    const std::array<const char*, 2> names{"cal1", "cal2"};
+    const std::array<const char*, 2> fields{"edt1", "edt2"};
+    const std::array<const char*, 2> labels{"DEBUT", "FIN"};
+    for (int i = 0; i < 2; ++i) {
+        auto* cal = new QCalendarWidget(this);
+        cal->setObjectName(QLatin1String(names[size_t(i)]));
+        cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(fields[size_t(i)]));
+        edit->setReadOnly(true);
+        auto* label = new QLabel(QLatin1String(labels[size_t(i)]), this);
+        label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        auto* head = new QHBoxLayout;
+        head->addWidget(label);
+        head->addWidget(edit, 1);
+        dates->addLayout(head, 0, i);
+        dates->addWidget(cal, 1, i);
+        (i == 0 ? m_cal1 : m_cal2) = cal;
+        (i == 0 ? m_edt1 : m_edt2) = edit;
+    }
+    connect(m_cal1, &QCalendarWidget::clicked, this, [this](const QDate& d) {
+        m_window.clickStartDay(d);
+        refresh();
+    });
+    connect(m_cal2, &QCalendarWidget::clicked, this, [this](const QDate& d) {
+        m_window.clickEndDay(d);
+        refresh();
+    });
+
+    // Start time under the start calendar, end time under the end calendar.
+    for (int f = ItemDateWindow::SH; f <= ItemDateWindow::EM; ++f) {
+        auto* field = new TimeField(QStringLiteral("Edit%1").arg(f + 1), this);
+        const bool hours = f == ItemDateWindow::SH || f == ItemDateWindow::EH;
+        connect(field, &TimeField::pickRequested, this, [this, field, f, hours] {
+            PickerPopup::open(field, QStringLiteral("PumuShow"),
+                              hours ? SpecialDays::hourItems() : SpecialDays::minuteItems(),
+                              [this, f](const QString& text) {
+                                  m_window.SetTime(ItemDateWindow::TimeField(f), text.toInt());
+                                  refresh();
+                              });
+        });
+        m_time[size_t(f)] = field;
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(m_time[size_t(2 * i)]);
+        row->addWidget(new QLabel(QStringLiteral(":"), this));
+        row->addWidget(m_time[size_t(2 * i + 1)]);
+        row->addStretch(1);
+        dates->addLayout(row, 2, i);
+    }
+
+    // Captions of the two modes come from the translation file.
+    m_rg1 = new RadioGroup(QStringLiteral("rg1"), QString(),
+                           {QStringLiteral("CHAQUE JOUR"), QStringLiteral("NON-STOP")}, 2, this);
+    connect(m_rg1, &RadioGroup::itemClicked, this, [this](int i) { setNonStop(i == 1); });
+    m_checkBox1 = new QCheckBox(QStringLiteral("NON-STOP"), this);
+    m_checkBox1->setObjectName(QStringLiteral("CheckBox1"));
+    m_checkBox1->hide();
+    connect(m_checkBox1, &QCheckBox::clicked, this, &TFDTsel::setNonStop);
+
+    m_button1 = new QPushButton(QStringLiteral("OK"), this);
+    m_button1->setObjectName(QStringLiteral("Button1"));
+    m_button1->setAutoDefault(false);
+    connect(m_button1, &QPushButton::clicked, this, &TFDTsel::Button1Click);
+    m_button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    m_button2->setObjectName(QStringLiteral("Button2"));
+    m_button2->setAutoDefault(false);
+    connect(m_button2, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_rg1);
+    buttons->addStretch(1);
+    buttons->addWidget(m_button1);
+    buttons->addWidget(m_button2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(dates);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TFDTsel::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_window = ItemDateWindow::show(m_model.dates, m_slot, m_today());
+    refresh();
+}
+
+void TFDTsel::setNonStop(bool on) {
+    // The mode is the whole program's: it changes at once, even on Cancel.
+    m_window.setNonStop(on, &m_model.dates);
+    refresh();
+}
+
+void TFDTsel::refresh() {
+    m_cal1->setSelectedDate(m_window.startDate());
+    m_cal2->setSelectedDate(m_window.endDate());
+    m_edt1->setText(DateWindowDateText(m_window.startDate()));
+    m_edt2->setText(DateWindowDateText(m_window.endDate()));
+    for (int f = ItemDateWindow::SH; f <= ItemDateWindow::EM; ++f)
+        m_time[size_t(f)]->setText(twoDigits(m_window.time(ItemDateWindow::TimeField(f))));
+    m_checkBox1->setChecked(m_window.nonStop());
+    m_rg1->setItemIndex(m_window.nonStop() ? 1 : 0);
+}
+
+void TFDTsel::Button1Click() {
+    ItemEditor(m_model).applyDateWindow(m_slot, m_window);
+    accept();
+}
+
+} // namespace cross

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "schedules/ItemDateWindow.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+class QCalendarWidget;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace cross {
+
+class ProgramModel;
+class RadioGroup;
+class TimeField;
+
+// The date window of one item ("Date"): start calendar `cal1` and end
+// calendar `cal2` with their date fields `edt1`/`edt2`, the times `Edit1`
+// (start hour), `Edit2` (start minute), `Edit3` (end hour), `Edit4` (end
+// minute), the mode `rg1` (0 daily, 1 "NON-STOP") mirrored by the hidden
+// `CheckBox1`, "OK" (`Button1`) and "Cancel" (`Button2`). A view over
+// ItemDateWindow; "OK" stores the window in the program model and puts its
+// prefix in front of the item's caption.
+class TFDTsel : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFDTsel(ProgramModel& model, QWidget* parent = nullptr);
+
+    // The slot (item index) the next showing edits.
+    void setSlot(int slot) { m_slot = slot; }
+    int slot() const { return m_slot; }
+    const ItemDateWindow& window() const { return m_window; }
+    // Today's date, replaceable in tests.
+    void setToday(std::function<QDate()> today) { m_today = std::move(today); }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void build();
+    void refresh();
+    void setNonStop(bool on);
+    void Button1Click();
+
+    ProgramModel& m_model;
+    ItemDateWindow m_window;
+    int m_slot = 0;
+    std::function<QDate()> m_today;
+
+    QCalendarWidget* m_cal1 = nullptr;
+    QCalendarWidget* m_cal2 = nullptr;
+    QLineEdit* m_edt1 = nullptr;
+    QLineEdit* m_edt2 = nullptr;
+    std::array<TimeField*, 4> m_time{};
+    RadioGroup* m_rg1 = nullptr;
+    QCheckBox* m_checkBox1 = nullptr;
+    QPushButton* m_button1 = nullptr;
+    QPushButton* m_button2 = nullptr;
+};
+
+} // namespace cross

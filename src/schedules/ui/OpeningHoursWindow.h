@@ -1,0 +1,69 @@
+#pragma once
+
+#include "schedules/OpeningHours.h"
+#include "settings/ui/SendStepDialog.h"
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QPushButton;
+
+namespace cross {
+
+struct SendDatabase;
+class TimeField;
+
+// The opening-hours window "Heures d'ouverture": seven days of two periods
+// (`Edit1`..`Edit56`), the Non-Stop flags `CheckBox1`..`CheckBox7`, the
+// nightly switch-off `chk1` with `edt1`/`edt2` (switch-off) and
+// `rzdt1`/`rzdt2` (switch-on), "?" (`btn1`) and "Valider" (`Button9`).
+// A view over OpeningHoursForm; showing it reads the settings file.
+// "Valider" fills the send list's `Timeness`, `TimeStop` and `TimeStart`.
+class TtimeForm : public SendStepDialog {
+    Q_OBJECT
+  public:
+    explicit TtimeForm(SendDatabase& send, const QString& settingsPath, QWidget* parent = nullptr);
+    // Over the data folder's settings file.
+    explicit TtimeForm(SendDatabase& send, QWidget* parent = nullptr);
+
+    OpeningHoursForm& form() { return m_form; }
+    // `Writeini`: restores the window and the settings from a stored time
+    // string.
+    bool Writeini(const QString& timestring);
+    // `NormalTimeSnapshot`: the time string kept at the last close.
+    const QString& normalTimeSnapshot() const { return m_snapshot; }
+
+    // The message box of "?", replaceable where no user sits in front of it.
+    void setMessageSink(std::function<void(const QString&)> show) { m_show = std::move(show); }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool formClose() override;
+
+  private:
+    void build();
+    void refresh();
+    QWidget* period(int day, int period);
+    TimeField* pickerField(const QString& name, bool hours, std::function<void(int value)> apply);
+    void pickGrid(int number);
+    void moveFocusOn(int number);
+    void Button9Click();
+
+    SendDatabase& m_send;
+    OpeningHoursForm m_form;
+    QString m_snapshot;
+    std::function<void(const QString&)> m_show;
+
+    std::array<TimeField*, kOpeningFieldCount> m_edit{};
+    std::array<QCheckBox*, 7> m_nonStop{};
+    QCheckBox* m_chk1 = nullptr;
+    TimeField* m_edt1 = nullptr;
+    TimeField* m_edt2 = nullptr;
+    TimeField* m_rzdt1 = nullptr;
+    TimeField* m_rzdt2 = nullptr;
+    QPushButton* m_btn1 = nullptr;
+    QPushButton* m_button9 = nullptr;
+};
+
+} // namespace cross

@@ -1,0 +1,166 @@
+#include "schedules/ui/SpecialDaysWindow.h"
+
+#include "schedules/ui/PickerPopup.h"
+#include "schedules/ui/TimeField.h"
+#include "settings/DataFolder.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace cross {
+
+TnewTime::TnewTime(SendDatabase& send, const QString& settingsPath, QWidget* parent)
+    : SendStepDialog(parent), m_send(send), m_form(settingsPath) {
+    build();
+}
+
+TnewTime::TnewTime(SendDatabase& send, QWidget* parent)
+    : TnewTime(send, DataFolder::settingsFile(), parent) {}
+
+QWidget* TnewTime::point(int p) {
+    // A point: its date, then hour : minute.
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto* picker = new QDateEdit(box);
+    picker->setObjectName(QStringLiteral("DateTimePicker%1").arg(p));
+    picker->setDisplayFormat(QLatin1StringView(kSpecialDateFormat));
+    picker->setCalendarPopup(true);
+    // A date typed digit by digit counts once it is complete.
+    picker->setKeyboardTracking(false);
+    connect(picker, &QDateEdit::dateChanged, this, [this, p](const QDate& d) {
+        if (m_refreshing)
+            return;
+        m_form.model().setDate(p, d);
+        refresh();
+    });
+    m_pickers[size_t(p - 1)] = picker;
+    row->addWidget(picker);
+    row->addSpacing(6);
+    for (int n : {2 * p - 1, 2 * p}) {
+        auto* f = new TimeField(QStringLiteral("Edit%1").arg(n), box);
+        connect(f, &TimeField::pickRequested, this, [this, f, n] {
+            PickerPopup::open(f, QStringLiteral("PumuShow"),
+                              n % 2 == 1 ? SpecialDays::hourItems() : SpecialDays::minuteItems(),
+                              [this, n](const QString& text) {
+                                  m_form.model().pick(n, text.toInt());
+                                  refresh();
+                              });
+        });
+        m_edits[size_t(n - 1)] = f;
+        row->addWidget(f);
+        if (n % 2 == 1) {
+            auto* colon = new QLabel(QStringLiteral(":"), box);
+            row->addWidget(colon);
+        }
+    }
+    return box;
+}
+
+void TnewTime::build() {
+    setObjectName(QStringLiteral("newTime"));
+    setWindowTitle(QStringLiteral("Jours de garde"));
+    m_now = [] { return QDateTime::currentDateTime(); };
+    m_show = [this](const QString& text) { QMessageBox::information(this, QString(), text); };
+
+    auto* explain = new QLabel(
+        QStringLiteral("NON STOP : HEURE DE DEBUT PREMIER JOUR : HH:MM HEURE DE FIN DERNIER JOUR"),
+        this);
+    explain->setObjectName(QStringLiteral("Label1"));
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    auto* from = new QLabel(QStringLiteral("DEBUT"), this);
+    from->setObjectName(QStringLiteral("Label2"));
+    auto* to = new QLabel(QStringLiteral("FIN"), this);
+    to->setObjectName(QStringLiteral("Label3"));
+    grid->addWidget(from, 0, 1);
+    grid->addWidget(to, 0, 2);
+    for (int k = 1; k <= kSpecialPeriodCount; ++k) {
+        // The design gives the check boxes no caption; translations do.
+        auto* check = new QCheckBox(this);
+        check->setObjectName(QStringLiteral("chk%1").arg(k));
+        connect(check, &QCheckBox::clicked, this, [this, k](bool on) {
+            m_form.model().setChecked(k, on);
+            refresh();
+        });
+        m_checks[size_t(k - 1)] = check;
+        grid->addWidget(check, k, 0);
+        grid->addWidget(point(2 * k - 1), k, 1);
+        grid->addWidget(point(2 * k), k, 2);
+    }
+
+    m_button1 = new QPushButton(QStringLiteral("VALIDER"), this);
+    m_button1->setObjectName(QStringLiteral("Button1"));
+    m_button1->setAutoDefault(false);
+    connect(m_button1, &QPushButton::clicked, this, &TnewTime::Button1Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_button1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(explain);
+    layout->addSpacing(6);
+    layout->addLayout(grid);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    refresh();
+}
+
+void TnewTime::refresh() {
+    m_refreshing = true;
+    const SpecialDays& m = m_form.model();
+    for (int p = 1; p <= kSpecialPointCount; ++p) {
+        m_pickers[size_t(p - 1)]->setDate(m.date(p));
+        m_pickers[size_t(p - 1)]->setEnabled(m.pointEnabled(p));
+    }
+    for (int n = 1; n <= kSpecialEditCount; ++n) {
+        m_edits[size_t(n - 1)]->setText(m.edit(n));
+        m_edits[size_t(n - 1)]->setEnabled(m.pointEnabled((n + 1) / 2));
+    }
+    for (int k = 1; k <= kSpecialPeriodCount; ++k)
+        m_checks[size_t(k - 1)]->setChecked(m.checked(k));
+    m_refreshing = false;
+}
+
+void TnewTime::showEvent(QShowEvent* event) {
+    SendStepDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    const SpecialDaysResult r = m_form.FormShow(m_now());
+    refresh();
+    // The message box waits until the window is on the screen.
+    if (!r.ok)
+        QMetaObject::invokeMethod(
+            this, [this, message = r.message] { m_show(message); }, Qt::QueuedConnection);
+}
+
+SpecialDaysResult TnewTime::Writeini(const QString& timestring) {
+    const SpecialDaysResult r = m_form.Writeini(timestring);
+    refresh();
+    if (!r.ok)
+        m_show(r.message);
+    return r;
+}
+
+void TnewTime::Button1Click() {
+    m_form.Validate(m_send);
+    validate();
+}
+
+bool TnewTime::formClose() {
+    const SpecialDaysForm::Closed closed = m_form.FormClose();
+    m_snapshot = closed.SpecialTimeSnapshot;
+    return closed.cancelSend;
+}
+
+} // namespace cross

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "schedules/SpecialDays.h"
+#include "settings/ui/SendStepDialog.h"
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QDateEdit;
+class QPushButton;
+
+namespace cross {
+
+struct SendDatabase;
+class TimeField;
+
+// The special-days window of a duty program: three periods, each from a
+// start point to an end point. Point p has the date picker
+// `DateTimePicker<p>` ("dd-MM-yyyy") and the fields `Edit<2p-1>` (hour) and
+// `Edit<2p>` (minute); period k has the check box `chk<k>` that freezes it;
+// "VALIDER" is `Button1`. A view over SpecialDaysForm: every pick runs the
+// order cascade; "VALIDER" fills the send list's `Timeness` with the duty
+// data.
+class TnewTime : public SendStepDialog {
+    Q_OBJECT
+  public:
+    explicit TnewTime(SendDatabase& send, const QString& settingsPath, QWidget* parent = nullptr);
+    explicit TnewTime(SendDatabase& send, QWidget* parent = nullptr);
+
+    SpecialDaysForm& form() { return m_form; }
+    // `Writeini`: restores the window and the settings from a stored string;
+    // a string that does not parse shows its message.
+    SpecialDaysResult Writeini(const QString& timestring);
+    // `SpecialTimeSnapshot`: the string kept at the last close.
+    const QString& specialTimeSnapshot() const { return m_snapshot; }
+
+    // The clock the window compares stored dates with, and the message box
+    // for dates that do not parse; both replaceable in tests.
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+    void setMessageSink(std::function<void(const QString&)> show) { m_show = std::move(show); }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool formClose() override;
+
+  private:
+    void build();
+    void refresh();
+    QWidget* point(int p);
+    void Button1Click();
+
+    SendDatabase& m_send;
+    SpecialDaysForm m_form;
+    QString m_snapshot;
+    std::function<QDateTime()> m_now;
+    std::function<void(const QString&)> m_show;
+    bool m_refreshing = false;
+
+    std::array<QDateEdit*, kSpecialPointCount> m_pickers{};
+    std::array<TimeField*, kSpecialEditCount> m_edits{};
+    std::array<QCheckBox*, kSpecialPeriodCount> m_checks{};
+    QPushButton* m_button1 = nullptr;
+};
+
+} // namespace cross

@@ -1,0 +1,350 @@
+#include "settings/ui/PortWindow.h"
+
+#include "link/CommandCatalogue.h"
+#include "link/KnownDisplays.h"
+#include "link/PortSelection.h"
+#include "link/SignLink.h"
+#include "link/ui/StatusWindow.h"
+#include "settings/DataFolder.h"
+#include "settings/Localization.h"
+#include "settings/ui/RadioGroup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace cross {
+
+namespace {
+
+constexpr int kPortItems = 6;
+
+QPushButton* button(const char* name, const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* label(const char* name, const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+// A message of the display row: red, hidden until needed.
+QLabel* serialMessage(const char* name, const QString& text, QWidget* parent) {
+    QLabel* l = label(name, text, parent);
+    l->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
+    l->setWordWrap(true);
+    l->hide();
+    return l;
+}
+
+} // namespace
+
+PortWindowFiles PortWindowFiles::dataFolder() {
+    return {DataFolder::settingsFile(), KnownDisplaysFolder()};
+}
+
+Tsetform::Tsetform(SignLink& link, PortWindowFiles files, QWidget* parent)
+    : QDialog(parent), m_link(link), m_files(std::move(files)) {
+    build();
+    // Created once: the stored outline, style and addressed display.
+    m_stored = PortSettings::read(m_files.settings);
+}
+
+Tsetform::Tsetform(SignLink& link, QWidget* parent)
+    : Tsetform(link, PortWindowFiles::dataFolder(), parent) {}
+
+void Tsetform::build() {
+    setObjectName(QStringLiteral("setform"));
+    setWindowTitle(QStringLiteral("Port"));
+    m_listDevices = [] { return ListSerialDevices(); };
+    m_ask = [this](const QString& question) {
+        QMessageBox box(QMessageBox::Question, Messages::text("SystemMSG"), question,
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    };
+
+    // The port: numbered adapters, or in manual mode any device.
+    QStringList ports;
+    for (int i = 1; i <= kPortItems; ++i)
+        ports << QStringLiteral("Com%1").arg(i);
+    m_rdcom =
+        new RadioGroup(QStringLiteral("rdcom"), QStringLiteral("Port"), ports, kPortItems, this);
+    for (int i = 0; i < kPortItems; ++i)
+        m_rdcom->button(i)->setToolTip(NumberedDevice(i + 1));
+    m_checkBox1 = new QCheckBox(this);
+    m_checkBox1->setObjectName(QStringLiteral("CheckBox1"));
+    connect(m_checkBox1, &QCheckBox::clicked, this, &Tsetform::CheckBox1Click);
+    m_cbbDevice = new QComboBox(this);
+    m_cbbDevice->setObjectName(QStringLiteral("cbbDevice"));
+    m_cbbDevice->setEditable(true);
+    m_cbbDevice->setInsertPolicy(QComboBox::NoInsert);
+    m_cbbDevice->setMinimumContentsLength(28);
+    m_cbbDevice->lineEdit()->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
+    connect(m_cbbDevice, &QComboBox::activated, this, [this](int index) {
+        m_cbbDevice->setEditText(m_cbbDevice->itemData(index).toString());
+        deviceChosen();
+    });
+    connect(m_cbbDevice->lineEdit(), &QLineEdit::editingFinished, this, &Tsetform::deviceChosen);
+    auto* manual = new QHBoxLayout;
+    manual->addWidget(label("Label1", QStringLiteral("REGLAGE MANUEL:"), this));
+    manual->addWidget(m_checkBox1);
+    manual->addWidget(m_cbbDevice, 1);
+
+    // The displays the settings go to.
+    auto* displays = new QGroupBox(QStringLiteral("AFFICHEUR"), this);
+    displays->setObjectName(QStringLiteral("GroupBox1"));
+    m_cbb1 = new QComboBox(displays);
+    m_cbb1->setObjectName(QStringLiteral("cbb1"));
+    m_cbb1->setMinimumContentsLength(12);
+    m_btnRemove = button("btnRemove", QStringLiteral("OUBLIER"), displays);
+    connect(m_btnRemove, &QPushButton::clicked, this, &Tsetform::btnRemoveClick);
+    m_edtSerial = new QLineEdit(displays);
+    m_edtSerial->setObjectName(QStringLiteral("edtSerial"));
+    m_edtSerial->setMaxLength(16);
+    m_edtSerial->setPlaceholderText(QStringLiteral("LD010-0006"));
+    m_btnAdd = button("btnAdd", QStringLiteral("AJOUTER"), displays);
+    connect(m_btnAdd, &QPushButton::clicked, this, &Tsetform::btnAddClick);
+    connect(m_edtSerial, &QLineEdit::returnPressed, this, &Tsetform::btnAddClick);
+    m_badSerial = serialMessage(
+        "lblBadSerial",
+        QStringLiteral("Numéro de série invalide : deux lettres, trois chiffres, « - », quatre "
+                       "chiffres (LD010-0006)."),
+        displays);
+    m_knownSerial =
+        serialMessage("lblKnownSerial", QStringLiteral("Cet afficheur est déjà connu."), displays);
+    m_notWritten =
+        serialMessage("lblNotWritten",
+                      QStringLiteral("Le fichier de l'afficheur n'a pas pu être écrit."), displays);
+    // The question's text, kept in a hidden label so that it is translated
+    // with the window; %1 is the serial.
+    m_removeQuestion = label("lblRemove", QStringLiteral("Oublier l'afficheur %1 ?"), displays);
+    m_removeQuestion->hide();
+    auto* displayGrid = new QGridLayout(displays);
+    displayGrid->addWidget(m_cbb1, 0, 0);
+    displayGrid->addWidget(m_btnRemove, 0, 1);
+    displayGrid->addWidget(m_edtSerial, 1, 0);
+    displayGrid->addWidget(m_btnAdd, 1, 1);
+    displayGrid->addWidget(m_badSerial, 2, 0, 1, 2);
+    displayGrid->addWidget(m_knownSerial, 3, 0, 1, 2);
+    displayGrid->addWidget(m_notWritten, 4, 0, 1, 2);
+    displayGrid->setColumnStretch(0, 1);
+
+    // The hardware settings.
+    m_rg1 = new RadioGroup(QStringLiteral("rg1"), QString(),
+                           {QStringLiteral("BB1"), QStringLiteral("BB2")}, 2, this);
+    m_button1 = button("Button1", QStringLiteral("OK"), this);
+    connect(m_button1, &QPushButton::clicked, this, &Tsetform::Button1Click);
+    m_spinEdit1 = new QSpinBox(this);
+    m_spinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    m_spinEdit1->setRange(kCalibrationMin, kCalibrationMax);
+    m_spinEdit1->setValue(0);
+    m_button2 = button("Button2", QStringLiteral("℃"), this);
+    connect(m_button2, &QPushButton::clicked, this, &Tsetform::Button2Click);
+    m_rzbtbtn1 = button("rzbtbtn1", QStringLiteral("…"), this);
+    m_rzbtbtn1->setToolTip(QStringLiteral("DM13 / 595"));
+    m_rzbtbtn1->setFlat(true);
+    connect(m_rzbtbtn1, &QPushButton::clicked, this, [this] {
+        m_rgStyle->setVisible(!m_rgStyle->isVisible());
+        m_btn1->setVisible(m_rgStyle->isVisible());
+    });
+    m_rgStyle = new RadioGroup(QStringLiteral("rgStyle"), QString(),
+                               {QStringLiteral("DM13"), QStringLiteral("595")}, 2, this);
+    m_btn1 = button("btn1", QStringLiteral("OK"), this);
+    connect(m_btn1, &QPushButton::clicked, this, &Tsetform::btn1Click);
+
+    // Each setting on its row, its button at the right end.
+    auto* calibration = new QHBoxLayout;
+    calibration->addWidget(label("Label2", QStringLiteral("TEMPERATURE :"), this));
+    calibration->addWidget(m_spinEdit1);
+    auto* settings = new QGridLayout;
+    settings->addWidget(m_rg1, 0, 0);
+    settings->addWidget(m_button1, 0, 2);
+    settings->addLayout(calibration, 1, 0);
+    settings->addWidget(m_button2, 1, 2);
+    settings->addWidget(m_rgStyle, 2, 0);
+    settings->addWidget(m_btn1, 2, 2);
+    settings->addWidget(m_rzbtbtn1, 3, 2, Qt::AlignRight);
+    settings->setColumnStretch(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_rdcom);
+    layout->addLayout(manual);
+    layout->addWidget(displays);
+    layout->addLayout(settings);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_rgStyle->hide();
+    m_btn1->hide();
+}
+
+void Tsetform::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_rgStyle->hide();
+    m_btn1->hide();
+    const PortSelection& sel = m_link.selection();
+    // A port number without an item leaves the group without a choice.
+    m_rdcom->setItemIndex(sel.portNumber - 1);
+    m_rg1->setItemIndex(m_stored.Outline);
+    m_rgStyle->setItemIndex(m_stored.HardStyle);
+    fillDisplays(m_stored.HardSN);
+    m_checkBox1->setChecked(sel.manualMode);
+    fillDevices();
+    m_cbbDevice->setEditText(sel.manualDevice);
+    m_cbbDevice->setEnabled(sel.manualMode);
+    showSerialMessage(nullptr);
+}
+
+void Tsetform::fillDisplays(const QString& select) {
+    m_cbb1->clear();
+    // Every file, a malformed name included, so that it can be removed here.
+    for (const KnownDisplay& d : RebuildKnownDisplays(m_files.displays))
+        m_cbb1->addItem(d.serial);
+    m_cbb1->setCurrentIndex(m_cbb1->count() == 1 ? 0 : m_cbb1->findText(select));
+    m_btnRemove->setEnabled(m_cbb1->currentIndex() >= 0);
+}
+
+void Tsetform::fillDevices() {
+    const QString typed = m_cbbDevice->currentText();
+    m_cbbDevice->clear();
+    for (const SerialDeviceEntry& d : m_listDevices()) {
+        const QString text = d.description.isEmpty()
+                                 ? d.device
+                                 : QStringLiteral("%1  %2").arg(d.device, d.description);
+        m_cbbDevice->addItem(text, d.device);
+    }
+    m_cbbDevice->setEditText(typed);
+}
+
+void Tsetform::CheckBox1Click(bool on) {
+    m_link.selection().manualMode = on;
+    m_cbbDevice->setEnabled(on);
+    if (on)
+        fillDevices();
+}
+
+void Tsetform::deviceChosen() {
+    const QString device = m_cbbDevice->currentText().trimmed();
+    if (device == m_link.selection().manualDevice)
+        return;
+    m_link.selection().manualDevice = device;
+    PortSettings values = m_stored;
+    values.commdevice = device;
+    WritePortSettings(m_files.settings, values, CommDeviceKey);
+    m_stored = PortSettings::read(m_files.settings);
+}
+
+void Tsetform::showSerialMessage(QLabel* shown) {
+    for (QLabel* l : {m_badSerial, m_knownSerial, m_notWritten})
+        l->setVisible(l == shown);
+}
+
+void Tsetform::btnAddClick() {
+    const AddDisplayResult r = AddKnownDisplay(m_edtSerial->text(), m_files.displays);
+    switch (r.outcome) {
+    case AddDisplayOutcome::Added:
+        showSerialMessage(nullptr);
+        m_edtSerial->clear();
+        fillDisplays(r.serial);
+        emit displaysChanged();
+        return;
+    case AddDisplayOutcome::BadFormat:
+        showSerialMessage(m_badSerial);
+        return;
+    case AddDisplayOutcome::AlreadyKnown:
+        showSerialMessage(m_knownSerial);
+        fillDisplays(r.serial);
+        return;
+    case AddDisplayOutcome::WriteFailed:
+        showSerialMessage(m_notWritten);
+        return;
+    }
+}
+
+void Tsetform::btnRemoveClick() {
+    const QString serial = m_cbb1->currentText();
+    if (serial.isEmpty() || !m_ask(m_removeQuestion->text().arg(serial)))
+        return;
+    showSerialMessage(nullptr);
+    QString error;
+    if (!RemoveKnownDisplay(serial, &error, m_files.displays)) {
+        showSerialMessage(m_notWritten);
+        return;
+    }
+    fillDisplays(QString());
+    emit displaysChanged();
+}
+
+PortSettings Tsetform::taken() const {
+    PortSettings v = m_stored;
+    // No item chosen (a stored port above 6): the port number stays.
+    if (m_rdcom->itemIndex() >= 0)
+        v.commport = m_rdcom->itemIndex() + 1;
+    else
+        v.commport = m_link.selection().portNumber;
+    v.Outline = std::max(m_rg1->itemIndex(), 0);
+    v.regulateTem = m_spinEdit1->value();
+    v.HardStyle = std::max(m_rgStyle->itemIndex(), 0);
+    v.HardSN = m_cbb1->currentText();
+    return v;
+}
+
+void Tsetform::sendSetting(HardwareSetting setting, const QString& serial, int value) {
+    if (serial.isEmpty())
+        return;
+    if (m_status)
+        m_status->begin(Messages::text("Sending"));
+    SendHardwareSetting(m_link, setting, serial, value);
+    if (m_status)
+        m_status->setSendFinished(true);
+}
+
+void Tsetform::Button1Click() {
+    // One exchange at a time: a click during another one does nothing.
+    if (SignLink::exchangeRunning())
+        return;
+    const PortSettings v = taken();
+    WritePortSettings(m_files.settings, v, CommPortKey | OutlineKey | RegulateTemKey | HardSNKey);
+    m_stored = PortSettings::read(m_files.settings);
+    m_link.selection().portNumber = v.commport;
+    accept();
+    sendSetting(HardwareSetting::Outline, v.HardSN, v.Outline);
+}
+
+void Tsetform::Button2Click() {
+    if (SignLink::exchangeRunning())
+        return;
+    const PortSettings v = taken();
+    WritePortSettings(m_files.settings, v,
+                      CommPortKey | OutlineKey | RegulateTemKey | HardStyleKey | HardSNKey);
+    m_stored = PortSettings::read(m_files.settings);
+    m_link.selection().portNumber = v.commport;
+    sendSetting(HardwareSetting::Calibration, v.HardSN, v.regulateTem);
+}
+
+void Tsetform::btn1Click() {
+    if (SignLink::exchangeRunning())
+        return;
+    const PortSettings v = taken();
+    WritePortSettings(m_files.settings, v, HardStyleKey | HardSNKey);
+    m_stored = PortSettings::read(m_files.settings);
+    sendSetting(HardwareSetting::Style, v.HardSN, v.HardStyle);
+}
+
+} // namespace cross

@@ -1,0 +1,171 @@
+// The status window and the driver-problem window, driven by real exchanges
+// on a scripted line.
+#include "ScriptedLine.h"
+
+#include "link/CommandCatalogue.h"
+#include "link/DeviceAccess.h"
+#include "link/FrameCodec.h"
+#include "link/SignLink.h"
+#include "link/ui/LinkDemos.h"
+#include "link/ui/PortErrorWindow.h"
+#include "link/ui/StatusWindow.h"
+#include "settings/IniFile.h"
+#include "settings/Localization.h"
+#include "support/TempDataFolder.h"
+#include "support/WindowCheck.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace cross;
+using linktest::ScriptedLine;
+
+namespace {
+
+const QByteArray kSerial = QByteArrayLiteral("LD010-0006");
+
+template <typename T> T* child(QWidget* w, const QString& name) {
+    T* c = w->findChild<T*>(name);
+    EXPECT_NE(c, nullptr) << name.toStdString();
+    return c;
+}
+
+QStringList visiblePanels(QWidget* window) {
+    QStringList out;
+    for (int i = 1; i <= 4; ++i)
+        if (child<QWidget>(window, QStringLiteral("pnl%1").arg(i))->isVisibleTo(window))
+            out << QStringLiteral("pnl%1").arg(i);
+    return out;
+}
+
+class StatusWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Messages::load("FRANCAIS");
+        data.write("s.ini",
+                   "[Language]\nLanguage=ENGLISH\n[system]\nContactAddress=help@example.org\n");
+        status = std::make_unique<Tformerror>(data.path("s.ini"));
+        portErr = std::make_unique<TfrmPortErr>(data.path("s.ini"));
+        status->setPortErrorWindow(portErr.get());
+        PortSelection sel;
+        sel.manualMode = true;
+        sel.manualDevice = QStringLiteral("/dev/scripted");
+        link = std::make_unique<SignLink>(line, clock, sel, status.get());
+    }
+    QLabel* label1() { return child<QLabel>(status.get(), "Label1"); }
+    QColor colour() { return label1()->palette().color(QPalette::WindowText); }
+    QPushButton* button1() { return child<QPushButton>(status.get(), "Button1"); }
+    void answer(char byte) {
+        line.onWrite = [byte](ScriptedLine& l, const QByteArray& sent) {
+            if (sent.endsWith(kTransferTrailer))
+                l.answerIn(3, QByteArray(1, byte));
+        };
+    }
+
+    crosstest::TempDataFolder data;
+    FakeClockWaiter clock;
+    ScriptedLine line{clock};
+    std::unique_ptr<Tformerror> status;
+    std::unique_ptr<TfrmPortErr> portErr;
+    std::unique_ptr<SignLink> link;
+};
+
+TEST_F(StatusWindowTest, ButtonOnlyOnceTheSequenceAllowsClosing) {
+    status->begin("patientez svp...");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(status.get()));
+    EXPECT_TRUE(status->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(status->isModal());
+    EXPECT_EQ(label1()->text(), "patientez svp...");
+    EXPECT_EQ(colour(), QColor(0, 128, 0));
+    EXPECT_FALSE(button1()->isEnabled());
+    EXPECT_FALSE(status->close()); // refused while the sequence runs
+    QTest::keyClick(status.get(), Qt::Key_Escape);
+    EXPECT_TRUE(status->isVisible());
+
+    answer(char(kAckByte));
+    ASSERT_TRUE(link->AckExchange(OutlineFrame(kSerial, 1)).ok());
+    EXPECT_EQ(label1()->text(), Messages::text("SendingOk"));
+    EXPECT_EQ(child<QProgressBar>(status.get(), "ProgressBar1")->value(), 100);
+    EXPECT_FALSE(child<QWidget>(status.get(), "Panel1")->isVisible());
+
+    status->setSendFinished(true);
+    EXPECT_TRUE(button1()->isEnabled());
+    QTest::mouseClick(button1(), Qt::LeftButton);
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_FALSE(status->sendFinished()); // cleared for the next sequence
+}
+
+TEST_F(StatusWindowTest, ASilentSignShowsTheErrorInRedWithTheAdvice) {
+    status->begin(Messages::text("Sending"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(status.get()));
+    EXPECT_FALSE(link->AckExchange(OutlineFrame(kSerial, 1)).ok());
+    EXPECT_EQ(label1()->text(), Messages::text("AnswerError"));
+    EXPECT_EQ(colour(), QColor(255, 0, 0));
+    EXPECT_TRUE(child<QWidget>(status.get(), "Panel1")->isVisible());
+    EXPECT_EQ(visiblePanels(status.get()), QStringList{"pnl2"});
+    EXPECT_TRUE(child<QLabel>(status.get(), "lbl2")->text().contains("help@example.org"));
+
+    // Another language without a panel of its own shows all four.
+    data.write("s.ini", "[Language]\nLanguage=Chinese\n");
+    status->troubleshooting();
+    EXPECT_EQ(visiblePanels(status.get()), QStringList({"pnl1", "pnl2", "pnl3", "pnl4"}));
+    // The next sequence starts without advice.
+    status->begin(Messages::text("Sending"));
+    EXPECT_FALSE(child<QWidget>(status.get(), "Panel1")->isVisible());
+}
+
+TEST_F(StatusWindowTest, APortThatCannotBeOpenedBringsTheDriverWindow) {
+    line.refuseOpen = true;
+    portErr->setDiagnosis([](const QString& device) {
+        return DeviceDiagnosis{DeviceProblem::NoPermission, device, QStringLiteral("dialout")};
+    });
+    QSignalSpy faq(portErr.get(), &TfrmPortErr::faqRequested);
+    status->begin(Messages::text("Sending"));
+    EXPECT_EQ(link->AckExchange(OutlineFrame(kSerial, 1)).error, LinkError::PortNotOpened);
+    EXPECT_FALSE(status->isVisible());
+    ASSERT_TRUE(portErr->isVisible());
+    EXPECT_TRUE(portErr->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(visiblePanels(portErr.get()), QStringList{"pnl2"});
+    auto* rights = child<QLabel>(portErr.get(), "lblRights2");
+    EXPECT_TRUE(rights->isVisible());
+    EXPECT_TRUE(rights->text().contains("\"dialout\""));
+    EXPECT_TRUE(rights->text().contains("/dev/scripted"));
+
+    // The link word runs the FAQ command.
+    auto* link2 = child<QLabel>(portErr.get(), "lblLink2");
+    EXPECT_TRUE(link2->text().contains(">here</a>"));
+    emit link2->linkActivated(QStringLiteral("faq"));
+    EXPECT_EQ(faq.count(), 1);
+
+    // A device that is not there gets no rights hint.
+    portErr->setDiagnosis(&DiagnoseDevice);
+    portErr->showFor(data.path("no-such-device"), QString());
+    EXPECT_FALSE(rights->isVisible());
+}
+
+TEST(DeviceAccess, TellsAMissingDeviceFromOneWithoutRights) {
+    crosstest::TempDataFolder data;
+    EXPECT_EQ(DiagnoseDevice(data.path("ttyUSB7")).problem, DeviceProblem::Missing);
+    EXPECT_EQ(DiagnoseDevice(QString()).problem, DeviceProblem::Missing);
+    data.write("tty", "");
+    const DeviceDiagnosis open = DiagnoseDevice(data.path("tty"));
+    EXPECT_EQ(open.problem, DeviceProblem::Unknown);
+    EXPECT_FALSE(open.group.isEmpty());
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may open any file; the rights check needs another user";
+    QFile::setPermissions(data.path("tty"), QFileDevice::Permissions());
+    EXPECT_EQ(DiagnoseDevice(data.path("tty")).problem, DeviceProblem::NoPermission);
+}
+
+TEST(LinkWindowsLook, DemosShowEveryTextInFull) {
+    crosstest::TempDataFolder data;
+    crosstest::expectDemosLookRight({{"formerror", DemoFormerror}, {"frmPortErr", DemoPortErr}});
+}
+
+} // namespace
