@@ -37,31 +37,4 @@ struct TheAnimationData {
 // code 3, pause code 5, moving.
 TheAnimationData AllAnimationsData(int count);
 
-// The kinds of element the preview plays.
-enum TLedProgram : int32_t {
-    mbAnimination = 0,
-    mbtime = 1,
-    mbdate = 2,
-    mbtemp = 3,
-    mbtext = 4,
-    mbtext2 = 5,
-};
-
-// The element the on-screen preview is playing.
-struct LedStruct {
-    int32_t style = 0; // effect type; -1 for the still clock of entry mode 16
-    QString content;
-    int32_t fontsize = 0;
-    QString Fontname = QStringLiteral("Arial");
-    bool iscross = false;
-    bool isstatic = false;
-    int32_t speed = 0;
-    int32_t timestay = 0;
-    uint8_t ismid = 0;
-    uint8_t isconstfont = 0;
-    TLedProgram isprogram = mbAnimination;
-    int32_t x = 0; // first and last column of the clock's one-character window
-    int32_t y = 0;
-};
-
 } // namespace cross

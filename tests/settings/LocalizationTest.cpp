@@ -1,12 +1,14 @@
-#include "settings/IniFile.h"
 #include "settings/Localization.h"
+#include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
 #include "settings/ui/WindowTranslator.h"
 #include "support/TempDataFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -17,12 +19,14 @@ using crosstest::TempDataFolder;
 TEST(Localization, MessagesComeFromTheLanguageWithFrenchFallback) {
     TempDataFolder dir;
     Messages::clear();
-    dir.write("language/KLINGON.ini", "[Message]\nSendingOk=Qapla'\n[NewMessage]\nHISTORYNAME=pong\n");
+    dir.write("language/KLINGON.ini",
+              "[Message]\nSendingOk=Qapla'\n[NewMessage]\nHISTORYNAME=pong\n");
     Messages::load("KLINGON");
     EXPECT_EQ(Messages::text("SendingOk"), "Qapla'");
     EXPECT_EQ(Messages::text("HISTORYNAME"), "pong");
     // Missing from KLINGON: the shipped French text, never an empty question.
-    EXPECT_EQ(Messages::text("DeleteALL"), QStringLiteral("Effacer tous les éléments du programme ?"));
+    EXPECT_EQ(Messages::text("DeleteALL"),
+              QStringLiteral("Effacer tous les éléments du programme ?"));
 
     // No file for the language at all (the default "Chinese").
     Messages::clear();
@@ -108,6 +112,24 @@ TEST(WindowTranslator, TranslatesByObjectNamesIgnoringCase) {
     EXPECT_EQ(w.combo->itemText(1), "Tuesday");
     EXPECT_EQ(w.label->text(), "Heure");
     EXPECT_EQ(w.check->text(), "Coupure");
+}
+
+TEST(WindowTranslator, OwnedDialogsKeepTheirOwnKeysAndMenusBelongToTheWindow) {
+    SmallWindow w;
+    QDialog dialog(&w.window);
+    dialog.setObjectName("nameForm");
+    auto* dialogButton = new QPushButton("Valider", &dialog);
+    dialogButton->setObjectName("Button9");
+    QMenu menu(&w.window);
+    QAction* action = menu.addAction("Heure");
+    action->setObjectName("TimeMenu");
+    const IniDocument file = IniDocument::fromText("[Translations]\n"
+                                                   "timeForm.Button9.Caption=OK\n"
+                                                   "timeForm.TimeMenu.Caption=Set time\n");
+    translateWindow(&w.window, file);
+    EXPECT_EQ(w.button->text(), "OK");
+    EXPECT_EQ(dialogButton->text(), "Valider");
+    EXPECT_EQ(action->text(), "Set time");
 }
 
 TEST(WindowTranslator, TemplateExportWritesWindowTextsAndMessages) {

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPalette>
 #include <QRadioButton>
 #include <QToolButton>
@@ -79,10 +80,23 @@ std::optional<ItemSlot> itemsOf(QObject* o) {
     return std::nullopt;
 }
 
+// Whether a control is part of `window` itself rather than of a dialog the
+// window owns (which has keys of its own). Menus are windows of their own
+// but belong to the window that holds them.
+bool belongsTo(QObject* control, QWidget* window) {
+    for (QObject* o = control; o; o = o->parent()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !qobject_cast<QMenu*>(w))
+            return w->window() == window;
+    }
+    return false;
+}
+
 template <typename Fn> void forEachControl(QWidget* window, Fn fn) {
     const QList<QObject*> children = window->findChildren<QObject*>();
     for (QObject* child : children)
-        if (!child->objectName().isEmpty() && !child->objectName().startsWith(QLatin1String("qt_")))
+        if (!child->objectName().isEmpty() &&
+            !child->objectName().startsWith(QLatin1String("qt_")) && belongsTo(child, window))
             fn(child, window->objectName() + QLatin1Char('.') + child->objectName());
 }
 
@@ -103,13 +117,13 @@ void translateWindow(QWidget* window, const IniDocument& file) {
     forEachControl(window, [&file](QObject* control, const QString& prefix) {
         if (auto items = itemsOf(control)) {
             for (int i = 0; i < items->count; ++i)
-                items->set(i, file.readString(kSection, prefix + QStringLiteral(".Items.") +
-                                                            QString::number(i),
-                                              items->get(i)));
+                items->set(i, file.readString(
+                                  kSection, prefix + QStringLiteral(".Items.") + QString::number(i),
+                                  items->get(i)));
         }
         for (const TextSlot& slot : slotsOf(control))
-            slot.set(file.readString(kSection, prefix + QLatin1Char('.') + slot.suffix,
-                                     slot.get()));
+            slot.set(
+                file.readString(kSection, prefix + QLatin1Char('.') + slot.suffix, slot.get()));
     });
 }
 
@@ -121,8 +135,8 @@ QList<QPair<QString, QString>> collectWindowTexts(QWidget* window) {
     forEachControl(window, [&out](QObject* control, const QString& prefix) {
         if (auto items = itemsOf(control))
             for (int i = 0; i < items->count; ++i)
-                out.append({prefix + QStringLiteral(".Items.") + QString::number(i),
-                            items->get(i)});
+                out.append(
+                    {prefix + QStringLiteral(".Items.") + QString::number(i), items->get(i)});
         for (const TextSlot& slot : slotsOf(control))
             out.append({prefix + QLatin1Char('.') + slot.suffix, slot.get()});
     });
