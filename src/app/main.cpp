@@ -5,6 +5,7 @@
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
 #include "settings/SettingsKeys.h"
+#include "shell/RuntimeFolder.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -13,16 +14,23 @@
 #include <QMessageBox>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("crossdesk"));
-
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                      QStringLiteral("Folder of everything the program keeps."),
                                      QStringLiteral("DIR"));
     parser.addOption(dataDir);
-    parser.process(app);
+    {
+        // The command line is read before any window system is touched, so
+        // --help and a wrong option are answered without a display.
+        QCoreApplication reader(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("crossdesk"));
+        parser.process(reader);
+    }
+
+    cross::providePrivateRuntimeFolder();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("crossdesk"));
 
     const QString folder =
         cross::DataFolder::resolve(parser.value(dataDir), QApplication::applicationDirPath());

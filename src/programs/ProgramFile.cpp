@@ -571,13 +571,13 @@ bool WriteBackProgramBright(const ProgramModel& model, const LoadResult& loaded,
     if (!loaded.loaded)
         return false;
     const BrightnessKeys keys = brightnessKeys(model.DutyMode);
-    const QFileInfo info(settingsPath);
-    if (info.exists() && !info.isWritable())
-        return false;
-    IniDocument ini = IniDocument::load(settingsPath);
-    ini.writeInteger(QStringLiteral("bright"), keys.mode, loaded.Bright / 16);
-    ini.writeInteger(QStringLiteral("bright"), keys.level, loaded.Bright % 16);
-    return ini.save(settingsPath);
+    return updateIniFile(
+               settingsPath,
+               [&](IniDocument& ini) {
+                   ini.writeInteger(QStringLiteral("bright"), keys.mode, loaded.Bright / 16);
+                   ini.writeInteger(QStringLiteral("bright"), keys.level, loaded.Bright % 16);
+               })
+        .ok;
 }
 
 } // namespace cross
