@@ -54,10 +54,6 @@ struct Entry {
 };
 std::optional<Entry> findEntry(Context& c, HistoryDatabase& db, int* exit) {
     *exit = ExitUsage;
-    if (c.args.positional.size() != 1) {
-        c.usage(QStringLiteral("expected one entry number"));
-        return std::nullopt;
-    }
     bool ok = false;
     const qint64 id = c.args.positional[0].toLongLong(&ok);
     if (!ok || id < 1) {
@@ -81,8 +77,6 @@ QJsonObject rowJson(const HistoryListRow& row) {
 }
 
 int listHistory(Context& c) {
-    if (!c.args.positional.isEmpty())
-        return c.usage(QStringLiteral("expected no arguments"));
     bool ok = true;
     const int limit =
         c.args.value(QStringLiteral("limit"), QString::number(kDefaultListLimit)).toInt(&ok);
@@ -228,8 +222,6 @@ int restoreHistory(Context& c) {
 }
 
 int clearHistory(Context& c) {
-    if (!c.args.positional.isEmpty())
-        return c.usage(QStringLiteral("expected no arguments"));
     HistoryDatabase db;
     const HistoryResult r = db.ClearHistory();
     if (!r.ok())
@@ -249,14 +241,18 @@ const Register historyShow({{"history", "show"},
                             "ID [--json]",
                             "Print one recorded send with its displays, settings and snapshot.",
                             {{"json", "", "print the entry as JSON"}},
-                            showHistory});
+                            showHistory,
+                            false,
+                            {1, 1}});
 
 const Register historyRestore({{"history", "restore"},
                                "ID",
                                "Put a recorded send's settings and program back into the data "
                                "folder, as the history window does.",
                                {},
-                               restoreHistory});
+                               restoreHistory,
+                               false,
+                               {1, 1}});
 
 const Register historyClear({{"history", "clear"},
                              "",

@@ -364,18 +364,13 @@ int syncCommand(Context& c) {
         [&](const QByteArray& serial) { return SyncFrame(serial, *master); }, false);
 }
 
-// Version queries address GB2 and GB3 signs by the model they run.
-QByteArray versionAddress(QByteArray serial) {
-    return serial.replace("GB2", "GB0").replace("GB3", "GB1");
-}
-
 int versionCommand(Context& c) {
     Session s(c);
     if (!s.prepare(true))
         return s.exitCode();
     for (const QByteArray& serial : s.serials()) {
         const LinkResult r =
-            s.link().ServiceExchange(VersionQueryFrame(versionAddress(serial)), svc::Version);
+            s.link().ServiceExchange(VersionQueryFrame(ServiceAddress(serial)), svc::Version);
         s.report(QString::fromLatin1(serial), QStringLiteral("version"), r,
                  r.version.value_or(QString()));
     }

@@ -4,7 +4,6 @@
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
 #include "schedules/OpeningHours.h"
-#include "schedules/ScheduleSettings.h"
 #include "schedules/SpecialDays.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
@@ -51,11 +50,12 @@ class Restorer {
         m_entry.Bright = level;
         m_entry.BrightAuto = mode;
         const BrightnessKeys keys = brightnessKeys(int(program));
-        IniDocument ini = IniDocument::load(m_target.settingsPath);
-        ini.writeInteger(qs(kBright), keys.mode, mode);
-        ini.writeInteger(qs(kBright), keys.level, level);
-        if (!saveScheduleSettings(ini, m_target.settingsPath))
-            skip(QStringLiteral("brightness"), cannotWriteSettings());
+        const IniUpdate written = updateIniFile(m_target.settingsPath, [&](IniDocument& ini) {
+            ini.writeInteger(qs(kBright), keys.mode, mode);
+            ini.writeInteger(qs(kBright), keys.level, level);
+        });
+        if (!written.ok)
+            skip(QStringLiteral("brightness"), written.error);
     }
 
     void openingHours() {
