@@ -56,6 +56,28 @@ void BM_RenderTenModelsWithFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderTenModelsWithFiles)->Unit(benchmark::kMillisecond);
 
+// What the editor does for a text of any length: all ten models, cuts
+// included. The sign shows at most 1080 pixels, so the cost must follow that
+// limit, not the length of the text (target: under 50 ms).
+void BM_RenderTextOfLength(benchmark::State& state) {
+    const QString words = QStringLiteral("Pharmacie de garde ouverte jour et nuit ");
+    const QString text =
+        words.repeated(int(state.range(0) / words.size()) + 1).left(state.range(0));
+    PreviewItem item;
+    item.dirstr = tempDir().filePath(QStringLiteral("Long_1_1.bmp"));
+    int edit = 0;
+    for (auto _ : state) {
+        // A fresh edit each time (the renderer keeps the last text's pictures).
+        const TextRenderRun run =
+            renderTextItem(item, text.left(text.size() - (edit++ % 2)), {}, 1080);
+        if (!run.error.isEmpty() || run.files.size() != 10)
+            state.SkipWithError("not every model was written");
+        state.counters["kept"] = double(run.text.size());
+    }
+    state.counters["chars"] = double(text.size());
+}
+BENCHMARK(BM_RenderTextOfLength)->Arg(200)->Arg(8000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The drawing alone: one drawText per model into a ready image.
 void BM_TenBareDrawTextCalls(benchmark::State& state) {
     QList<QImage> images;

@@ -7,6 +7,7 @@
 #include "render/SampleAnimations.h"
 #include "settings/DataFolder.h"
 #include "settings/Localization.h"
+#include "shell/RuntimeFolder.h"
 #include "shell/ShellFiles.h"
 #include "shell/SingleInstance.h"
 #include "shell/ui/DesktopWindows.h"
@@ -28,11 +29,6 @@ constexpr int kSplashMs = 3500;
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("crossdesk"));
-    QApplication::setApplicationVersion(QStringLiteral(CROSSDESK_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("crossdesk"));
-
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addVersionOption();
@@ -51,7 +47,20 @@ int main(int argc, char** argv) {
     parser.addPositionalArgument(QStringLiteral("FILE.png"),
                                  QStringLiteral("The screenshot's file."),
                                  QStringLiteral("[FILE.png]"));
-    parser.process(app);
+    {
+        // The command line is read before any window system is touched, so
+        // --help and a wrong option are answered without a display.
+        QCoreApplication reader(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("crossdesk"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(CROSSDESK_VERSION));
+        parser.process(reader);
+    }
+
+    cross::providePrivateRuntimeFolder();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("crossdesk"));
+    QApplication::setApplicationVersion(QStringLiteral(CROSSDESK_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("crossdesk"));
 
     if (parser.isSet(screenshot)) {
         if (parser.positionalArguments().size() != 1) {

@@ -4,7 +4,6 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
 
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <algorithm>
 
@@ -38,15 +37,6 @@ inline constexpr int kLevelCount = 3;
 
 bool isDuty(int dutyMode) {
     return dutyMode != 0;
-}
-
-// A settings file without write permission is left as it is, as single-key
-// writes do.
-bool saveSettings(const IniDocument& ini, const QString& path) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isWritable())
-        return false;
-    return ini.save(path);
 }
 
 } // namespace
@@ -173,11 +163,10 @@ void BrightnessChooser::ChooseButton(int index, SendDatabase& send) {
 
 bool BrightnessChooser::Ok(SendDatabase& send) {
     m_notValidated = false;
-    IniDocument ini = IniDocument::load(m_path);
-    m_form.Save(ini);
-    const bool saved = saveSettings(ini, m_path);
+    const IniUpdate written = updateIniFile(m_path, [&](IniDocument& ini) { m_form.Save(ini); });
+    const bool saved = written.ok;
     if (!saved)
-        qCWarning(lcBrightness) << "cannot write" << m_path;
+        qCWarning(lcBrightness) << written.error;
     reload();
     send.Brightness =
         BrightnessBytes(BrightnessIndex(m_form.mode(), m_form.level()), m_form.dutyMode());
@@ -194,12 +183,14 @@ bool BrightnessChooser::FormClose() {
 }
 
 bool QuickBrightnessButton(int index, int dutyMode, const QString& settingsPath) {
-    IniDocument ini = IniDocument::load(settingsPath);
-    BrightnessForm form(dutyMode);
-    form.Load(ini);
-    selectIndex(form, std::clamp(index, 0, kLevelCount));
-    form.Save(ini);
-    return saveSettings(ini, settingsPath);
+    return updateIniFile(settingsPath,
+                         [&](IniDocument& ini) {
+                             BrightnessForm form(dutyMode);
+                             form.Load(ini);
+                             selectIndex(form, std::clamp(index, 0, kLevelCount));
+                             form.Save(ini);
+                         })
+        .ok;
 }
 
 } // namespace cross

@@ -2,6 +2,8 @@
 
 #include "link/Serial.h"
 
+#include <algorithm>
+
 namespace cross::cli {
 
 QString Args::value(const QString& name, const QString& def) const {
@@ -16,15 +18,14 @@ QStringList Args::all(const QString& name) const {
 }
 
 int Context::usage(const QString& reason) {
-    err << "crossctl " << command.words.join(QLatin1Char(' ')) << ": " << reason << "\n";
-    err << "usage: crossctl " << command.words.join(QLatin1Char(' ')) << ' ' << command.arguments
-        << "\n";
+    err << commandName(command) << ": " << reason << "\n";
+    err << "usage: " << commandName(command) << ' ' << command.arguments << "\n";
     err.flush();
     return ExitUsage;
 }
 
 int Context::fail(const QString& reason) {
-    err << "crossctl " << command.words.join(QLatin1Char(' ')) << ": " << reason << "\n";
+    err << commandName(command) << ": " << reason << "\n";
     err.flush();
     return ExitFailed;
 }
@@ -34,6 +35,120 @@ QList<Command>& registry() {
     static QList<Command> commands;
     return commands;
 }
+
+QString quoted(const QStringList& words) {
+    QStringList q;
+    for (const QString& w : words)
+        q << QLatin1Char('"') + w + QLatin1Char('"');
+    return q.join(QLatin1Char(' '));
+}
+
+const OptionSpec* findOption(const QList<OptionSpec>& options, const QString& name) {
+    for (const OptionSpec& o : options)
+        if (o.name == name)
+            return &o;
+    return nullptr;
+}
+
+// Reads the option at tokens[*at] (and its value) into `into`, leaving *at
+// on the last token used. Returns what is wrong, or an empty text.
+QString readOption(const QStringList& tokens, qsizetype* at, const QList<OptionSpec>& known,
+                   Args* into, const QString& kind) {
+    QString name = tokens[*at].mid(2);
+    std::optional<QString> inlineValue;
+    if (const qsizetype eq = name.indexOf(QLatin1Char('=')); eq > 0) {
+        inlineValue = name.mid(eq + 1);
+        name = name.left(eq);
+    }
+    const OptionSpec* option = findOption(known, name);
+    if (!option)
+        return QStringLiteral("unknown %1 --%2").arg(kind, name);
+    if (option->valueName.isEmpty()) {
+        if (inlineValue)
+            return QStringLiteral("--%1 takes no value").arg(name);
+        into->flags << name;
+        return QString();
+    }
+    if (inlineValue) {
+        into->values.insert(name, *inlineValue);
+    } else if (*at + 1 < tokens.size()) {
+        into->values.insert(name, tokens[++*at]);
+    } else {
+        return QStringLiteral("--%1 needs %2").arg(name, option->valueName);
+    }
+    return QString();
+}
+
+// The words that follow `group` in some command, sorted, without repeats.
+QStringList nextWords(const QStringList& group, const QList<Command>& commands) {
+    QStringList words;
+    for (const Command& c : commands)
+        if (c.words.size() > group.size() &&
+            std::equal(group.begin(), group.end(), c.words.begin()) &&
+            !words.contains(c.words[group.size()]))
+            words << c.words[group.size()];
+    words.sort();
+    return words;
+}
+
+// Why no command matches: names only the word that is wrong.
+QString unknownCommand(const QStringList& words, const QList<Command>& commands) {
+    qsizetype known = 0;
+    while (known < words.size() && !nextWords(words.mid(0, known + 1), commands).isEmpty())
+        ++known;
+    if (known == 0)
+        return QStringLiteral("unknown command \"%1\"; see crossctl --help").arg(words.first());
+    const QStringList group = words.mid(0, known);
+    const QString choices = nextWords(group, commands).join(QStringLiteral(", "));
+    if (known == words.size() || words[known].startsWith(QLatin1Char('-')))
+        return QStringLiteral("missing sub-command after \"%1\"; one of: %2")
+            .arg(group.join(QLatin1Char(' ')), choices);
+    return QStringLiteral("unknown sub-command \"%1\" of \"%2\"; one of: %3")
+        .arg(words[known], group.join(QLatin1Char(' ')), choices);
+}
+
+// The command whose words match the most leading arguments.
+const Command* findCommand(const QStringList& args, const QList<Command>& commands,
+                           qsizetype* consumed) {
+    const Command* best = nullptr;
+    *consumed = 0;
+    for (const Command& c : commands) {
+        if (c.words.size() > args.size() || c.words.size() <= *consumed)
+            continue;
+        if (std::equal(c.words.begin(), c.words.end(), args.begin())) {
+            best = &c;
+            *consumed = c.words.size();
+        }
+    }
+    return best;
+}
+
+// Refuses positional arguments the command does not take.
+QString checkArity(const Command& command, const Args& args, bool optionsEnded,
+                   const QList<Command>& commands) {
+    const qsizetype n = args.positional.size();
+    const Arity a = command.arity;
+    if (a.max != kUnbounded && n > a.max) {
+        const QStringList extra = args.positional.mid(a.max);
+        QString error = QStringLiteral("unexpected argument%1 %2")
+                            .arg(extra.size() > 1 ? QStringLiteral("s") : QString(), quoted(extra));
+        const bool optionLike = std::any_of(extra.begin(), extra.end(), [](const QString& w) {
+            return w.startsWith(QLatin1String("--"));
+        });
+        if (optionsEnded && optionLike)
+            error += QStringLiteral(" (after \"--\" every word is an argument, options too)");
+        const QStringList sub = nextWords(command.words, commands);
+        if (!sub.isEmpty())
+            error += QStringLiteral("; sub-commands of \"%1\": %2")
+                         .arg(command.words.join(QLatin1Char(' ')), sub.join(QStringLiteral(", ")));
+        return error;
+    }
+    if (n < a.min)
+        return QStringLiteral("missing argument%1; expected %2")
+            .arg(a.min - n > 1 ? QStringLiteral("s") : QString(), command.arguments);
+    return QString();
+}
+
 } // namespace
 
 void Registry::add(Command command) {
@@ -42,6 +157,113 @@ void Registry::add(Command command) {
 
 const QList<Command>& Registry::all() {
     return registry();
+}
+
+const QList<OptionSpec>& globalOptions() {
+    static const QList<OptionSpec> options{
+        {"data-dir", "DIR", "folder of everything the program keeps"},
+        {"help", "", "this text; COMMAND --help for a command"},
+    };
+    return options;
+}
+
+QString commandName(const Command& command) {
+    return QStringLiteral("crossctl ") + command.words.join(QLatin1Char(' '));
+}
+
+Invocation parseCommandLine(const QStringList& arguments, const QList<Command>& commands) {
+    Invocation inv;
+    qsizetype i = 0;
+    for (; i < arguments.size() && arguments[i].startsWith(QLatin1String("--")); ++i) {
+        if (arguments[i] == QLatin1String("--help")) {
+            inv.action = Invocation::Action::Overview;
+            return inv;
+        }
+        inv.error = readOption(arguments, &i, globalOptions(), &inv.globals,
+                               QStringLiteral("global option"));
+        if (!inv.error.isEmpty())
+            return inv;
+    }
+    for (const OptionSpec& o : globalOptions()) {
+        if (!o.valueName.isEmpty() && inv.globals.values.contains(o.name) &&
+            inv.globals.value(o.name).isEmpty()) {
+            inv.error = QStringLiteral("--%1 needs %2, not an empty text").arg(o.name, o.valueName);
+            return inv;
+        }
+    }
+    const QStringList rest = arguments.mid(i);
+    if (rest.isEmpty()) {
+        inv.error = QStringLiteral("missing command; see crossctl --help");
+        return inv;
+    }
+    qsizetype consumed = 0;
+    inv.command = findCommand(rest, commands, &consumed);
+    if (!inv.command) {
+        inv.error = unknownCommand(rest, commands);
+        return inv;
+    }
+    const QStringList tokens = rest.mid(consumed);
+    const qsizetype end = tokens.indexOf(QStringLiteral("--"));
+    if (tokens.mid(0, end).contains(QStringLiteral("--help"))) {
+        inv.action = Invocation::Action::Help;
+        return inv;
+    }
+    bool optionsEnded = false;
+    for (qsizetype j = 0; j < tokens.size(); ++j) {
+        const QString& a = tokens[j];
+        if (!optionsEnded && a == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (optionsEnded || !a.startsWith(QLatin1String("--"))) {
+            inv.args.positional << a;
+        } else {
+            inv.error =
+                readOption(tokens, &j, inv.command->options, &inv.args, QStringLiteral("option"));
+            if (!inv.error.isEmpty())
+                return inv;
+        }
+    }
+    inv.error = checkArity(*inv.command, inv.args, optionsEnded, commands);
+    if (inv.error.isEmpty())
+        inv.action = Invocation::Action::Run;
+    return inv;
+}
+
+QString overviewText(const QList<Command>& commands) {
+    QString text = QStringLiteral("usage: crossctl [GLOBAL OPTIONS] COMMAND [ARGS] [OPTIONS]\n\n"
+                                  "Global options (before the command):\n");
+    for (const OptionSpec& o : globalOptions()) {
+        QString head = QStringLiteral("--") + o.name;
+        if (!o.valueName.isEmpty())
+            head += QLatin1Char(' ') + o.valueName;
+        text += QStringLiteral("  %1 %2\n").arg(head.leftJustified(16), o.help);
+    }
+    text += QStringLiteral("\nCommands:\n");
+    QList<Command> sorted = commands;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Command& a, const Command& b) { return a.words < b.words; });
+    for (const Command& c : sorted)
+        text +=
+            QStringLiteral("  %1\n      %2\n")
+                .arg((c.words.join(QLatin1Char(' ')) + QLatin1Char(' ') + c.arguments).trimmed(),
+                     c.summary);
+    return text;
+}
+
+QString helpText(const Command& c) {
+    QString text =
+        QStringLiteral("usage: %1 %2\n\n%3\n").arg(commandName(c), c.arguments, c.summary);
+    if (!c.options.isEmpty()) {
+        text += QStringLiteral("\nOptions:\n");
+        for (const OptionSpec& o : c.options) {
+            QString head = QStringLiteral("--") + o.name;
+            if (!o.valueName.isEmpty())
+                head += QLatin1Char(' ') + o.valueName;
+            text += QStringLiteral("  %1 %2\n").arg(head.leftJustified(22), o.help);
+        }
+    }
+    if (!c.details.isEmpty())
+        text += QLatin1Char('\n') + c.details + QLatin1Char('\n');
+    return text;
 }
 
 std::optional<QByteArray> parseHex(const QString& text, QString* error) {

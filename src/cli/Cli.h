@@ -21,7 +21,7 @@ struct OptionSpec {
 
 // What a command receives: its positional arguments and its options.
 class Args {
-public:
+  public:
     QStringList positional;
     QMultiHash<QString, QString> values; // option name -> each value given
     QStringList flags;
@@ -34,6 +34,14 @@ public:
 struct Context;
 using Handler = std::function<int(Context&)>;
 
+// How many positional arguments a command takes; the parser refuses the
+// rest before the command runs, so a typo never reaches the sign.
+inline constexpr int kUnbounded = -1;
+struct Arity {
+    int min = 0;
+    int max = 0; // kUnbounded: any number
+};
+
 struct Command {
     QStringList words; // e.g. {"frame", "service"}
     QString arguments; // usage text after the words
@@ -41,6 +49,8 @@ struct Command {
     QList<OptionSpec> options;
     Handler run;
     bool draws = false; // needs a QGuiApplication
+    Arity arity{};
+    QString details{}; // further help text, printed after the options
 };
 
 struct Context {
@@ -57,7 +67,7 @@ struct Context {
 
 // Commands register themselves from their own files.
 class Registry {
-public:
+  public:
     static void add(Command command);
     static const QList<Command>& all();
 };
@@ -65,6 +75,32 @@ public:
 struct Register {
     explicit Register(Command command) { Registry::add(std::move(command)); }
 };
+
+// The options that stand before the command.
+const QList<OptionSpec>& globalOptions();
+
+// What a command line asks for.
+struct Invocation {
+    enum class Action {
+        Run,      // run `command` with `args`
+        Overview, // print the list of commands
+        Help,     // print the help of `command`
+        Usage,    // refuse: `error` says why (`command` when one was recognised)
+    };
+    Action action = Action::Usage;
+    const Command* command = nullptr;
+    Args globals; // the global options given
+    Args args;
+    QString error;
+};
+
+// Parses the arguments after the program name against the commands.
+Invocation parseCommandLine(const QStringList& arguments, const QList<Command>& commands);
+
+QString overviewText(const QList<Command>& commands);
+QString helpText(const Command& command);
+// "crossctl WORDS" of a command, the prefix of its messages.
+QString commandName(const Command& command);
 
 // Hex input: pairs of hex digits, blanks allowed.
 std::optional<QByteArray> parseHex(const QString& text, QString* error);

@@ -2,12 +2,12 @@
 #include "cli/Cli.h"
 #include "link/FrameCodec.h"
 
+#include <QStringEncoder>
+
 namespace cross::cli {
 namespace {
 
 int frameCommand(Context& c, bool service) {
-    if (c.args.positional.size() < 2 || c.args.positional.size() > 3)
-        return c.usage(QStringLiteral("expected SERIAL CMD [PAYLOAD]"));
     QString error;
     const auto serial = parseSerial(c.args.positional[0], &error);
     if (!serial)
@@ -32,29 +32,34 @@ const Register frameService({{"frame", "service"},
                              "SERIAL CMD [PAYLOAD]",
                              "Print a service frame (flags, escaping, CRC) in hex.",
                              {},
-                             [](Context& c) { return frameCommand(c, true); }});
+                             [](Context& c) { return frameCommand(c, true); },
+                             false,
+                             {2, 3}});
 
 const Register frameCommandReg({{"frame", "command"},
                                 "SERIAL CMD [PAYLOAD]",
                                 "Print a command frame (FF 00, serial, command, payload) in hex.",
                                 {},
-                                [](Context& c) { return frameCommand(c, false); }});
+                                [](Context& c) { return frameCommand(c, false); },
+                                false,
+                                {2, 3}});
 
-const Register crc16({{"crc16"},
-                      "HEX",
-                      "Print the CRC-16 (polynomial 0x1021, start 0) of the bytes.",
-                      {},
-                      [](Context& c) {
-                          if (c.args.positional.isEmpty())
-                              return c.usage(QStringLiteral("expected HEX"));
-                          QString error;
-                          const auto bytes = parseHex(c.args.positional.join(QString()), &error);
-                          if (!bytes)
-                              return c.usage(error);
-                          c.out << QStringLiteral("%1").arg(Crc16Of(*bytes), 4, 16, QLatin1Char('0')).toUpper()
-                                << "\n";
-                          return int(ExitOk);
-                      }});
+const Register
+    crc16({{"crc16"},
+           "HEX",
+           "Print the CRC-16 (polynomial 0x1021, start 0) of the bytes.",
+           {},
+           [](Context& c) {
+               QString error;
+               const auto bytes = parseHex(c.args.positional.join(QString()), &error);
+               if (!bytes)
+                   return c.usage(error);
+               c.out << QStringLiteral("%1").arg(Crc16Of(*bytes), 4, 16, QLatin1Char('0')).toUpper()
+                     << "\n";
+               return int(ExitOk);
+           },
+           false,
+           {1, kUnbounded}});
 
 const Register bytesum({{"bytesum"},
                         "[HEX] [--text TEXT]",
@@ -65,7 +70,13 @@ const Register bytesum({{"bytesum"},
                             if (c.args.has(QStringLiteral("text"))) {
                                 if (!c.args.positional.isEmpty())
                                     return c.usage(QStringLiteral("give either HEX or --text"));
-                                bytes = c.args.value(QStringLiteral("text")).toLatin1();
+                                const QString text = c.args.value(QStringLiteral("text"));
+                                QStringEncoder latin1(QStringEncoder::Latin1);
+                                bytes = latin1.encode(text);
+                                if (latin1.hasError())
+                                    return c.usage(QStringLiteral("--text \"%1\" is not Latin-1 "
+                                                                  "text; give its bytes in hex")
+                                                       .arg(text));
                             } else {
                                 QString error;
                                 const auto b = parseHex(c.args.positional.join(QString()), &error);
@@ -75,7 +86,9 @@ const Register bytesum({{"bytesum"},
                             }
                             c.out << toHex(QByteArray(1, char(ByteSum(bytes)))) << "\n";
                             return int(ExitOk);
-                        }});
+                        },
+                        false,
+                        {0, kUnbounded}});
 
 } // namespace
 } // namespace cross::cli

@@ -1,6 +1,7 @@
 // Commands that talk to the sign, and the simulated sign itself.
 #include "brightness/BrightnessSettings.h"
 #include "cli/Cli.h"
+#include "cli/TerminalProgress.h"
 #include "link/CommandCatalogue.h"
 #include "link/KnownDisplays.h"
 #include "link/Port.h"
@@ -12,9 +13,12 @@
 #include "link/Waiter.h"
 #include "programs/SendDatabase.h"
 #include "schedules/OpeningHours.h"
+#include "schedules/ScheduleDataCheck.h"
 #include "schedules/SpecialDays.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
+#include "settings/Localization.h"
+#include "settings/SettingsKeys.h"
 
 #include <QSet>
 #include <atomic>
@@ -31,52 +35,89 @@ const OptionSpec kPortOption{"port", "DEVICE",
 const OptionSpec kSerialOption{"serial", "S",
                                "display serial, repeatable (default: every known display)"};
 const OptionSpec kVerboseOption{"verbose", "", "print every status and progress report"};
+const OptionSpec kQuietOption{"quiet", "", "no progress line while the sign is waited for"};
 
-// Prints what the exchanges report: the status of the last exchange and,
-// once per device, why a port could not be opened.
-class PrintingObserver final : public LinkObserver {
+// The message that says how an exchange ended.
+struct OutcomeMessage {
+    LinkError error;
+    std::string_view key;
+};
+constexpr std::array kOutcomeMessages{
+    OutcomeMessage{LinkError::None, "SendingOk"},
+    OutcomeMessage{LinkError::PortNotOpened, "portopenError"},
+    OutcomeMessage{LinkError::NoAnswer, "NoAnswer"},
+};
+constexpr std::string_view kOtherFailure = "AnswerError";
+
+// The outcome of an exchange as a sentence in the current language, or in
+// English where that language has no text for it.
+QString outcomeSentence(const LinkResult& r) {
+    std::string_view key = kOtherFailure;
+    for (const OutcomeMessage& m : kOutcomeMessages)
+        if (m.error == r.error)
+            key = m.key;
+    const QString text = Messages::text(key);
+    return text.isEmpty() ? qs(key) : text;
+}
+
+// Prints what the exchanges report: with --verbose every status and
+// progress report, and, once per device, why a port could not be opened.
+// Attempts and progress also feed the progress line.
+class PrintingObserver final : public ProgressObserver {
   public:
-    explicit PrintingObserver(Context& c)
-        : m_c(c), m_verbose(c.args.has(QStringLiteral("verbose"))) {}
+    PrintingObserver(Context& c, TerminalProgress& progress)
+        : ProgressObserver(progress, kReplyLimitMs), m_c(c), m_progress(progress),
+          m_verbose(c.args.has(QStringLiteral("verbose"))) {}
     void statusText(std::string_view key, StatusColour colour) override {
-        m_status = QString::fromLatin1(key.data(), qsizetype(key.size()));
         detail(QStringLiteral("status %1 %2")
-                   .arg(m_status, colour == StatusColour::Green ? QStringLiteral("green")
-                                                                : QStringLiteral("red")));
+                   .arg(qs(key), colour == StatusColour::Green ? QStringLiteral("green")
+                                                               : QStringLiteral("red")));
     }
-    void progress(int percent) override { detail(QStringLiteral("progress %1").arg(percent)); }
+    void progress(int percent) override {
+        detail(QStringLiteral("progress %1").arg(percent));
+        ProgressObserver::progress(percent);
+    }
     void troubleshooting() override { detail(QStringLiteral("troubleshooting shown")); }
     void portOpenFailed(const QString& device, const QString& error) override {
         if (m_reported.contains(device))
             return;
         m_reported.insert(device);
-        m_c.err << "crossctl " << m_c.command.words.join(QLatin1Char(' '))
-                << ": cannot use the sign's port "
+        m_progress.endStep();
+        m_c.err << commandName(m_c.command) << ": cannot use the sign's port "
                 << (device.isEmpty() ? QStringLiteral("(none)") : device) << ": " << error << "\n";
         m_c.err.flush();
     }
-    QString takeStatus() { return std::exchange(m_status, QString()); }
 
   private:
     // With --verbose every report is a line of its own.
     void detail(const QString& line) {
         if (!m_verbose)
             return;
+        m_progress.endStep();
         m_c.out << "  " << line << "\n";
         m_c.out.flush();
     }
 
     Context& m_c;
+    TerminalProgress& m_progress;
     bool m_verbose;
-    QString m_status;
     QSet<QString> m_reported;
 };
 
-// One command-line session with the sign: the port, a sleeping waiter, the
-// displays addressed, and the status lines.
+// One command-line session with the sign: the port, a sleeping waiter that
+// keeps the progress line alive, the displays addressed, and the status
+// lines.
 class Session {
   public:
-    explicit Session(Context& c) : m_c(c), m_observer(c) {}
+    // `stepsPerDisplay`: the exchanges the command makes with each display.
+    explicit Session(Context& c, int stepsPerDisplay = 1)
+        : m_c(c), m_stepsPerDisplay(stepsPerDisplay),
+          m_progress(stderr, progressStyleFor(c.args.has(QStringLiteral("quiet")), stderr),
+                     m_sleep),
+          m_waiter(m_sleep, m_progress), m_observer(c, m_progress) {
+        Messages::loadFrom(translationFile(currentLanguage()),
+                           translationFile(QStringLiteral("ENGLISH")));
+    }
 
     // Port choice and serials; false (with the exit code set) on bad input.
     bool prepare(bool discover) {
@@ -118,6 +159,8 @@ class Session {
                              .arg(DataFolder::path(QStringLiteral("Regedit"))));
             return false;
         }
+        m_progress.setStepCount(int(m_serials.size()) * m_stepsPerDisplay);
+        beginStep();
         return true;
     }
 
@@ -132,22 +175,24 @@ class Session {
         return send;
     }
 
-    // One line per exchange; remembers failures for the exit code.
+    // One line per exchange, a sentence that says how it ended; remembers
+    // failures for the exit code.
     void report(const QString& serial, const QString& what, const LinkResult& r,
                 const QString& success = QString()) {
-        const QString status = m_observer.takeStatus();
+        m_progress.endStep();
         QString line = serial + QLatin1Char(' ') + what + QStringLiteral(": ");
         if (r.ok()) {
-            line += !success.isEmpty()  ? success
-                    : !status.isEmpty() ? status
-                                        : QStringLiteral("ok");
+            line += success.isEmpty() ? outcomeSentence(r) : success;
         } else {
             m_failed = true;
-            line += (status.isEmpty() ? QStringLiteral("failed") : status) + QStringLiteral(": ") +
-                    r.detail;
+            line += outcomeSentence(r);
+            if (!r.detail.isEmpty())
+                line += QStringLiteral(" [") + r.detail + QLatin1Char(']');
         }
         m_c.out << line << "\n";
         m_c.out.flush();
+        ++m_done;
+        beginStep();
     }
 
     // Prints each step of a send as it ends.
@@ -155,22 +200,36 @@ class Session {
         return [this](const SendStep& s) { report(s.serial, s.what, s.result); };
     }
 
-    int finish() const { return m_failed ? ExitFailed : ExitOk; }
+    int finish() {
+        m_progress.endStep();
+        return m_failed ? ExitFailed : ExitOk;
+    }
 
   private:
+    void beginStep() {
+        const int total = int(m_serials.size()) * m_stepsPerDisplay;
+        if (m_done < total)
+            m_progress.beginStep(QString::fromLatin1(m_serials[m_done / m_stepsPerDisplay]),
+                                 kPreExchangeWaitMs + kReplyLimitMs);
+    }
+
     Context& m_c;
-    Port m_port;
-    SleepWaiter m_waiter;
+    int m_stepsPerDisplay;
+    SleepWaiter m_sleep;
+    TerminalProgress m_progress;
+    ProgressWaiter m_waiter;
     PrintingObserver m_observer;
+    Port m_port;
     std::unique_ptr<SignLink> m_link;
     QList<QByteArray> m_serials;
+    int m_done = 0;
     bool m_failed = false;
     int m_exit = ExitOk;
 };
 
 std::optional<int> intArgument(Context& c, int min, int max, int* exitCode) {
     bool ok = false;
-    const int v = c.args.positional.size() == 1 ? c.args.positional[0].toInt(&ok) : 0;
+    const int v = c.args.positional[0].toInt(&ok);
     if (!ok || v < min || v > max) {
         *exitCode =
             c.usage(QStringLiteral("expected one whole number from %1 to %2").arg(min).arg(max));
@@ -210,8 +269,6 @@ int clockCommand(Context& c) {
 }
 
 int brightnessCommand(Context& c) {
-    if (!c.args.positional.isEmpty())
-        return c.usage(QStringLiteral("takes no arguments"));
     const bool duty = c.args.has(QStringLiteral("duty"));
     QByteArray bytes;
     QString error;
@@ -241,10 +298,28 @@ int brightnessCommand(Context& c) {
 int hoursCommand(Context& c) {
     const bool duty = c.args.has(QStringLiteral("duty"));
     const bool literal = c.args.has(QStringLiteral("timeness"));
-    if (literal && !duty &&
-        (!c.args.has(QStringLiteral("stop")) || !c.args.has(QStringLiteral("start"))))
-        return c.usage(QStringLiteral("--stop and --start go with --timeness for the normal "
-                                      "program"));
+    const bool stop = c.args.has(QStringLiteral("stop"));
+    const bool start = c.args.has(QStringLiteral("start"));
+    if (!literal && (stop || start))
+        return c.usage(QStringLiteral("--stop and --start go with --timeness"));
+    if (literal && duty && (stop || start))
+        return c.usage(QStringLiteral("--stop and --start are not sent for the duty program"));
+    if (literal && !duty && (!stop || !start))
+        return c.usage(
+            QStringLiteral("--timeness for the normal program needs --stop and --start"));
+    if (literal) {
+        const QByteArray timeness = c.args.value(QStringLiteral("timeness")).toLatin1();
+        const QString problem = duty ? dutyDataProblem(timeness) : timenessProblem(timeness);
+        if (!problem.isEmpty())
+            return c.usage(QStringLiteral("--timeness ") + problem);
+        for (const QString& name : {QStringLiteral("stop"), QStringLiteral("start")}) {
+            if (!c.args.has(name))
+                continue;
+            const QString timeProblem = switchTimeProblem(c.args.value(name).toLatin1());
+            if (!timeProblem.isEmpty())
+                return c.usage(QStringLiteral("--%1 %2").arg(name, timeProblem));
+        }
+    }
     SendDatabase data;
     if (literal) {
         data.Timeness = c.args.value(QStringLiteral("timeness")).toLatin1();
@@ -266,7 +341,7 @@ int hoursCommand(Context& c) {
             data.TimeStart = hours.TimeStart();
         }
     }
-    Session s(c);
+    Session s(c, duty ? 1 : 3);
     if (!s.prepare(true))
         return s.exitCode();
     SendDatabase send = s.sendList();
@@ -289,18 +364,13 @@ int syncCommand(Context& c) {
         [&](const QByteArray& serial) { return SyncFrame(serial, *master); }, false);
 }
 
-// Version queries address GB2 and GB3 signs by the model they run.
-QByteArray versionAddress(QByteArray serial) {
-    return serial.replace("GB2", "GB0").replace("GB3", "GB1");
-}
-
 int versionCommand(Context& c) {
     Session s(c);
     if (!s.prepare(true))
         return s.exitCode();
     for (const QByteArray& serial : s.serials()) {
         const LinkResult r =
-            s.link().ServiceExchange(VersionQueryFrame(versionAddress(serial)), svc::Version);
+            s.link().ServiceExchange(VersionQueryFrame(ServiceAddress(serial)), svc::Version);
         s.report(QString::fromLatin1(serial), QStringLiteral("version"), r,
                  r.version.value_or(QString()));
     }
@@ -365,6 +435,7 @@ const Register
               {kPortOption,
                kSerialOption,
                kVerboseOption,
+               kQuietOption,
                {"at", "DATETIME", "send this local time (2021-01-03T09:05:07) instead of now"}},
               clockCommand});
 
@@ -375,30 +446,36 @@ const Register
                    {kPortOption,
                     kSerialOption,
                     kVerboseOption,
+                    kQuietOption,
                     {"duty", "", "the duty program's brightness (keys Sbrightauto, Sbright)"},
                     {"bytes", "HEX", "send these brightness command bytes instead"}},
                    brightnessCommand});
 
-const Register
-    hoursReg({{"hours"},
-              "[--timeness TEXT --stop HHMM --start HHMM] [--duty] [--serial S]... [--port DEVICE]",
-              "Send the stored opening hours (normal: hours, switch-off and switch-on time; "
-              "duty: the duty periods).",
-              {kPortOption,
-               kSerialOption,
-               kVerboseOption,
-               {"timeness", "TEXT", "opening-hours or duty-period data, sent as it is"},
-               {"stop", "HHMM", "switch-off time, four digits or 2400"},
-               {"start", "HHMM", "switch-on time, four digits or 2400"},
-               {"duty", "", "send the duty periods (0xDD) only"}},
-              hoursCommand});
+const Register hoursReg(
+    {{"hours"},
+     "[--timeness DIGITS --stop HHMM --start HHMM] [--duty] [--serial S]... [--port DEVICE]",
+     "Send the stored opening hours (normal: hours, switch-off and switch-on time; "
+     "duty: the duty periods).",
+     {kPortOption,
+      kSerialOption,
+      kVerboseOption,
+      kQuietOption,
+      {"timeness", "DIGITS",
+       "opening-hours data (112 digits) or, with --duty, duty-period data (72 digits)"},
+      {"stop", "HHMM", "switch-off time, four digits or 2400"},
+      {"start", "HHMM", "switch-on time, four digits or 2400"},
+      {"duty", "", "send the duty periods (0xDD) only"}},
+     hoursCommand});
 
-const Register syncReg(
-    {{"sync"},
-     "--master S [--serial S]... [--port DEVICE]",
-     "Make the signs follow a master sign (00000-0000: follow none).",
-     {kPortOption, kSerialOption, kVerboseOption, {"master", "S", "serial of the master sign"}},
-     syncCommand});
+const Register syncReg({{"sync"},
+                        "--master S [--serial S]... [--port DEVICE]",
+                        "Make the signs follow a master sign (00000-0000: follow none).",
+                        {kPortOption,
+                         kSerialOption,
+                         kVerboseOption,
+                         kQuietOption,
+                         {"master", "S", "serial of the master sign"}},
+                        syncCommand});
 
 // The hardware settings: one value sent to every display.
 Handler settingCommand(int min, int max, QString what, QByteArray (*frame)(const QByteArray&, int),
@@ -416,27 +493,32 @@ Handler settingCommand(int min, int max, QString what, QByteArray (*frame)(const
 const Register outlineReg({{"outline"},
                            "0|1 [--serial S]... [--port DEVICE]",
                            "Send the outline variant (0 BB1, 1 BB2).",
-                           {kPortOption, kSerialOption, kVerboseOption},
-                           settingCommand(0, 1, QStringLiteral("outline"), OutlineFrame, false)});
+                           {kPortOption, kSerialOption, kVerboseOption, kQuietOption},
+                           settingCommand(0, 1, QStringLiteral("outline"), OutlineFrame, false),
+                           false,
+                           {1, 1}});
 
 const Register calibrateReg({{"calibrate"},
                              "N [--serial S]... [--port DEVICE]",
                              "Send the temperature calibration in degrees, -10..10.",
-                             {kPortOption, kSerialOption, kVerboseOption},
+                             {kPortOption, kSerialOption, kVerboseOption, kQuietOption},
                              settingCommand(kCalibrationMin, kCalibrationMax,
-                                            QStringLiteral("calibration"), CalibrationFrame,
-                                            false)});
+                                            QStringLiteral("calibration"), CalibrationFrame, false),
+                             false,
+                             {1, 1}});
 
 const Register styleReg({{"style"},
                          "0|1 [--serial S]... [--port DEVICE]",
                          "Send the hardware style (0 DM13, 1 595); the sign echoes it.",
-                         {kPortOption, kSerialOption, kVerboseOption},
-                         settingCommand(0, 1, QStringLiteral("style"), StyleFrame, true)});
+                         {kPortOption, kSerialOption, kVerboseOption, kQuietOption},
+                         settingCommand(0, 1, QStringLiteral("style"), StyleFrame, true),
+                         false,
+                         {1, 1}});
 
 const Register versionReg({{"version"},
                            "[--serial S]... [--port DEVICE]",
                            "Read the firmware version of the signs.",
-                           {kPortOption, kSerialOption, kVerboseOption},
+                           {kPortOption, kSerialOption, kVerboseOption, kQuietOption},
                            versionCommand});
 
 const Register

@@ -183,7 +183,8 @@ class Builder {
   public:
     Builder(ProgramModel& m, ItemEditor& e) : m(m), e(e) {}
     QString error;
-    QStringList notes; // what the editor changed on its own (texts cut to fit)
+    QStringList notes;        // what the editor changed on its own (texts cut to fit)
+    bool writeFailed = false; // the error is the file system's, not the description's
 
     bool item(int number, const QJsonObject& o);
 
@@ -415,8 +416,10 @@ bool Builder::item(int number, const QJsonObject& o) {
         // Rendered once its options are set, as the editor leaves it.
         const QString typed = m.item(m.CurrentItem).datastring;
         const TextRenderRun run = RenderProgramText(m, m.CurrentItem, kBuildTextWidthLimit);
-        if (!run.error.isEmpty())
+        if (!run.error.isEmpty()) {
+            writeFailed = true;
             return fail(QString(), run.error);
+        }
         if (type->nameint == FreeTextType && run.text != typed)
             notes << QStringLiteral("item %1: text cut to \"%2\" to fit %3 pixels")
                          .arg(number)
@@ -473,7 +476,7 @@ int buildProgram(Context& c) {
         if (!items[i].isObject())
             return c.usage(QStringLiteral("item %1: must be an object").arg(i + 1));
         if (!builder.item(int(i) + 1, items[i].toObject()))
-            return c.usage(builder.error);
+            return builder.writeFailed ? c.fail(builder.error) : c.usage(builder.error);
     }
 
     // The brightness the program file records, from the settings file.
@@ -505,14 +508,53 @@ const Register programShow({{"program", "show"},
                             "Print a program file: one line per item and the program-wide values.",
                             {{"json", "", "print the program as JSON"}},
                             showProgram,
-                            true});
+                            true,
+                            {1, 1}});
+
+// Every key of a description, with its values and the item types that take
+// it (as the item editor offers it for a new item; it refuses the rest).
+const char kBuildDetails[] =
+    R"(The description is {"items": [ITEM, ...], "nonstop": true|false}.
+"nonstop" is the date windows' NON-STOP option (default true): true, a window
+runs without a break from its start to its end; false, every day of the window
+from its start time to its end time.
+
+ITEM is an object with "type" and its options:
+  "type"        animation | date | time | temperature | text | text2
+  "number"      animation: catalog position 1..136 (required)
+  "text"        text: the text (required); cut to what the sign can show
+  "size"        text: 8 (none chosen), 9, 12, 16 or 17 (outline)
+  "bold", "italic", "underline"
+                text: true | false
+  "lines"       text2: ["LINE 1", "LINE 2"] (required), the sign's pixel font
+  "effect"      time, temperature, text: entry effect code 1..18 (not 17);
+                the codes offered depend on the type (see the editor)
+  "speed"       every type: slider position 1..5 (1 slowest)
+  "pause"       animation, date, time, temperature, text2: slider position 1..5
+  "static"      animation, date: true | false
+  "colour"      animation with a colour version: true = first colour option
+  "cross"       every type but animation: "none", "green" or "white"
+  "inverse"     every type but animation: true | false
+  "white_text"  every type but animation: true | false
+  "size_class"  date, time, temperature, text, text2: "small", "medium", "large"
+  "enabled"     every type, normal program only: true | false (default true)
+  "window"      every type: {"from": "YYYY-MM-DD HH:MM", "to": "YYYY-MM-DD HH:MM"},
+                the item's date window; years 2000..2099, minutes in steps of 5
+
+Example: {"items": [{"type": "text", "text": "Pharmacie de garde", "size": 12,
+  "bold": true, "window": {"from": "2025-12-24 08:00", "to": "2025-12-26 20:00"}},
+  {"type": "time", "effect": 13}, {"type": "animation", "number": 3}]}
+OUT.db is a path like any other (relative to the current folder); program
+files usually live in the data folder's "Data1" (normal) and "Data2" (duty).)";
 
 const Register programBuild({{"program", "build"},
                              "PROGRAM.json OUT.db [--duty]",
                              "Compose a program file from a JSON description of its items.",
                              {{"duty", "", "build the duty program"}},
                              buildProgram,
-                             true});
+                             true,
+                             {2, 2},
+                             kBuildDetails});
 
 } // namespace
 } // namespace cross::cli

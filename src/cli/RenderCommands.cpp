@@ -1,6 +1,8 @@
 // Text rendering, LED encoding, the sign preview and sample animations.
 #include "cli/Cli.h"
 #include "programs/ItemRendering.h"
+#include "render/AnimationCatalog.h"
+#include "render/GifPlayer.h"
 #include "render/GifWriter.h"
 #include "render/LedData.h"
 #include "render/PainBmp.h"
@@ -8,10 +10,14 @@
 #include "render/PreviewSource.h"
 #include "render/SampleAnimations.h"
 #include "settings/DataFolder.h"
+#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace cross::cli {
 namespace {
@@ -68,14 +74,38 @@ int renderCommand(Context& c) {
 }
 
 int encodeCommand(Context& c) {
-    if (c.args.positional.size() != 1)
-        return c.usage(QStringLiteral("expected FILE.bmp"));
     QString error;
     const auto data = BitmapToLedData(c.args.positional[0], &error);
     if (!data)
         return c.fail(error);
     c.out << toHex(*data) << "\n";
     return ExitOk;
+}
+
+// Frames of an earlier run in the output folder, by their naming only.
+bool removeOldFrames(const QString& outDir, QString* error) {
+    static const QRegularExpression ownName(QStringLiteral(R"(^frame_\d+\.png$)"));
+    QDir dir(outDir);
+    for (const QString& name : dir.entryList({QStringLiteral("frame_*.png")}, QDir::Files)) {
+        if (!ownName.match(name).hasMatch())
+            continue;
+        if (!dir.remove(name)) {
+            *error = QStringLiteral("cannot remove the earlier frame %1").arg(dir.filePath(name));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The picture of a frame: the LED grid, or the animation player's frame
+// scaled over the whole cross as the desktop's player panel shows it.
+QImage signPicture(const RecordedFrame& f) {
+    QImage image = renderSignImage(f.grid, f.colours, kFrameScale);
+    if (!f.picture.isNull()) {
+        QPainter p(&image);
+        p.drawImage(image.rect(), f.picture);
+    }
+    return image;
 }
 
 int previewCommand(Context& c) {
@@ -93,14 +123,15 @@ int previewCommand(Context& c) {
         if (!f.open(QIODevice::ReadOnly))
             return c.fail(QStringLiteral("cannot read %1").arg(f.fileName()));
         items = previewItemsFromJson(f.readAll(), &error);
-        // Picture paths in the file are relative to the file's folder.
+        // Picture paths in the file are relative to the file's folder (an
+        // animation's dirstr is its colour choice, not a path).
         if (items)
             for (PreviewItem& item : *items)
-                if (!item.dirstr.isEmpty())
+                if (isTextKind(item.nameint) && !item.dirstr.isEmpty())
                     item.dirstr =
                         QFileInfo(f.fileName()).absoluteDir().absoluteFilePath(item.dirstr);
     } else {
-        if (c.args.positional.size() != 1)
+        if (c.args.positional.isEmpty())
             return c.usage(QStringLiteral("expected PROGRAM.db or --item-json FILE"));
         items = previewItemsFromProgramFile(c.args.positional[0],
                                             c.args.has(QStringLiteral("duty")), &error);
@@ -115,6 +146,9 @@ int previewCommand(Context& c) {
     RecordOptions options;
     options.maxFrames = frameCount;
     options.playAll = c.args.has(QStringLiteral("play-all"));
+    // Every distinct frame takes a few steps; the bound only stops a preview
+    // that makes no progress.
+    options.maxTicks = std::max<qint64>(options.maxTicks, qint64(frameCount) * 1000);
     options.now = QDateTime::currentDateTime();
     if (c.args.has(QStringLiteral("now"))) {
         options.now = QDateTime::fromString(c.args.value(QStringLiteral("now")), Qt::ISODate);
@@ -137,25 +171,84 @@ int previewCommand(Context& c) {
         if (!run.error.isEmpty())
             return c.fail(run.error);
     }
-    const QList<RecordedFrame> frames = recordPreview(*items, first, options, loadLd0Bitmap);
-    QList<GifFrame> gif;
-    for (int i = 0; i < frames.size(); ++i) {
-        const RecordedFrame& f = frames[i];
-        const QImage image = renderSignImage(f.grid, f.colours, kFrameScale);
-        const QString name = QStringLiteral("frame_%1.png").arg(i + 1, 4, 10, QLatin1Char('0'));
+    if (!removeOldFrames(outDir, &error))
+        return c.fail(error);
+
+    // The animation files the items play, from the data folder's settings.
+    const IniDocument settings = IniDocument::load(DataFolder::settingsFile());
+    QSet<int> missing;
+    const auto loadAnimation = [&](const PreviewItem& item, int index) {
+        const QString path = previewAnimationFile(item, settings, inverseOf(item));
+        const QString file = path.isEmpty() ? QString() : findMovieFile(path);
+        const QList<QImage> frames = file.isEmpty() ? QList<QImage>() : readAnimationFrames(file);
+        if (frames.isEmpty() && !missing.contains(index)) {
+            missing.insert(index);
+            c.err << "crossctl preview: item " << index + 1 << ": "
+                  << (path.isEmpty() ? QStringLiteral("no animation file (the position is not in "
+                                                      "the animation catalog of the settings)")
+                                     : QStringLiteral("animation file %1 missing (crossctl "
+                                                      "animations generate writes the samples)")
+                                           .arg(path))
+                  << "\n";
+        }
+        return frames;
+    };
+
+    std::optional<GifStreamWriter> gif;
+    if (c.args.has(QStringLiteral("gif")))
+        gif.emplace(c.args.value(QStringLiteral("gif")));
+    // Each frame is written when the next one shows how long it stays, so
+    // only one frame is held at a time.
+    std::optional<RecordedFrame> pending;
+    int written = 0;
+    const int digits = std::max(4, int(QString::number(frameCount).size()));
+    const auto write = [&](const RecordedFrame& f, qint64 untilMs) {
+        const QImage image = signPicture(f);
+        const QString name =
+            QStringLiteral("frame_%1.png").arg(written + 1, digits, 10, QLatin1Char('0'));
         const QString path = QDir(outDir).filePath(name);
-        if (!image.save(path, "PNG"))
-            return c.fail(QStringLiteral("cannot write %1").arg(path));
+        if (!image.save(path, "PNG")) {
+            error = QStringLiteral("cannot write %1").arg(path);
+            return false;
+        }
+        ++written;
         c.out << name << " " << f.atMs << " ms item " << (f.item + 1)
               << (f.gridVisible ? "" : " (animation)") << "\n";
-        const qint64 next = i + 1 < frames.size() ? frames[i + 1].atMs : f.atMs + 1000;
-        gif.append(GifFrame{image, int(std::max<qint64>(10, next - f.atMs))});
-    }
-    if (c.args.has(QStringLiteral("gif"))) {
-        if (!writeAnimatedGif(c.args.value(QStringLiteral("gif")), gif, &error))
-            return c.fail(error);
-    }
-    return ExitOk;
+        if (gif && !gif->add(image, int(std::max<qint64>(10, untilMs - f.atMs)))) {
+            error = gif->error();
+            return false;
+        }
+        return true;
+    };
+    const RecordSummary summary = recordPreview(
+        *items, first, options, loadLd0Bitmap, loadAnimation, [&](const RecordedFrame& f) {
+            const bool ok = !pending || write(*pending, f.atMs);
+            pending = f;
+            return ok;
+        });
+    if (summary.end == RecordEnd::Stopped)
+        return c.fail(error);
+    if (pending && !write(*pending, pending->atMs + 1000))
+        return c.fail(error);
+    if (gif && !gif->finish())
+        return c.fail(gif->error());
+    c.out.flush();
+    if (written == frameCount)
+        return ExitOk;
+    // Fewer frames than asked: a script must not take them for the whole.
+    if (summary.end == RecordEnd::Still)
+        return c.fail(QStringLiteral("%1 of %2 frames: the picture does not change after frame "
+                                     "%1%3")
+                          .arg(written)
+                          .arg(frameCount)
+                          .arg(options.playAll
+                                   ? QString()
+                                   : QStringLiteral(" (--play-all moves on to the next item)")));
+    return c.fail(QStringLiteral("only %1 of %2 frames: the preview made no more within %3 "
+                                 "steps")
+                      .arg(written)
+                      .arg(frameCount)
+                      .arg(options.maxTicks));
 }
 
 const Register
@@ -173,8 +266,13 @@ const Register
             renderCommand,
             true});
 
-const Register encode(
-    {{"encode"}, "FILE.bmp", "Print the LED bytes of a bitmap in hex.", {}, encodeCommand, true});
+const Register encode({{"encode"},
+                       "FILE.bmp",
+                       "Print the LED bytes of a bitmap in hex.",
+                       {},
+                       encodeCommand,
+                       true,
+                       {1, 1}});
 
 const Register
     preview({{"preview"},
@@ -189,7 +287,8 @@ const Register
               {"gif", "FILE", "also write the frames as an animated GIF"},
               {"item-json", "FILE", "read the items from a JSON array instead of a program"}},
              previewCommand,
-             true});
+             true,
+             {0, 1}});
 
 const Register
     animationsGenerate({{"animations", "generate"},

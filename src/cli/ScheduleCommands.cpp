@@ -3,7 +3,6 @@
 #include "brightness/BrightnessSettings.h"
 #include "cli/Cli.h"
 #include "schedules/OpeningHours.h"
-#include "schedules/ScheduleSettings.h"
 #include "schedules/SpecialDays.h"
 #include "schedules/TwoDigits.h"
 #include "settings/DataFolder.h"
@@ -95,6 +94,19 @@ QString dayRow(const OpeningHours& m, int day) {
            periodText(m, day, 2);
 }
 
+// "label value" lines, the values in one column.
+QString labelled(std::initializer_list<std::pair<const char*, QString>> rows) {
+    QStringList lines;
+    for (const auto& [label, value] : rows)
+        lines << QString::fromLatin1(label).leftJustified(12) + value;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString switchTimes(const OpeningHours& m) {
+    return labelled({{"TimeStop", QString::fromLatin1(m.TimeStop())},
+                     {"TimeStart", QString::fromLatin1(m.TimeStart())}});
+}
+
 QString settingsPath() {
     return DataFolder::settingsFile();
 }
@@ -103,11 +115,24 @@ OpeningHours loadHours() {
     return OpeningHours::FormShow(IniDocument::load(settingsPath()));
 }
 
-int saveHours(Context& c, const OpeningHours& m) {
-    IniDocument ini = IniDocument::load(settingsPath());
-    m.writeKeys(ini);
-    if (!saveScheduleSettings(ini, settingsPath()))
-        return c.fail(QStringLiteral("cannot write %1").arg(settingsPath()));
+// Reads the stored hours, applies `change` and saves them under the settings
+// file's lock; `change` returns why it refuses, and then nothing is saved.
+// Prints `shown` of the saved hours on success.
+int editHours(Context& c, const std::function<QString(OpeningHours&)>& change,
+              const std::function<QString(const OpeningHours&)>& shown) {
+    OpeningHours m;
+    QString refused;
+    const IniUpdate written = updateIniFile(settingsPath(), [&](IniDocument& ini) {
+        m = OpeningHours::FormShow(ini);
+        refused = change(m);
+        if (refused.isEmpty())
+            m.writeKeys(ini);
+    });
+    if (!written.ok)
+        return c.fail(written.error);
+    if (!refused.isEmpty())
+        return c.fail(refused);
+    c.out << shown(m) << "\n";
     return ExitOk;
 }
 
@@ -117,13 +142,11 @@ const Register hoursShow({{"hours", "show"},
                           "string built from the opening hours in tiaoping.ini.",
                           {},
                           [](Context& c) {
-                              if (!c.args.positional.isEmpty())
-                                  return c.usage(QStringLiteral("no arguments expected"));
                               const OpeningHours m = loadHours();
-                              c.out << m.Timeness() << "\n"
-                                    << m.TimeStop() << "\n"
-                                    << m.TimeStart() << "\n"
-                                    << m.CurrentTimeString() << "\n";
+                              c.out << labelled({{"Timeness", QString::fromLatin1(m.Timeness())}})
+                                    << "\n"
+                                    << switchTimes(m) << "\n"
+                                    << labelled({{"time string", m.CurrentTimeString()}}) << "\n";
                               return int(ExitOk);
                           }});
 
@@ -135,8 +158,6 @@ const Register hoursSet(
      "period 2 afterwards.",
      {},
      [](Context& c) {
-         if (c.args.positional.size() != 3)
-             return c.usage(QStringLiteral("expected DAY PERIOD HH:MM-HH:MM"));
          const auto day = parseDay(c.args.positional[0]);
          if (!day)
              return c.usage(QStringLiteral("DAY must be 1..7 or a day name"));
@@ -147,37 +168,36 @@ const Register hoursSet(
          const auto r = parseRange(c.args.positional[2], &error);
          if (!r)
              return c.usage(error);
-         OpeningHours m = loadHours();
-         if (m.nonStop(*day))
-             return c.fail(QStringLiteral("%1 is Non-Stop; clear it first with: crossctl hours "
-                                          "nonstop %2 off")
-                               .arg(dayName(*day))
-                               .arg(*day));
-         const int o = period == QLatin1String("1") ? 0 : 4;
-         const int values[4] = {r->h1, r->m1, r->h2, r->m2};
-         for (int i = 0; i < 4; ++i)
-             m.SetTime(fieldNumber(*day, DayField(o + i)), values[i]);
-         const QString wanted =
-             rangeText(twoDigits(r->h1), twoDigits(r->m1), twoDigits(r->h2), twoDigits(r->m2));
-         const QString got = periodText(m, *day, o == 0 ? 1 : 2);
-         if (got != wanted)
-             return c.fail(QStringLiteral("%1 period %2 cannot be %3: the ordering rules give %4 "
-                                          "(a period ends after it starts, period 2 starts after "
-                                          "period 1 ends); nothing saved")
-                               .arg(dayName(*day), period, wanted, got));
-         const int rc = saveHours(c, m);
-         if (rc == ExitOk)
-             c.out << dayRow(m, *day) << "\n";
-         return rc;
-     }});
+         const auto change = [&](OpeningHours& m) {
+             if (m.nonStop(*day))
+                 return QStringLiteral("%1 is Non-Stop; clear it first with: crossctl hours "
+                                       "nonstop %2 off")
+                     .arg(dayName(*day))
+                     .arg(*day);
+             const int o = period == QLatin1String("1") ? 0 : 4;
+             const int values[4] = {r->h1, r->m1, r->h2, r->m2};
+             for (int i = 0; i < 4; ++i)
+                 m.SetTime(fieldNumber(*day, DayField(o + i)), values[i]);
+             const QString wanted =
+                 rangeText(twoDigits(r->h1), twoDigits(r->m1), twoDigits(r->h2), twoDigits(r->m2));
+             const QString got = periodText(m, *day, o == 0 ? 1 : 2);
+             if (got != wanted)
+                 return QStringLiteral("%1 period %2 cannot be %3: the ordering rules give %4 "
+                                       "(a period ends after it starts, period 2 starts after "
+                                       "period 1 ends); nothing saved")
+                     .arg(dayName(*day), period, wanted, got);
+             return QString();
+         };
+         return editHours(c, change, [&](const OpeningHours& m) { return dayRow(m, *day); });
+     },
+     false,
+     {3, 3}});
 
 const Register hoursNonStop({{"hours", "nonstop"},
                              "DAY on|off",
                              "Set or clear a day's Non-Stop flag and save.",
                              {},
                              [](Context& c) {
-                                 if (c.args.positional.size() != 2)
-                                     return c.usage(QStringLiteral("expected DAY on|off"));
                                  const auto day = parseDay(c.args.positional[0]);
                                  if (!day)
                                      return c.usage(
@@ -185,13 +205,16 @@ const Register hoursNonStop({{"hours", "nonstop"},
                                  const QString v = c.args.positional[1];
                                  if (v != QLatin1String("on") && v != QLatin1String("off"))
                                      return c.usage(QStringLiteral("expected on or off"));
-                                 OpeningHours m = loadHours();
-                                 m.setNonStop(*day, v == QLatin1String("on"));
-                                 const int rc = saveHours(c, m);
-                                 if (rc == ExitOk)
-                                     c.out << dayRow(m, *day) << "\n";
-                                 return rc;
-                             }});
+                                 return editHours(
+                                     c,
+                                     [&](OpeningHours& m) {
+                                         m.setNonStop(*day, v == QLatin1String("on"));
+                                         return QString();
+                                     },
+                                     [&](const OpeningHours& m) { return dayRow(m, *day); });
+                             },
+                             false,
+                             {2, 2}});
 
 const Register hoursSwitchOff(
     {{"hours", "switchoff"},
@@ -201,18 +224,18 @@ const Register hoursSwitchOff(
      "after switch-off), and save.",
      {},
      [](Context& c) {
-         if (c.args.positional.size() != 1)
-             return c.usage(QStringLiteral("expected off or HH:MM-HH:MM"));
-         OpeningHours m = loadHours();
          const QString arg = c.args.positional[0];
-         if (arg == QLatin1String("off")) {
-             m.setSwitchOff(false);
-         } else {
+         std::optional<TimeRange> r;
+         if (arg != QLatin1String("off")) {
              QString error;
-             const auto r = parseRange(arg, &error);
+             r = parseRange(arg, &error);
              if (!r)
                  return c.usage(error);
-             m.setSwitchOff(true);
+         }
+         const auto change = [&](OpeningHours& m) {
+             m.setSwitchOff(r.has_value());
+             if (!r)
+                 return QString();
              m.pickSwitchOffHour(r->h1);
              m.pickSwitchOffMinute(r->m1);
              m.pickSwitchOnHour(r->h2);
@@ -222,17 +245,16 @@ const Register hoursSwitchOff(
              const QString got = rangeText(m.switchOffHour(), m.switchOffMinute(), m.switchOnHour(),
                                            m.switchOnMinute());
              if (got != wanted)
-                 return c.fail(QStringLiteral("switch-off %1 not possible: the rules give %2 (the "
-                                              "switch-off is never before the last closing of "
-                                              "the week, the switch-on never after the "
-                                              "switch-off); nothing saved")
-                                   .arg(wanted, got));
-         }
-         const int rc = saveHours(c, m);
-         if (rc == ExitOk)
-             c.out << m.TimeStop() << "\n" << m.TimeStart() << "\n";
-         return rc;
-     }});
+                 return QStringLiteral("switch-off %1 not possible: the rules give %2 (the "
+                                       "switch-off is never before the last closing of the week, "
+                                       "the switch-on never after the switch-off); nothing saved")
+                     .arg(wanted, got);
+             return QString();
+         };
+         return editHours(c, change, switchTimes);
+     },
+     false,
+     {1, 1}});
 
 const Register specialShow(
     {{"special", "show"},
@@ -241,8 +263,6 @@ const Register specialShow(
      "tiaoping.ini; dates before today become today (--now sets \"today\").",
      {{"now", "\"YYYY-MM-DD HH:MM\"", "the current date and time to assume"}},
      [](Context& c) {
-         if (!c.args.positional.isEmpty())
-             return c.usage(QStringLiteral("no arguments expected"));
          QDateTime now = QDateTime::currentDateTime();
          if (c.args.has(QStringLiteral("now"))) {
              now = QDateTime::fromString(c.args.value(QStringLiteral("now")),
@@ -255,7 +275,9 @@ const Register specialShow(
          if (!r.ok)
              return c.fail(QStringLiteral("a stored special-day date does not parse as ") +
                            r.message);
-         c.out << m.DutyData() << "\n" << m.CurrentTimeString() << "\n";
+         c.out << labelled({{"duty data", QString::fromLatin1(m.DutyData())},
+                            {"time string", m.CurrentTimeString()}})
+               << "\n";
          return int(ExitOk);
      }});
 
@@ -265,8 +287,6 @@ const Register brightnessShow({{"brightness", "show"},
                                "bytes of the normal (or duty) program.",
                                {{"duty", "", "the duty program's settings and bytes"}},
                                [](Context& c) {
-                                   if (!c.args.positional.isEmpty())
-                                       return c.usage(QStringLiteral("no arguments expected"));
                                    const int dutyMode = c.args.has(QStringLiteral("duty")) ? 1 : 0;
                                    const StoredBrightness b =
                                        readBrightness(IniDocument::load(settingsPath()), dutyMode);

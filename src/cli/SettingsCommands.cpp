@@ -1,5 +1,8 @@
 // Settings and language commands on the data folder's settings file.
+#include "brightness/BrightnessSettings.h"
 #include "cli/Cli.h"
+#include "programs/ProgramKind.h"
+#include "schedules/OpeningHours.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
@@ -8,36 +11,75 @@
 namespace cross::cli {
 namespace {
 
+// The keys the windows read with defaults of their own (the opening-hours
+// window and the brightness chooser), with those defaults.
+const IniDocument& windowDefaults() {
+    static const IniDocument doc = [] {
+        IniDocument d;
+        OpeningHours::FormShow(IniDocument()).writeKeys(d);
+        const StoredBrightness stored;
+        for (const ProgramKind kind : {ProgramKind::Normal, ProgramKind::Duty}) {
+            const BrightnessKeys keys = brightnessKeys(int(kind));
+            d.writeInteger(qs(kBright), keys.mode, stored.mode);
+            d.writeInteger(qs(kBright), keys.level, stored.level);
+        }
+        return d;
+    }();
+    return doc;
+}
+
+// Says which default `settings get` printed for a key that is not set.
+QString defaultNote(const QString& section, const QString& key, const std::optional<QString>& def) {
+    QString note = QStringLiteral("[%1] %2 is not set in tiaoping.ini; ").arg(section, key);
+    if (!def)
+        return note + QStringLiteral("no built-in default, printed an empty value");
+    note += QStringLiteral("printed the settings object's default");
+    const QString windows = windowDefaults().readString(section, key, *def);
+    if (windows != *def)
+        note += QStringLiteral(" (the windows, the sends and program files read %1)").arg(windows);
+    return note;
+}
+
 const Register settingsGet(
     {{"settings", "get"},
      "SECTION KEY [--default V]",
-     "Print a setting of tiaoping.ini (the built-in default when it is missing).",
+     "Print a setting of tiaoping.ini; for a key that is not set, the built-in default (and a "
+     "note on stderr saying which default).",
      {{"default", "V", "value to print when the key is missing"}},
      [](Context& c) {
-         if (c.args.positional.size() != 2)
-             return c.usage(QStringLiteral("expected SECTION KEY"));
          const QString section = c.args.positional[0];
          const QString key = c.args.positional[1];
-         const QString def = c.args.has(QStringLiteral("default"))
-                                 ? c.args.value(QStringLiteral("default"))
-                                 : settingDefault(section, key).value_or(QString());
-         c.out << IniFile(DataFolder::settingsFile()).readString(section, key, def) << "\n";
+         const IniDocument ini = IniFile(DataFolder::settingsFile()).document();
+         if (ini.hasKey(section, key)) {
+             c.out << ini.readString(section, key) << "\n";
+         } else if (c.args.has(QStringLiteral("default"))) {
+             c.out << c.args.value(QStringLiteral("default")) << "\n";
+         } else {
+             const std::optional<QString> def = settingDefault(section, key);
+             c.out << def.value_or(QString()) << "\n";
+             c.err << "crossctl settings get: " << defaultNote(section, key, def) << "\n";
+         }
          return int(ExitOk);
-     }});
+     },
+     false,
+     {2, 2}});
 
 const Register settingsSet({{"settings", "set"},
                             "SECTION KEY VALUE",
                             "Write a setting of tiaoping.ini, keeping the rest of the file.",
                             {},
                             [](Context& c) {
-                                if (c.args.positional.size() != 3)
-                                    return c.usage(QStringLiteral("expected SECTION KEY VALUE"));
+                                const QStringList& a = c.args.positional;
+                                const QString problem = iniEntryProblem(a[0], a[1], a[2]);
+                                if (!problem.isEmpty())
+                                    return c.usage(problem);
                                 IniFile ini(DataFolder::settingsFile());
-                                if (!ini.writeString(c.args.positional[0], c.args.positional[1],
-                                                     c.args.positional[2]))
-                                    return c.fail(QStringLiteral("cannot write %1").arg(ini.path()));
+                                if (!ini.writeString(a[0], a[1], a[2]))
+                                    return c.fail(ini.error());
                                 return int(ExitOk);
-                            }});
+                            },
+                            false,
+                            {3, 3}});
 
 const Register languageList({{"language", "list"},
                              "",
@@ -57,8 +99,6 @@ const Register languageSet(
      "Choose the user-interface language.",
      {},
      [](Context& c) {
-         if (c.args.positional.size() != 1)
-             return c.usage(QStringLiteral("expected NAME"));
          const QString name = c.args.positional[0];
          if (!availableLanguages().contains(name))
              return c.usage(QStringLiteral("no translation file for \"%1\" (see crossctl "
@@ -66,9 +106,11 @@ const Register languageSet(
                                 .arg(name));
          IniFile ini(DataFolder::settingsFile());
          if (!ini.writeString(qs(kLanguage), QStringLiteral("Language"), name))
-             return c.fail(QStringLiteral("cannot write %1").arg(ini.path()));
+             return c.fail(ini.error());
          return int(ExitOk);
-     }});
+     },
+     false,
+     {1, 1}});
 
 } // namespace
 } // namespace cross::cli

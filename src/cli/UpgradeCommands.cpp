@@ -101,8 +101,6 @@ class UpgradeRun {
 };
 
 int versionsCommand(Context& c) {
-    if (!c.args.positional.isEmpty())
-        return c.usage(QStringLiteral("takes no arguments"));
     UpgradeRun run(c);
     if (!run.prepare())
         return run.exitCode();
@@ -110,10 +108,6 @@ int versionsCommand(Context& c) {
 }
 
 std::optional<QString> packageArgument(Context& c, int* exitCode) {
-    if (c.args.positional.size() != 1) {
-        *exitCode = c.usage(QStringLiteral("expected one package file"));
-        return std::nullopt;
-    }
     const QString path = c.args.positional.first();
     if (!QFileInfo(path).isFile()) {
         *exitCode = c.fail(QStringLiteral("no package file %1").arg(path));
@@ -224,14 +218,18 @@ const Register inspectReg({{"upgrade", "inspect"},
                            "Unpack an upgrade package into the data folder and show its "
                            "firmware files, animations and whether it closes the program.",
                            {{"serial", "S", "also show the firmware file of this display"}},
-                           inspectCommand});
+                           inspectCommand,
+                           false,
+                           {1, 1}});
 
 const Register runReg({{"upgrade", "run"},
                        "PACKAGE.cross [--serial S]... [--port DEVICE] [--no-pauses] [--verbose]",
                        "Read the versions, unpack the package and send its firmware and "
                        "animations to every display that needs them.",
                        {kPortOption, kSerialOption, kVerboseOption, kNoPausesOption},
-                       runCommand});
+                       runCommand,
+                       false,
+                       {1, 1}});
 
 } // namespace
 } // namespace cross::cli

@@ -19,6 +19,12 @@ class LinkObserver {
     }
     // Progress bar, 0..100.
     virtual void progress(int percent) { (void)percent; }
+    // Attempt `number` of `of` of a checked record starts; each waits up to
+    // the reply limit for its answer.
+    virtual void attempt(int number, int of) {
+        (void)number;
+        (void)of;
+    }
     // The troubleshooting panel is shown after a failure.
     virtual void troubleshooting() {}
     // The port could not be opened or configured; the desktop closes the

@@ -312,6 +312,7 @@ LinkResult SignLink::SendCheckedRecord(const QByteArray& record, uint8_t checksu
                                    QStringLiteral("no transfer is open for the record"));
     LinkResult result;
     for (int attempt = 1; attempt <= kRecordAttempts; ++attempt) {
+        m_observer->attempt(attempt, kRecordAttempts);
         if (onAttempt)
             onAttempt(attempt);
         else

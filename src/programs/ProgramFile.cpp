@@ -20,6 +20,7 @@
 #include <QVariant>
 #include <cstdio>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPrograms)
@@ -79,6 +80,11 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() &&
            f.flush();
+}
+
+bool flushToDisk(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
 }
 
 bool isBitmap(const QByteArray& bytes) {
@@ -162,6 +168,10 @@ QString writeTable(ProgramModel& model, const QString& file, const ProgramFileVa
         return c.error();
     QSqlDatabase db = c.db();
     QSqlQuery q(db);
+    // The file is new and only renamed over the target once complete and
+    // flushed (SaveNewDATA), so a journal and syncs per statement add nothing.
+    q.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
+    q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
     if (!q.exec(ProgramTableSchema()))
         return q.lastError().text();
     QStringList names;
@@ -401,7 +411,14 @@ SaveResult SaveNewDATA(ProgramModel& model, const QString& path, const ProgramFi
             QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), error);
         return result;
     }
-    // rename() replaces the old file in one step.
+    // On disk before it takes the target's name, so a crash never leaves a
+    // half-written file under it; rename() then replaces the old file in one
+    // step.
+    if (!flushToDisk(temp)) {
+        QFile::remove(temp);
+        result.error = QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path));
+        return result;
+    }
     if (std::rename(QFile::encodeName(temp).constData(),
                     QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         QFile::remove(temp);
@@ -554,13 +571,13 @@ bool WriteBackProgramBright(const ProgramModel& model, const LoadResult& loaded,
     if (!loaded.loaded)
         return false;
     const BrightnessKeys keys = brightnessKeys(model.DutyMode);
-    const QFileInfo info(settingsPath);
-    if (info.exists() && !info.isWritable())
-        return false;
-    IniDocument ini = IniDocument::load(settingsPath);
-    ini.writeInteger(QStringLiteral("bright"), keys.mode, loaded.Bright / 16);
-    ini.writeInteger(QStringLiteral("bright"), keys.level, loaded.Bright % 16);
-    return ini.save(settingsPath);
+    return updateIniFile(
+               settingsPath,
+               [&](IniDocument& ini) {
+                   ini.writeInteger(QStringLiteral("bright"), keys.mode, loaded.Bright / 16);
+                   ini.writeInteger(QStringLiteral("bright"), keys.level, loaded.Bright % 16);
+               })
+        .ok;
 }
 
 } // namespace cross

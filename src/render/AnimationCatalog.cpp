@@ -132,6 +132,17 @@ QString AnimationFilePath(bool staticChoice, const AnimationCatalog& catalog, in
                              settingText(settings, kGBAnimination, "LanguageAni"));
 }
 
+QString previewAnimationFile(const PreviewItem& item, const IniDocument& settings, bool inverse) {
+    const bool staticChoice = item.Check_BB != 0;
+    if (isAnimationKind(item.nameint))
+        return AnimationFilePath(staticChoice, startupAnimationCatalog(settings), item.nameint,
+                                 item.dirstr, settings);
+    if (item.nameint == kKindTemperature)
+        return temperatureAnimationFile(item.showlab_1, staticChoice, item.inmodeint,
+                                        item.InfoColor, inverse);
+    return QString();
+}
+
 QString dateAnimationFile(int sizeCode, bool staticChoice, int entryMode) {
     if (entryMode == 1)
         return QStringLiteral("video/date/Date-s.swf");

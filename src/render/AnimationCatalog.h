@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/PreviewItem.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,6 +57,12 @@ QString temperatureAnimationFile(int sizeCode, bool staticChoice, int entryMode,
                                  bool inverse);
 // `inverseVariant` picks "CROSS2" (the inverse option's arm files).
 QString crossArmFile(int infoColor, bool inverseVariant = false);
+
+// The file the animation player shows for a preview item played from a file:
+// a catalog animation (its position in the start-up catalog of the
+// settings, its static and colour choices) or a temperature item. Empty for
+// other items and positions outside the catalog.
+QString previewAnimationFile(const PreviewItem& item, const IniDocument& settings, bool inverse);
 
 // The ".swf" name of a stored path becomes the lower-cased ".gif" file; under
 // `root`, each component is matched without regard to case when the exact

@@ -30,6 +30,34 @@ int middleFrame(int frames, bool playAll) {
     return (frames + 1) / 2;
 }
 
+AnimKind animKindOf(const PreviewItem& item) {
+    if (isAnimationKind(item.nameint))
+        return AnimKind::Animation;
+    const bool timeOrTemperature = item.nameint == kKindTime || item.nameint == kKindTemperature;
+    const bool flashing = item.inmodeint == 2 && (item.nameint == kKindText2 ||
+                                                  (timeOrTemperature && item.fontsize != 16));
+    return flashing ? AnimKind::TwoStepFlash : AnimKind::InfoAnimation;
+}
+
+AnimState animStartState(const PreviewItem& item, int frames, bool playAll) {
+    AnimState s;
+    s.frames = frames;
+    s.inspeed = item.inspeed;
+    s.playAll = playAll;
+    s.stoptime = item.stoptime;
+    // Only moving time and temperature files of sizes 32 and 48 pause.
+    const bool pauses = (item.nameint == kKindTime || item.nameint == kKindTemperature) &&
+                        item.Check_BB == 0 && (item.showlab_1 == 32 || item.showlab_1 == 48);
+    if (animKindOf(item) == AnimKind::InfoAnimation && !pauses)
+        s.stoptime = 0;
+    return s;
+}
+
+int animStartInterval(const PreviewItem& item) {
+    return animKindOf(item) == AnimKind::Animation ? animationInterval(item.inspeed)
+                                                   : infoAnimationInterval(item.inspeed);
+}
+
 AnimStepResult animTick(AnimKind kind, const AnimState& s) {
     const auto step = [&]() -> AnimStepResult {
         // Nothing loaded counts as one empty loop per tick, so play-all moves

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/PreviewItem.h"
+
 namespace cross {
 
 // How an item's animation is stepped by the `Anim_tmr` timer.
@@ -46,6 +48,13 @@ int animationLoopLimit(int stoptime, int frames, int inspeed, bool playAll);
 int flashLoopLimit(int stoptime, int inspeed);
 // The frame on which the pause starts.
 int middleFrame(int frames, bool playAll);
+
+// How the preview steps an item played from an animation file (a catalog
+// animation or a temperature item): its kind, the state at its start (frame
+// 0, no loop) and the timer's first interval.
+AnimKind animKindOf(const PreviewItem& item);
+AnimState animStartState(const PreviewItem& item, int frames, bool playAll);
+int animStartInterval(const PreviewItem& item);
 
 // One Anim_tmr tick.
 AnimStepResult animTick(AnimKind kind, const AnimState& s);

@@ -20,18 +20,21 @@ QList<QImage> readAnimationFrames(const QString& file) {
     return frames;
 }
 
-bool GifPlayer::setMovie(const QString& path) {
-    QString file;
+QString findMovieFile(const QString& path) {
     if (QFileInfo(path).isAbsolute()) {
         const QFileInfo info(path);
-        file = resolveMovieFile(info.absolutePath(), info.fileName());
-    } else {
-        for (const QString& root : DataFolder::assetRoots()) {
-            file = resolveMovieFile(root, path);
-            if (!file.isEmpty())
-                break;
-        }
+        return resolveMovieFile(info.absolutePath(), info.fileName());
     }
+    for (const QString& root : DataFolder::assetRoots()) {
+        const QString file = resolveMovieFile(root, path);
+        if (!file.isEmpty())
+            return file;
+    }
+    return QString();
+}
+
+bool GifPlayer::setMovie(const QString& path) {
+    const QString file = findMovieFile(path);
     if (file.isEmpty())
         return false;
     QList<QImage> frames = readAnimationFrames(file);

@@ -30,6 +30,11 @@ class GifPlayer {
     int m_current = 0;
 };
 
+// The file a movie path plays: an absolute path as it stands, a relative one
+// in the data folder, then the share folder (see resolveMovieFile). Empty
+// when there is none.
+QString findMovieFile(const QString& path);
+
 // Every frame of a GIF file; empty when the file is missing or not a picture.
 QList<QImage> readAnimationFrames(const QString& file);
 

@@ -21,16 +21,28 @@ namespace {
 constexpr QRgb kInk = qRgb(255, 0, 0);
 constexpr QRgb kBackground = qRgb(0, 0, 0);
 
-// Longest prefix whose width stays below the limit.
-QString fittingPrefix(const QFontMetrics& fm, const QString& text, int limit) {
-    QString prefix;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QString next = text.left(i + 1);
-        if (fm.horizontalAdvance(next) >= limit)
-            break;
-        prefix = next;
+// Length of the longest prefix whose width stays below the limit. Widths
+// grow with the prefix, so a doubling search then a bisection find it while
+// measuring prefixes of at most about twice that length: the cost follows
+// the limit, not the length of the text.
+qsizetype fittingLength(const QFontMetrics& fm, const QString& text, int limit) {
+    const auto fits = [&](qsizetype n) { return fm.horizontalAdvance(text.left(n)) < limit; };
+    qsizetype lo = 0; // the empty prefix always fits
+    qsizetype hi = 64;
+    while (hi < text.size() && fits(hi)) {
+        lo = hi;
+        hi *= 2;
     }
-    return prefix;
+    if (hi >= text.size()) {
+        if (fits(text.size()))
+            return text.size();
+        hi = text.size();
+    }
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return lo;
 }
 
 int verticalOffset(VerticalPlacement placement, int d, int h) {
@@ -60,6 +72,7 @@ struct DrawKey {
 struct Drawn {
     PainOutcome outcome = PainOutcome::Skipped;
     int drawnWidth = 0;
+    int fitLength = 0; // CutEditorText: the text length that fits
     QByteArray bmp;
 };
 
@@ -68,17 +81,18 @@ Drawn drawModelText(const DrawKey& k) {
     const TextStyle style{k.bold, k.italic, k.underline};
     const QFont font = renderFont(k.points, style);
     const QFontMetrics fm(font);
-    QString text = k.text;
-    const int fullWidth = fm.horizontalAdvance(text);
-    if (fullWidth >= k.limit) {
+    // Measure and cut first, so only what the sign can show is drawn.
+    const qsizetype fit = fittingLength(fm, k.text, k.limit);
+    if (fit < k.text.size()) {
         const bool cutsEditor = (k.limit == 720) != k.hd;
         if (cutsEditor) {
             d.outcome = PainOutcome::CutEditorText;
+            d.fitLength = int(fit);
             return d;
         }
-        text = fittingPrefix(fm, text, k.limit);
     }
-    const int textWidth = text.size() == k.text.size() ? fullWidth : fm.horizontalAdvance(text);
+    const QString text = k.text.left(fit);
+    const int textWidth = fm.horizontalAdvance(text);
     const int width = (textWidth / k.screenWidth + 1) * k.screenWidth;
     const int y = verticalOffset(k.placement, k.height, fm.height());
 
@@ -161,6 +175,7 @@ PainResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& styl
     const Drawn drawn = it->second;
     if (drawn.outcome == PainOutcome::CutEditorText) {
         result.outcome = PainOutcome::CutEditorText;
+        result.fitLength = drawn.fitLength;
         return result;
     }
     result.file = modelBitmapPath(item.dirstr, model);
@@ -195,7 +210,9 @@ TextRenderRun renderTextItem(PreviewItem& item, const QString& editorText, TextS
             }
             const PainResult r = PainBmp(item, run.text, style, model, textWidthLimit);
             if (r.outcome == PainOutcome::CutEditorText) {
-                run.text.chop(1);
+                // The editor drops characters one at a time until the text
+                // fits; cutting to the fitting length at once is the same.
+                run.text.truncate(r.fitLength);
                 restarted = true;
                 break;
             }

@@ -18,7 +18,7 @@ struct TextStyle {
 enum class PainOutcome {
     Written,       // the model's bitmap was written
     Skipped,       // the item kind is never rendered this way
-    CutEditorText, // too wide for this model under the limit: the editor drops the last character
+    CutEditorText, // too wide for this model under the limit: the editor cuts the text
     Failed,        // the file could not be written
 };
 
@@ -27,6 +27,7 @@ struct PainResult {
     QString file;
     QString error;
     int drawnWidth = 0; // pixel width of the text drawn
+    int fitLength = 0;  // CutEditorText: the longest length that fits this model
 };
 
 // Renders the single-line text of `item` for one model and writes
@@ -41,7 +42,9 @@ QFont renderFont(int drawingPoints, const TextStyle& style);
 inline constexpr int kDefaultFontPixels = 16;
 
 // What the editor does on each text change: render all ten models; when a
-// model asks for the text to be cut, drop the last character and start over.
+// model asks for the text to be cut, cut it to what fits and start over.
+// Only the part the sign can show is measured and drawn, so any text takes
+// about as long as one of 1080 pixels.
 struct TextRenderRun {
     QString text; // the text after any cuts
     QStringList files;

@@ -2,36 +2,6 @@
 
 namespace cross {
 
-namespace {
-
-bool isTimeOrTemperature(int nameint) {
-    return nameint == kKindTime || nameint == kKindTemperature;
-}
-
-// How Anim_tmr steps an item's file.
-AnimKind animKindOf(const PreviewItem& item) {
-    if (isAnimationKind(item.nameint))
-        return AnimKind::Animation;
-    const bool twoLine = item.nameint == kKindText2;
-    if (item.inmodeint == 2 &&
-        ((isTimeOrTemperature(item.nameint) && item.fontsize != 16) || twoLine))
-        return AnimKind::TwoStepFlash;
-    return AnimKind::InfoAnimation;
-}
-
-// The stoptime Anim_tmr works with: the loop limit of catalog animations and
-// of the two-step flash; otherwise the middle-frame pause, which only moving
-// time and temperature files of sizes 32 and 48 have.
-int animStoptime(const PreviewItem& item, AnimKind kind) {
-    if (kind != AnimKind::InfoAnimation)
-        return item.stoptime;
-    const bool pauses = isTimeOrTemperature(item.nameint) && item.Check_BB == 0 &&
-                        (item.showlab_1 == 32 || item.showlab_1 == 48);
-    return pauses ? item.stoptime : 0;
-}
-
-} // namespace
-
 PreviewDirector::PreviewDirector() {
     stop();
 }
@@ -98,9 +68,8 @@ PreviewUpdate PreviewDirector::runFile(const PreviewItem& item, const QString& f
         m_player.setMovie(file);
     m_player.Rewind();
     m_kind = animKindOf(item);
-    m_pauseSteps = animStoptime(item, m_kind);
-    m_animInterval = m_kind == AnimKind::Animation ? animationInterval(item.inspeed)
-                                                   : infoAnimationInterval(item.inspeed);
+    m_pauseSteps = animStartState(item, m_player.TotalFrames(), m_playAll).stoptime;
+    m_animInterval = animStartInterval(item);
     set(PreviewClock::Anim_tmr, m_animInterval);
     return {true, true, false};
 }

@@ -10,7 +10,8 @@
 namespace cross {
 
 // A JSON array of objects whose keys are PreviewItem field names; missing
-// fields keep their defaults.
+// fields keep their defaults. Unknown keys and values of the wrong type are
+// refused with the item's number, so a misspelt field is never ignored.
 std::optional<QList<PreviewItem>> previewItemsFromJson(const QByteArray& json, QString* error);
 
 } // namespace cross

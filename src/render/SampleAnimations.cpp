@@ -29,10 +29,14 @@ QString gifName(const QString& swfPath) {
 class Writer {
   public:
     explicit Writer(QString root) : m_root(std::move(root)) {}
+    // Several items share a file (the static date of sizes 48 and 64, say):
+    // each file is written once.
     bool write(const QString& relativeSwf, const QList<GifFrame>& frames) {
         if (!m_result.error.isEmpty())
             return false;
         const QString rel = gifName(relativeSwf);
+        if (m_result.files.contains(rel))
+            return true;
         const QString path = QDir(m_root).filePath(rel);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QString error;
@@ -42,6 +46,9 @@ class Writer {
         }
         m_result.files << rel;
         return true;
+    }
+    bool written(const QString& relativeSwf) const {
+        return m_result.files.contains(gifName(relativeSwf));
     }
     SampleResult result() const { return m_result; }
 
@@ -184,7 +191,7 @@ SampleResult generateSampleAnimations(const QString& root) {
             if (mode == 17)
                 continue;
             const QString file = timeAnimationFile(size, false, mode);
-            if (!w.result().files.contains(gifName(file)))
+            if (!w.written(file))
                 w.write(file, recordedFrames(infoItem(139, mode, size, false)));
         }
         w.write(timeAnimationFile(size, true, 1), recordedFrames(infoItem(139, 1, size, false)));
@@ -193,9 +200,8 @@ SampleResult generateSampleAnimations(const QString& root) {
         for (bool inverse : {false, true}) {
             for (int info : {0, 1}) {
                 for (int mode = 1; mode <= 18; ++mode) {
-                    const QString file = temperatureAnimationFile(size, false, mode, info, inverse);
-                    if (!w.result().files.contains(gifName(file)))
-                        w.write(file, temperatureFrames(info, inverse, false));
+                    w.write(temperatureAnimationFile(size, false, mode, info, inverse),
+                            temperatureFrames(info, inverse, false));
                 }
             }
             w.write(temperatureAnimationFile(size, true, 1, 0, inverse),

@@ -1,7 +1,6 @@
 #include "schedules/OpeningHours.h"
 
 #include "programs/SendDatabase.h"
-#include "schedules/ScheduleSettings.h"
 #include "schedules/TwoDigits.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
@@ -319,9 +318,7 @@ bool Writeini(OpeningHours& model, const QString& timestring, const QString& set
     if (!restored.applyTimeString(timestring))
         return false;
     model = restored;
-    IniDocument ini = IniDocument::load(settingsPath);
-    model.writeKeys(ini);
-    return saveScheduleSettings(ini, settingsPath);
+    return updateIniFile(settingsPath, [&](IniDocument& ini) { model.writeKeys(ini); }).ok;
 }
 
 QString ValidateOpeningHours(const OpeningHours& model, SendDatabase& send,
@@ -329,11 +326,11 @@ QString ValidateOpeningHours(const OpeningHours& model, SendDatabase& send,
     send.Timeness = model.Timeness();
     send.TimeStop = model.TimeStop();
     send.TimeStart = model.TimeStart();
-    IniDocument ini = IniDocument::load(settingsPath);
-    model.writeKeys(ini);
-    const bool ok = saveScheduleSettings(ini, settingsPath);
+    const IniUpdate written =
+        updateIniFile(settingsPath, [&](IniDocument& ini) { model.writeKeys(ini); });
+    const bool ok = written.ok;
     if (!ok)
-        qCWarning(lcOpeningHours) << "cannot write" << settingsPath;
+        qCWarning(lcOpeningHours) << written.error;
     if (saved)
         *saved = ok;
     return model.CurrentTimeString();

@@ -1,7 +1,6 @@
 #include "schedules/SpecialDays.h"
 
 #include "programs/SendDatabase.h"
-#include "schedules/ScheduleSettings.h"
 #include "schedules/TwoDigits.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
@@ -210,21 +209,21 @@ SpecialDaysResult Writeini(SpecialDays& model, const QString& timestring,
         next.m_checked[size_t(k - 1)] = c >= QLatin1Char('1') && c <= QLatin1Char('9');
     }
     model = next;
-    IniDocument ini = IniDocument::load(settingsPath);
-    model.writeKeys(ini);
-    if (!saveScheduleSettings(ini, settingsPath))
-        return {false, QStringLiteral("cannot write %1").arg(settingsPath)};
+    const IniUpdate written =
+        updateIniFile(settingsPath, [&](IniDocument& ini) { model.writeKeys(ini); });
+    if (!written.ok)
+        return {false, written.error};
     return {};
 }
 
 QString ValidateSpecialDays(const SpecialDays& model, SendDatabase& send,
                             const QString& settingsPath, bool* saved) {
     send.Timeness = model.DutyData();
-    IniDocument ini = IniDocument::load(settingsPath);
-    model.writeKeys(ini);
-    const bool ok = saveScheduleSettings(ini, settingsPath);
+    const IniUpdate written =
+        updateIniFile(settingsPath, [&](IniDocument& ini) { model.writeKeys(ini); });
+    const bool ok = written.ok;
     if (!ok)
-        qCWarning(lcSpecialDays) << "cannot write" << settingsPath;
+        qCWarning(lcSpecialDays) << written.error;
     if (saved)
         *saved = ok;
     return model.CurrentTimeString();

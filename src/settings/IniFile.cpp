@@ -1,7 +1,9 @@
 #include "settings/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -194,7 +196,7 @@ QString IniDocument::text() const {
     return out;
 }
 
-bool IniDocument::save(const QString& path) const {
+bool IniDocument::save(const QString& path, QString* error) const {
     const QString t = text();
     QByteArray bytes;
     QStringEncoder latin1(QStringEncoder::Latin1);
@@ -207,17 +209,82 @@ bool IniDocument::save(const QString& path) const {
         bytes = t.toUtf8();
     }
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    const auto failed = [&] {
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
         return false;
+    };
+    if (!f.open(QIODevice::WriteOnly))
+        return failed();
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
-        return false;
+        return failed();
     }
-    return f.commit();
+    return f.commit() || failed();
 }
 
-QString IniFile::readString(const QString& section, const QString& key,
-                            const QString& def) const {
+IniUpdate updateIniFile(const QString& path, const std::function<void(IniDocument&)>& change,
+                        int lockWaitMs) {
+    IniUpdate r;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isWritable()) {
+        r.error = QStringLiteral("%1 is read-only; nothing written").arg(path);
+        return r;
+    }
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(lockWaitMs)) {
+        if (lock.error() == QLockFile::LockFailedError) {
+            qint64 pid = 0;
+            QString host, app;
+            lock.getLockInfo(&pid, &host, &app);
+            r.error = QStringLiteral("%1 is being changed by another program (%2, process %3) "
+                                     "and stayed locked for %4 s; nothing written, try again")
+                          .arg(path, app.isEmpty() ? QStringLiteral("unknown") : app)
+                          .arg(pid)
+                          .arg(lockWaitMs / 1000.0);
+        } else {
+            r.error = QStringLiteral("cannot create the lock file %1.lock in %2; nothing written")
+                          .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+        }
+        return r;
+    }
+    IniDocument doc = IniDocument::load(path);
+    const QString before = doc.text();
+    change(doc);
+    r.ok = doc.text() == before || doc.save(path, &r.error);
+    return r;
+}
+
+QString iniEntryProblem(const QString& section, const QString& key, const QString& value) {
+    const auto hasBreak = [](const QString& t) {
+        return t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r'));
+    };
+    const struct {
+        const QString& name;
+        const char* what;
+    } names[] = {{section, "section"}, {key, "key"}};
+    for (const auto& n : names) {
+        if (n.name.trimmed().isEmpty())
+            return QStringLiteral("the %1 name is empty").arg(QLatin1String(n.what));
+        if (n.name != n.name.trimmed())
+            return QStringLiteral("the %1 name \"%2\" has blanks around it")
+                .arg(QLatin1String(n.what), n.name);
+        if (hasBreak(n.name))
+            return QStringLiteral("the %1 name holds a line break").arg(QLatin1String(n.what));
+    }
+    if (section.contains(QLatin1Char(']')))
+        return QStringLiteral("a section name cannot hold \"]\"");
+    if (key.contains(QLatin1Char('=')))
+        return QStringLiteral("a key name cannot hold \"=\"");
+    if (key.startsWith(QLatin1Char('[')) || key.startsWith(QLatin1Char(';')) ||
+        key.startsWith(QLatin1Char('#')))
+        return QStringLiteral("a key name cannot begin with \"%1\"").arg(key.front());
+    if (hasBreak(value))
+        return QStringLiteral("the value holds a line break");
+    return QString();
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
     return document().readString(section, key, def);
 }
 
@@ -230,14 +297,10 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
-    QFileInfo info(m_path);
-    // An existing file without write permission is the read-only attribute:
-    // the write fails and the file stays as it was.
-    if (info.exists() && !info.isWritable())
-        return false;
-    IniDocument doc = document();
-    doc.writeString(section, key, value);
-    return doc.save(m_path);
+    const IniUpdate r =
+        updateIniFile(m_path, [&](IniDocument& doc) { doc.writeString(section, key, value); });
+    m_error = r.error;
+    return r.ok;
 }
 
 bool IniFile::writeInteger(const QString& section, const QString& key, int value) {

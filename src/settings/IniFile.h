@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace cross {
@@ -11,7 +12,7 @@ namespace cross {
 // that is not an integer reads as the default, and a write keeps the rest of
 // the text (order, comments, unknown keys) exactly as it was.
 class IniDocument {
-public:
+  public:
     // Reads the file; a missing or unreadable file gives an empty document.
     // UTF-8 first, Latin-1 for files that are not valid UTF-8.
     static IniDocument load(const QString& path);
@@ -32,10 +33,11 @@ public:
 
     QString text() const;
     // Writes to a temporary file beside `path` and renames it over the old
-    // one, so a failure never leaves a half-written file.
-    bool save(const QString& path) const;
+    // one, so a failure never leaves a half-written file. Saving a file that
+    // others may change belongs in `updateIniFile`.
+    bool save(const QString& path, QString* error = nullptr) const;
 
-private:
+  private:
     int findSection(const QString& section) const;
     int findKey(int sectionLine, const QString& key) const;
     int sectionEnd(int sectionLine) const;
@@ -45,10 +47,29 @@ private:
     bool m_crlf = false;
 };
 
+// One read-modify-write of an INI file shared with other processes (the
+// desktop program, crossctl from a script or a cron job): the file's lock,
+// a QLockFile named path + ".lock", is held from the read to the save, so
+// no writer ever loses another's keys. A change that changes nothing writes
+// nothing. An existing file without write permission is the read-only
+// attribute: nothing is written.
+struct IniUpdate {
+    bool ok = false;
+    QString error; // why nothing was written
+};
+inline constexpr int kIniLockWaitMs = 5000;
+IniUpdate updateIniFile(const QString& path, const std::function<void(IniDocument&)>& change,
+                        int lockWaitMs = kIniLockWaitMs);
+
+// Why a section, key or value cannot be written so that it reads back the
+// same (an empty name, "]" in a section, "=" in a key, a line break
+// anywhere, blanks around a name), or an empty text.
+QString iniEntryProblem(const QString& section, const QString& key, const QString& value);
+
 // The settings file used key by key, as the program does everywhere: every
 // access reads the file again (no cache), every write is saved at once.
 class IniFile {
-public:
+  public:
     explicit IniFile(QString path) : m_path(std::move(path)) {}
 
     const QString& path() const { return m_path; }
@@ -59,8 +80,8 @@ public:
     int readInteger(const QString& section, const QString& key, int def) const;
     bool readBool(const QString& section, const QString& key, bool def) const;
 
-    // Each write returns false when the file could not be written; the old
-    // file is then left intact.
+    // Each write returns false when the file could not be written (see
+    // `error()`); the old file is then left intact.
     bool writeString(const QString& section, const QString& key, const QString& value);
     bool writeInteger(const QString& section, const QString& key, int value);
     bool writeBool(const QString& section, const QString& key, bool value);
@@ -69,8 +90,12 @@ public:
     // report false (the caller skips its writes) when that fails.
     bool makeWritable() const;
 
-private:
+    // Why the last write failed.
+    const QString& error() const { return m_error; }
+
+  private:
     QString m_path;
+    QString m_error;
 };
 
 // Decimal integer with optional sign and surrounding blanks; anything else

@@ -23,8 +23,8 @@ struct LanguageRow {
     int flag;
 };
 inline constexpr LanguageRow kFlags[] = {
-    {"FRANCAIS", 0}, {"ENGLISH", 1},    {"SPANISH", 2},    {"ITALIANO", 3},
-    {"GERMAN", 4},   {"DUTCH", 5},      {"NEDERLANDS", 5},
+    {"FRANCAIS", 0}, {"ENGLISH", 1}, {"SPANISH", 2},    {"ITALIANO", 3},
+    {"GERMAN", 4},   {"DUTCH", 5},   {"NEDERLANDS", 5},
 };
 inline constexpr std::string_view kYesNoLanguages[] = {"FRANCAIS", "ENGLISH", "ITALIANO",
                                                        "NEDERLANDS"};
@@ -137,12 +137,15 @@ bool languageUsesYesNo(const QString& language) {
 }
 
 bool exportTemplate(const QString& path, const QList<QPair<QString, QString>>& windowTexts) {
-    IniDocument doc = IniDocument::load(path);
-    for (const auto& [key, text] : windowTexts)
-        doc.writeString(QStringLiteral("Translations"), key, text);
-    for (std::string_view key : kTemplateMessageKeys)
-        doc.writeString(QStringLiteral("Message"), qs(key), Messages::text(key));
-    return doc.save(path);
+    return updateIniFile(path,
+                         [&](IniDocument& doc) {
+                             for (const auto& [key, text] : windowTexts)
+                                 doc.writeString(QStringLiteral("Translations"), key, text);
+                             for (std::string_view key : kTemplateMessageKeys)
+                                 doc.writeString(QStringLiteral("Message"), qs(key),
+                                                 Messages::text(key));
+                         })
+        .ok;
 }
 
 } // namespace cross

@@ -3,8 +3,6 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
 
-#include <QFileInfo>
-
 namespace cross {
 
 TIniOptions::TIniOptions() {
@@ -28,7 +26,7 @@ void TIniOptions::forEachField(const std::function<void(const Field&)>& fn) {
     fn({bright, QStringLiteral("Sbright"), &FbrightSbright, nullptr, nullptr});
     const QString time = qs(kTime);
     std::array<std::array<std::array<int, 2>, 7>*, 4> perPeriod{&Ftimestarth, &Ftimestartm,
-                                                               &Ftimeendh, &Ftimeendm};
+                                                                &Ftimeendh, &Ftimeendm};
     for (size_t k = 0; k < perPeriod.size(); ++k)
         for (int d = 1; d <= 7; ++d)
             for (int p = 1; p <= 2; ++p)
@@ -86,12 +84,7 @@ bool TIniOptions::LoadFromFile(const QString& fileName) {
 }
 
 bool TIniOptions::SaveToFile(const QString& fileName) const {
-    const QFileInfo info(fileName);
-    if (info.exists() && !info.isWritable())
-        return false;
-    IniDocument doc = IniDocument::load(fileName);
-    SaveSettings(&doc);
-    return doc.save(fileName);
+    return updateIniFile(fileName, [&](IniDocument& doc) { SaveSettings(&doc); }).ok;
 }
 
 } // namespace cross

@@ -7,21 +7,31 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QThread>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using crosstest::runCrossctl;
 
 namespace {
 
+// Starts `crossctl simulate` with `options`; returns the device it prints.
+QString startSimulator(QProcess& sim, const crosstest::TempDataFolder& data,
+                       const QStringList& options) {
+    sim.start(QStringLiteral(CROSSCTL_PATH),
+              QStringList{"--data-dir", data.path(), "simulate"} + options);
+    if (!sim.waitForStarted(5000))
+        return QString();
+    for (int i = 0; i < 50 && !sim.canReadLine(); ++i)
+        sim.waitForReadyRead(100);
+    return QString::fromLocal8Bit(sim.readLine()).trimmed();
+}
+
 class LinkCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        sim.start(QStringLiteral(CROSSCTL_PATH), {"--data-dir", data.path(), "simulate", "--log",
-                                                  data.path("sim.log"), "--version", "170101.2"});
-        ASSERT_TRUE(sim.waitForStarted(5000));
-        for (int i = 0; i < 50 && !sim.canReadLine(); ++i)
-            sim.waitForReadyRead(100);
-        device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+        device =
+            startSimulator(sim, data, {"--log", data.path("sim.log"), "--version", "170101.2"});
         ASSERT_TRUE(device.startsWith("/dev/")) << device.toStdString();
     }
     void TearDown() override {
@@ -50,17 +60,21 @@ class LinkCommandsTest : public ::testing::Test {
 TEST_F(LinkCommandsTest, BrightnessFromTheSettingsIsAcknowledged) {
     const auto r = run({"brightness", "--port", device, "--serial", "LD010-0006"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "LD010-0006 brightness: SendingOk\n");
+    EXPECT_EQ(r.out, "LD010-0006 brightness: Envoi réussi.\n"); // the language of the settings
+    EXPECT_EQ(r.err, "step 1 of 1: LD010-0006\n");              // not a terminal: one plain line
     ASSERT_EQ(log().size(), 1);
     EXPECT_EQ(log().first()["wire"].toString(),
               "55 FF 55 FF 00 4C 44 30 31 30 2D 30 30 30 36 DC 30 FF 27 FF 28");
 
-    data.write("tiaoping.ini", "[bright]\nSbrightauto=2\nSbright=3\n");
-    const auto duty =
-        run({"brightness", "--duty", "--verbose", "--port", device, "--serial", "LD010-0006"});
+    // A language without a translation file speaks English.
+    data.write("tiaoping.ini",
+               "[Language]\nLanguage=Chinese\n[bright]\nSbrightauto=2\nSbright=3\n");
+    const auto duty = run({"brightness", "--duty", "--verbose", "--quiet", "--port", device,
+                           "--serial", "LD010-0006"});
     EXPECT_EQ(duty.exitCode, 0) << duty.err.toStdString();
     EXPECT_EQ(duty.out, "  status SendingOk green\n  progress 100\n  status SendingOk green\n"
-                        "LD010-0006 brightness: SendingOk\n");
+                        "LD010-0006 brightness: Sent successfully.\n");
+    EXPECT_EQ(duty.err, ""); // --quiet
     EXPECT_EQ(log().last()["frame"].toString(), "FF 00 4C 44 30 31 30 2D 30 30 30 36 DE 33");
 }
 
@@ -69,7 +83,8 @@ TEST_F(LinkCommandsTest, EveryKnownDisplayIsAddressedWhenNoSerialIsGiven) {
     data.write("Regedit/LD010-0007.ini", "[system]\nusing=0\n");
     const auto r = run({"clock", "--port", device, "--at", "2021-01-03T09:05:07"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "LD010-0006 clock: SendingOk\nLD010-0007 clock: SendingOk\n");
+    EXPECT_EQ(r.out, "LD010-0006 clock: Envoi réussi.\nLD010-0007 clock: Envoi réussi.\n");
+    EXPECT_EQ(r.err, "step 1 of 2: LD010-0006\nstep 2 of 2: LD010-0007\n");
     ASSERT_EQ(log().size(), 2);
     EXPECT_EQ(log()[1]["serial"].toString(), "LD010-0007");
     EXPECT_EQ(log()[1]["frame"].toString().right(38), "07 30 32 31 30 31 30 33 37 30 39 30 35");
@@ -83,7 +98,8 @@ TEST_F(LinkCommandsTest, VersionAndHardwareSettings) {
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     r = run({"style", "1", "--port", device, "--serial", "LD010-0006"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    r = run({"hours", "--duty", "--timeness", "00A", "--port", device, "--serial", "LD010-0006"});
+    r = run({"hours", "--duty", "--timeness", QString("202401010800").repeated(6), "--port", device,
+             "--serial", "LD010-0006"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     const auto l = log();
     ASSERT_EQ(l.size(), 4);
@@ -110,11 +126,61 @@ TEST_F(LinkCommandsTest, StoredOpeningHoursGoOutAsTheWindowWouldValidateThem) {
         << l[2]["frame"].toString().toStdString();
 }
 
+// Typos, stray words and malformed literal data are refused before anything
+// is opened: the sign sees nothing.
+TEST_F(LinkCommandsTest, BadCommandLinesSendNothing) {
+    const QString week = QString("0900120014001800").repeated(7);
+    struct Case {
+        QStringList args;
+        QString named; // the error names this
+    };
+    const Case cases[] = {
+        {{"hours", "shwo"}, "\"shwo\""},
+        {{"hours", "sett", "1", "1", "08:00-12:00"}, "\"sett\" \"1\" \"1\" \"08:00-12:00\""},
+        {{"clock", "x"}, "\"x\""},
+        {{"version", "x"}, "\"x\""},
+        {{"sync", "x", "--master", "LD010-0001"}, "\"x\""},
+        {{"calibrate", "--", "-10", "--port", device}, "\"--port\""},
+        {{"hours", "--stop", "1200"}, "--timeness"},
+        {{"hours", "--timeness", "12", "--stop", "9", "--start", "7:3"}, "--timeness"},
+        {{"hours", "--timeness", week + "x", "--stop", "2400", "--start", "2400"}, "--timeness"},
+        {{"hours", "--timeness", week, "--stop", "9", "--start", "2400"}, "--stop"},
+        {{"hours", "--timeness", week, "--stop", "2400", "--start", "7:30"}, "--start"},
+        {{"hours", "--timeness", week, "--stop", "2460", "--start", "2400"}, "--stop"},
+        {{"hours", "--timeness", week, "--stop", "2400"}, "--start"},
+        {{"hours", "--duty", "--timeness", week}, "--timeness"},
+        {{"hours", "--duty", "--timeness", QString(72, '0'), "--stop", "2400"}, "--stop"},
+    };
+    for (const Case& c : cases) {
+        QStringList args = c.args;
+        if (!args.contains("--port"))
+            args << "--port" << device;
+        args << "--serial"
+             << "LD010-0006";
+        const auto r = run(args);
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, 2) << what << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.named)) << what << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << what;
+    }
+    EXPECT_TRUE(log().isEmpty());
+
+    // The well-formed literal schedule goes out as given.
+    const auto ok = run({"hours", "--timeness", week, "--stop", "2300", "--start", "0730", "--port",
+                         device, "--serial", "LD010-0006"});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    ASSERT_EQ(log().size(), 3);
+    EXPECT_TRUE(log()[1]["frame"].toString().endsWith("A5 32 33 30 30 C5"));
+}
+
 TEST_F(LinkCommandsTest, AMissingDeviceIsNamedAndFails) {
-    const auto r =
-        run({"outline", "1", "--port", "/dev/no-such-sign-port", "--serial", "LD010-0006"});
+    data.write("tiaoping.ini", "[Language]\nLanguage=ENGLISH\n");
+    const auto r = run({"clock", "--port", "/dev/no-such-sign-port", "--serial", "LD010-0006"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("/dev/no-such-sign-port")) << r.err.toStdString();
+    // The failure reads as a failure, never with a success word first.
+    EXPECT_TRUE(r.out.startsWith("LD010-0006 clock: Cannot open the serial port. ["))
+        << r.out.toStdString();
     EXPECT_TRUE(log().isEmpty());
 }
 
@@ -125,12 +191,7 @@ namespace {
 TEST(LinkCommandsKilledSign, AKilledSimulatorFailsTheExchangeWithoutHanging) {
     crosstest::TempDataFolder data;
     QProcess sim;
-    sim.start(QStringLiteral(CROSSCTL_PATH),
-              {"--data-dir", data.path(), "simulate", "--silent", "1"});
-    ASSERT_TRUE(sim.waitForStarted(5000));
-    for (int i = 0; i < 50 && !sim.canReadLine(); ++i)
-        sim.waitForReadyRead(100);
-    const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    const QString device = startSimulator(sim, data, {"--silent", "1"});
     ASSERT_TRUE(device.startsWith("/dev/"));
 
     QProcess client;
@@ -145,8 +206,54 @@ TEST(LinkCommandsKilledSign, AKilledSimulatorFailsTheExchangeWithoutHanging) {
     ASSERT_TRUE(client.waitForFinished(10000));
     EXPECT_EQ(client.exitCode(), 1);
     EXPECT_LT(clock.elapsed(), 4000);
-    EXPECT_TRUE(QString::fromUtf8(client.readAllStandardOutput())
-                    .contains("LD010-0006 outline: AnswerError"));
+    const QString out = QString::fromUtf8(client.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith("LD010-0006 outline: L'enseigne ne répond pas ou répond mal. ["))
+        << out.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// On a terminal the progress is one line redrawn in place: step, attempt and
+// the time until the step gives up, cleared before each result line.
+TEST(LinkCommandsOnATerminal, ProgressIsRedrawnInPlaceWithAttemptAndTimeLeft) {
+    crosstest::TempDataFolder data;
+    QProcess sim;
+    const QString device = startSimulator(sim, data, {"--silent", "1"});
+    ASSERT_TRUE(device.startsWith("/dev/"));
+
+    // crossctl's stderr is a terminal of its own.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const QByteArray slaveName = ptsname(master);
+    QProcess client;
+    client.setChildProcessModifier([slaveName] {
+        const int slave = ::open(slaveName.constData(), O_RDWR | O_NOCTTY);
+        if (slave >= 0)
+            ::dup2(slave, STDERR_FILENO);
+    });
+    client.start(QStringLiteral(CROSSCTL_PATH),
+                 {"--data-dir", data.path(), "hours", "--port", device, "--serial", "LD010-0006"});
+    ASSERT_TRUE(client.waitForFinished(30000));
+    EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardOutput().toStdString();
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    QByteArray shown;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, n);
+    ::close(master);
+    sim.terminate();
+    sim.waitForFinished(5000);
+
+    EXPECT_TRUE(shown.contains("\rstep 1 of 3: LD010-0006, gives up in 6 s\x1b[K")) << shown.data();
+    EXPECT_TRUE(shown.contains("step 1 of 3: LD010-0006, attempt 2 of 5")) << shown.data();
+    EXPECT_TRUE(shown.contains("\rstep 3 of 3: LD010-0006")) << shown.data();
+    EXPECT_TRUE(shown.endsWith("\r\x1b[K")) << shown.data(); // cleared at the end
+    // Results stay on stdout, whole lines.
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).count("Envoi réussi."), 3);
 }
 
 } // namespace

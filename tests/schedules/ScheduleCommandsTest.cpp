@@ -15,6 +15,14 @@ QString repeat(const QString& s, int n) {
     return out;
 }
 
+// The values of "label value" lines (labels are padded to 12 characters).
+QStringList values(const QString& out) {
+    QStringList v;
+    for (const QString& line : out.split('\n'))
+        v << line.mid(12);
+    return v;
+}
+
 } // namespace
 
 TEST(ScheduleCommands, HoursShowSetNonStopAndSwitchOff) {
@@ -24,8 +32,9 @@ TEST(ScheduleCommands, HoursShowSetNonStopAndSwitchOff) {
 
     const auto shown = run({"hours", "show"});
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
-    EXPECT_EQ(shown.out, repeat("0900170009001700", 7) + "\n2400\n2400\n" + repeat("09001700", 14) +
-                             "00000000" + "18000900\n");
+    EXPECT_EQ(shown.out, "Timeness    " + repeat("0900170009001700", 7) +
+                             "\nTimeStop    2400\nTimeStart   2400\ntime string " +
+                             repeat("09001700", 14) + "00000000" + "18000900\n");
 
     struct Step {
         QStringList args;
@@ -42,7 +51,7 @@ TEST(ScheduleCommands, HoursShowSetNonStopAndSwitchOff) {
         {{"hours", "set", "7", "1", "08:00-12:00"}, 1, ""}, // fields of a Non-Stop day are off
         // The switch-off may not be before the last closing (Monday 19:30).
         {{"hours", "switchoff", "19:00-07:00"}, 1, ""},
-        {{"hours", "switchoff", "23:00-07:30"}, 0, "2300\n0730\n"},
+        {{"hours", "switchoff", "23:00-07:30"}, 0, "TimeStop    2300\nTimeStart   0730\n"},
         // Usage errors.
         {{"hours", "set", "8", "1", "08:00-12:00"}, 2, ""},
         {{"hours", "set", "1", "3", "08:00-12:00"}, 2, ""},
@@ -61,7 +70,7 @@ TEST(ScheduleCommands, HoursShowSetNonStopAndSwitchOff) {
     }
 
     const auto after = run({"hours", "show"});
-    const QStringList lines = after.out.split('\n');
+    const QStringList lines = values(after.out);
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], "0830120014001930" + repeat("0900170009001700", 5) + "0000235923590000");
     EXPECT_EQ(lines[1], "2300");
@@ -72,7 +81,7 @@ TEST(ScheduleCommands, HoursShowSetNonStopAndSwitchOff) {
     EXPECT_EQ(ini.readString("time", "endm1.2"), "30");
     EXPECT_EQ(ini.readString("time", "non-stop7"), "1");
 
-    EXPECT_EQ(run({"hours", "switchoff", "off"}).out, "2400\n2400\n");
+    EXPECT_EQ(values(run({"hours", "switchoff", "off"}).out), QStringList({"2400", "2400", ""}));
 }
 
 TEST(ScheduleCommands, HoursShowPadsSettingsObjectValues) {
@@ -81,7 +90,7 @@ TEST(ScheduleCommands, HoursShowPadsSettingsObjectValues) {
     dir.write("tiaoping.ini", "[time]\nstarth1.1=9\nendh1.1=25\nendm1.1=7\nNormalCheck=1\n"
                               "NormalStartth=6\n");
     const auto r = runCrossctl({"--data-dir", dir.path(), "hours", "show"});
-    const QStringList lines = r.out.split('\n');
+    const QStringList lines = values(r.out);
     ASSERT_EQ(lines.size(), 5) << r.out.toStdString();
     EXPECT_EQ(lines[0].size(), 112);
     EXPECT_TRUE(lines[0].startsWith("09002507"));
@@ -98,13 +107,15 @@ TEST(ScheduleCommands, SpecialAndBrightnessShow) {
     const QStringList d{"--data-dir", dir.path()};
     const auto r = runCrossctl(d + QStringList{"special", "show", "--now", "2026-12-12 10:00"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "202612241800"
+    EXPECT_EQ(r.out, "duty data   "
+                     "202612241800"
                      "202612260800"
                      "202612120000" // 2020 became today
                      "202612120000"
                      "202612120000"
                      "202612120000" // end of the checked period 3: its start
                      "\n"
+                     "time string "
                      "24-12-202626-12-202612-12-202612-12-202612-12-202612-12-2026"
                      "180008000000000000000000"
                      "001\n");

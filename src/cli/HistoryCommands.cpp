@@ -1,0 +1,264 @@
+// The history of sends: list, show one entry, restore it into the data
+// folder's settings, clear everything.
+#include "cli/Cli.h"
+#include "history/HistoryDatabase.h"
+#include "history/HistoryRestore.h"
+#include "programs/ProgramModel.h"
+#include "schedules/OpeningHours.h"
+#include "schedules/SpecialDays.h"
+#include "settings/DataFolder.h"
+#include "settings/SettingsKeys.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace cross::cli {
+namespace {
+
+constexpr int kDefaultListLimit = 50;
+
+// What the main window would start after a restore.
+struct FollowUpText {
+    HistoryFollowUp followUp;
+    const char* text;
+};
+constexpr FollowUpText kFollowUpTexts[] = {
+    {HistoryFollowUp::None, "nothing"},
+    {HistoryFollowUp::SetTime, "setting the clock of the displays"},
+    {HistoryFollowUp::BrightnessSend, "sending the brightness"},
+    {HistoryFollowUp::OpeningHoursSend, "sending the opening hours"},
+    {HistoryFollowUp::NormalSend, "the full send of the normal program"},
+    {HistoryFollowUp::DutySend, "the full send of the duty program"},
+};
+
+QString followUpText(HistoryFollowUp f) {
+    for (const FollowUpText& t : kFollowUpTexts)
+        if (t.followUp == f)
+            return QLatin1String(t.text);
+    return {};
+}
+
+QString kindLabel(const HistoryListRow& row) {
+    const auto kind = row.kind();
+    return kind ? qs(historyKindRow(*kind).label) : QStringLiteral("kind \"%1\"").arg(row.ID);
+}
+
+// The entry named by the command's one argument, with its `List` row; on
+// failure `exit` holds the exit code and the reason has been printed.
+struct Entry {
+    qint64 id = 0;
+    HistoryListRow row;
+};
+std::optional<Entry> findEntry(Context& c, HistoryDatabase& db, int* exit) {
+    *exit = ExitUsage;
+    bool ok = false;
+    const qint64 id = c.args.positional[0].toLongLong(&ok);
+    if (!ok || id < 1) {
+        c.usage(QStringLiteral("\"%1\" is not an entry number").arg(c.args.positional[0]));
+        return std::nullopt;
+    }
+    const auto row = db.GetList(id);
+    if (!row.ok()) {
+        *exit = c.fail(row.status.detail);
+        return std::nullopt;
+    }
+    return Entry{id, row.value};
+}
+
+QJsonObject rowJson(const HistoryListRow& row) {
+    return {{QStringLiteral("id"), row.Bianhao},
+            {QStringLiteral("kind"), row.ID},
+            {QStringLiteral("kind_label"), kindLabel(row)},
+            {QStringLiteral("time"), row.Datatime},
+            {QStringLiteral("name"), row.Name}};
+}
+
+int listHistory(Context& c) {
+    bool ok = true;
+    const int limit =
+        c.args.value(QStringLiteral("limit"), QString::number(kDefaultListLimit)).toInt(&ok);
+    if (!ok || limit < 0)
+        return c.usage(QStringLiteral("--limit takes a number, 0 for every entry"));
+    HistoryDatabase db;
+    const auto rows = db.ShowAllList(limit == 0 ? -1 : limit);
+    if (!rows.ok())
+        return c.fail(rows.status.detail);
+    if (c.args.has(QStringLiteral("json"))) {
+        QJsonArray entries;
+        for (const HistoryListRow& row : rows.value)
+            entries.append(rowJson(row));
+        c.out << QJsonDocument(entries).toJson(QJsonDocument::Indented);
+        return ExitOk;
+    }
+    if (rows.value.isEmpty()) {
+        c.out << "the history is empty\n";
+        return ExitOk;
+    }
+    for (const HistoryListRow& row : rows.value)
+        c.out << QString::number(row.Bianhao).rightJustified(6) << "  " << row.Datatime << "  "
+              << kindLabel(row).leftJustified(15) << "  " << row.Name << "\n";
+    return ExitOk;
+}
+
+QJsonArray displaysJson(const SnStruct& sn) {
+    QJsonArray displays;
+    for (int i = 0; i < sn.total; ++i)
+        displays.append(QJsonObject{{QStringLiteral("serial"), sn.Sn[size_t(i)]},
+                                    {QStringLiteral("selected"), sn.SnSelect[size_t(i)]},
+                                    {QStringLiteral("sync"), sn.Master[size_t(i)]}});
+    return displays;
+}
+
+int showHistory(Context& c) {
+    HistoryDatabase db;
+    int exit = ExitOk;
+    const auto entry = findEntry(c, db, &exit);
+    if (!entry)
+        return exit;
+    const qint64 id = entry->id;
+    const HistoryListRow& row = entry->row;
+    QJsonObject o = rowJson(row);
+    // Every companion the entry has, whatever its kind.
+    const auto sn = db.GetSn(id);
+    const auto bright = db.GetBright(id);
+    const auto bright2 = db.GetBright2(id);
+    const auto hours = db.GetNormalTimePeriod(id);
+    const auto days = db.GetSpecialTimePeriod(id);
+    const auto time = db.GettimeField(id);
+    const auto program = db.GetProgram(id);
+    for (const HistoryResult* s : {&sn.status, &bright.status, &bright2.status, &hours.status,
+                                   &days.status, &time.status, &program.status})
+        if (!s->ok())
+            return c.fail(s->detail);
+    o[QStringLiteral("displays")] = displaysJson(sn.value);
+    if (bright.value != QLatin1String(","))
+        o[QStringLiteral("brightness")] = bright.value;
+    if (bright2.value != QLatin1String(","))
+        o[QStringLiteral("duty_brightness")] = bright2.value;
+    if (!hours.value.time1.isEmpty())
+        o[QStringLiteral("opening_hours")] = hours.value.time1;
+    if (!days.value.isEmpty())
+        o[QStringLiteral("special_days")] = days.value;
+    if (time.value.isValid())
+        o[QStringLiteral("clock_time")] = time.value.toString(QLatin1String(kHistoryTimeFormat));
+    if (!program.value.isEmpty()) {
+        o[QStringLiteral("program")] = program.value;
+        o[QStringLiteral("program_present")] =
+            QFileInfo::exists(QDir(snapshotFolder()).filePath(QFileInfo(program.value).fileName()));
+    }
+    if (c.args.has(QStringLiteral("json"))) {
+        c.out << QJsonDocument(o).toJson(QJsonDocument::Indented);
+        return ExitOk;
+    }
+    c.out << "entry " << row.Bianhao << "\n"
+          << "kind: " << row.ID << " (" << kindLabel(row) << ")\n"
+          << "time: " << row.Datatime << "\n"
+          << "name: " << row.Name << "\n";
+    QStringList displays;
+    for (int i = 0; i < sn.value.total; ++i)
+        displays << sn.value.Sn[size_t(i)] +
+                        (sn.value.Master[size_t(i)] ? QStringLiteral(" (sync)") : QString());
+    c.out << "displays: " << (displays.isEmpty() ? QStringLiteral("none") : displays.join(", "))
+          << "\n";
+    const QStringList shown = {QStringLiteral("brightness"),    QStringLiteral("duty_brightness"),
+                               QStringLiteral("opening_hours"), QStringLiteral("special_days"),
+                               QStringLiteral("clock_time"),    QStringLiteral("program")};
+    for (const QString& key : shown) {
+        if (!o.contains(key))
+            continue;
+        c.out << QString(key).replace(QLatin1Char('_'), QLatin1Char(' ')) << ": "
+              << o[key].toString();
+        if (key == QLatin1String("program") && !o[QStringLiteral("program_present")].toBool())
+            c.out << " (missing)";
+        c.out << "\n";
+    }
+    return ExitOk;
+}
+
+int restoreHistory(Context& c) {
+    HistoryDatabase db;
+    int exit = ExitOk;
+    const auto entry = findEntry(c, db, &exit);
+    if (!entry)
+        return exit;
+    const qint64 id = entry->id;
+    const HistoryListRow& row = entry->row;
+    const auto kind = row.kind();
+    if (!kind)
+        return c.fail(QStringLiteral("entry %1 has the unknown kind \"%2\"").arg(id).arg(row.ID));
+
+    const QString settings = DataFolder::settingsFile();
+    OpeningHoursForm openingHours(settings);
+    SpecialDaysForm specialDays(settings);
+    ProgramModel program;
+    RestoreTarget target{settings, openingHours, specialDays, program};
+    const RestoreResult restored = GetdateFromAccess(db, id, *kind, target);
+    if (!restored.status.ok())
+        return c.fail(restored.status.detail);
+
+    const OpenHistory& e = restored.openHistory;
+    c.out << "restored entry " << id << " (" << kindLabel(row) << ", " << row.Datatime << ")\n";
+    QStringList displays;
+    for (int i = 0; i < e.SnOfLed.total; ++i)
+        displays << e.SnOfLed.Sn[size_t(i)];
+    c.out << "displays: " << (displays.isEmpty() ? QStringLiteral("none") : displays.join(", "))
+          << "\n";
+    if (e.BrightAuto != 0)
+        c.out << "brightness: "
+              << (e.BrightAuto == 1 ? QStringLiteral("automatic")
+                                    : QStringLiteral("level %1").arg(e.Bright))
+              << "\n";
+    if (isProgramKind(*kind) && program.itemCount() > 0)
+        c.out << "program: " << program.itemCount() << " items from " << e.Path << "\n";
+    // Sending the restored entry again is the follow-up's; it is not started
+    // here.
+    c.out << "follow-up: " << followUpText(historyKindRow(*kind).followUp) << "\n";
+    for (const QString& part : restored.notRestored)
+        c.err << "not restored: " << part << "\n";
+    return restored.ok() ? ExitOk : ExitFailed;
+}
+
+int clearHistory(Context& c) {
+    HistoryDatabase db;
+    const HistoryResult r = db.ClearHistory();
+    if (!r.ok())
+        return c.fail(r.detail);
+    c.out << "cleared the history and the program snapshots\n";
+    return ExitOk;
+}
+
+const Register historyList({{"history", "list"},
+                            "[--limit N] [--json]",
+                            "List the recorded sends, newest first.",
+                            {{"limit", "N", "at most N entries (default 50, 0 for all)"},
+                             {"json", "", "print the entries as JSON"}},
+                            listHistory});
+
+const Register historyShow({{"history", "show"},
+                            "ID [--json]",
+                            "Print one recorded send with its displays, settings and snapshot.",
+                            {{"json", "", "print the entry as JSON"}},
+                            showHistory,
+                            false,
+                            {1, 1}});
+
+const Register historyRestore({{"history", "restore"},
+                               "ID",
+                               "Put a recorded send's settings and program back into the data "
+                               "folder, as the history window does.",
+                               {},
+                               restoreHistory,
+                               false,
+                               {1, 1}});
+
+const Register historyClear({{"history", "clear"},
+                             "",
+                             "Delete every recorded send and every program snapshot.",
+                             {},
+                             clearHistory});
+
+} // namespace
+} // namespace cross::cli

@@ -1,0 +1,456 @@
+#include "history/HistoryDatabase.h"
+
+#include "settings/DataFolder.h"
+#include "settings/SettingsKeys.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+
+namespace cross {
+namespace {
+
+Q_LOGGING_CATEGORY(lcHistory, "crossdesk.history")
+
+QString tableName(HistoryTable table) {
+    return qs(historyTable(table).name);
+}
+
+// Primary SQLite result codes that say something to the user.
+enum SqliteCode { Busy = 5, Locked = 6, ReadOnly = 8, Corrupt = 11, CantOpen = 14, NotADb = 26 };
+
+HistoryError classify(const QSqlError& error) {
+    switch (error.nativeErrorCode().toInt() & 0xFF) {
+    case Busy:
+    case Locked:
+        return HistoryError::Locked;
+    case ReadOnly:
+    case Corrupt:
+    case CantOpen:
+    case NotADb:
+        return HistoryError::Unusable;
+    default:
+        return HistoryError::Failed;
+    }
+}
+
+} // namespace
+
+QString historyFilePath() {
+    return DataFolder::path(QStringLiteral("history.db"));
+}
+
+QString snapshotFolder() {
+    return DataFolder::path(QStringLiteral("temp"));
+}
+
+HistoryDatabase::HistoryDatabase(QString file, QString temp, int busyTimeoutMs)
+    : m_file(std::move(file)), m_temp(std::move(temp)),
+      m_connection(QStringLiteral("history-") + QUuid::createUuid().toString(QUuid::Id128)),
+      m_busyTimeoutMs(busyTimeoutMs) {}
+
+HistoryDatabase::~HistoryDatabase() {
+    if (!QSqlDatabase::contains(m_connection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+QSqlDatabase HistoryDatabase::database() const {
+    return QSqlDatabase::database(m_connection, false);
+}
+
+HistoryResult HistoryDatabase::failure(const QSqlError& error, const QString& what) {
+    const HistoryError kind = classify(error);
+    const QString file = QDir::toNativeSeparators(m_file);
+    QString detail;
+    switch (kind) {
+    case HistoryError::Locked:
+        detail = QStringLiteral("the history %1 is in use by another program (%2)")
+                     .arg(file, error.text());
+        break;
+    case HistoryError::Unusable:
+        detail = QStringLiteral("the history %1 cannot be used (%2)").arg(file, error.text());
+        break;
+    default:
+        detail = QStringLiteral("history %1: %2: %3").arg(file, what, error.text());
+        break;
+    }
+    qCDebug(lcHistory).noquote() << detail;
+    return HistoryResult::failure(kind, detail);
+}
+
+HistoryResult HistoryDatabase::open() {
+    if (m_ready)
+        return HistoryResult::success();
+    if (!QSqlDatabase::contains(m_connection))
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    QSqlDatabase db = database();
+    if (!db.isOpen()) {
+        db.setDatabaseName(m_file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+        if (!db.open()) {
+            const HistoryResult r = failure(db.lastError(), QStringLiteral("open"));
+            return r.error == HistoryError::Locked
+                       ? r
+                       : HistoryResult::failure(HistoryError::Unusable, r.detail);
+        }
+    }
+    const SchemaCheck check = prepareHistorySchema(db);
+    if (check.error.isValid()) {
+        db.close();
+        return failure(check.error, QStringLiteral("tables"));
+    }
+    if (check.state == SchemaState::Foreign) {
+        db.close();
+        const HistoryResult r = HistoryResult::failure(
+            HistoryError::Unusable,
+            QStringLiteral("%1 is not a history database (%2); it was left as it is")
+                .arg(QDir::toNativeSeparators(m_file), check.detail));
+        qCDebug(lcHistory).noquote() << r.detail;
+        return r;
+    }
+    if (check.state == SchemaState::Created)
+        qCDebug(lcHistory).noquote() << "created" << m_file;
+    m_ready = true;
+    return HistoryResult::success();
+}
+
+HistoryResult HistoryDatabase::exec(const QString& sql, const QVariantList& values,
+                                    const QString& what) {
+    if (const HistoryResult r = open(); !r.ok())
+        return r;
+    QSqlQuery q(database());
+    if (!q.prepare(sql))
+        return failure(q.lastError(), what);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), values[i]);
+    if (!q.exec())
+        return failure(q.lastError(), what);
+    return HistoryResult::success();
+}
+
+template <typename T, typename Read>
+HistoryValue<T> HistoryDatabase::select(const QString& sql, const QVariantList& values,
+                                        const QString& what, Read read) {
+    HistoryValue<T> out;
+    out.status = open();
+    if (!out.ok())
+        return out;
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        out.status = failure(q.lastError(), what);
+        return out;
+    }
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), values[i]);
+    if (!q.exec()) {
+        out.status = failure(q.lastError(), what);
+        return out;
+    }
+    while (q.next())
+        if (!read(q, out.value))
+            break;
+    if (q.lastError().isValid())
+        out.status = failure(q.lastError(), what);
+    return out;
+}
+
+HistoryResult HistoryDatabase::beginWrite() {
+    return exec(QStringLiteral("BEGIN IMMEDIATE"), {}, QStringLiteral("begin"));
+}
+
+HistoryResult HistoryDatabase::commit() {
+    return exec(QStringLiteral("COMMIT"), {}, QStringLiteral("commit"));
+}
+
+void HistoryDatabase::rollback() {
+    QSqlQuery q(database());
+    q.exec(QStringLiteral("ROLLBACK"));
+}
+
+// List ---------------------------------------------------------------------
+
+HistoryValue<qint64> HistoryDatabase::InsertList(HistoryKind kind, const QString& Datatime,
+                                                 const QString& Nam) {
+    HistoryValue<qint64> out;
+    QString name = Nam;
+    name.remove(QLatin1Char('\''));
+    out.status = insert(HistoryTable::List, {historyKindCode(kind), Datatime, name});
+    if (!out.ok())
+        return out;
+    // The new row's key, read on the same connection inside the same lock.
+    const auto id = select<qint64>(QStringLiteral("SELECT last_insert_rowid()"), {},
+                                   QStringLiteral("InsertList"), [](QSqlQuery& q, qint64& v) {
+                                       v = q.value(0).toLongLong();
+                                       return false;
+                                   });
+    out.status = id.status;
+    out.value = id.value;
+    return out;
+}
+
+QString HistoryDatabase::ShowAllListSql() {
+    return QStringLiteral("SELECT Bianhao, ID, Datatime, Name FROM List ORDER BY Bianhao DESC");
+}
+
+namespace {
+HistoryListRow listRow(const QSqlQuery& q) {
+    return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+            q.value(3).toString()};
+}
+} // namespace
+
+HistoryValue<QList<HistoryListRow>> HistoryDatabase::ShowAllList(int limit, int offset) {
+    return select<QList<HistoryListRow>>(
+        ShowAllListSql() + QStringLiteral(" LIMIT ? OFFSET ?"), {limit, std::max(offset, 0)},
+        QStringLiteral("ShowAllList"), [](QSqlQuery& q, QList<HistoryListRow>& rows) {
+            rows << listRow(q);
+            return true;
+        });
+}
+
+HistoryValue<HistoryListRow> HistoryDatabase::GetList(qint64 id) {
+    bool found = false;
+    auto out = select<HistoryListRow>(
+        QStringLiteral("SELECT Bianhao, ID, Datatime, Name FROM List WHERE Bianhao = ?"), {id},
+        QStringLiteral("GetList"), [&found](QSqlQuery& q, HistoryListRow& row) {
+            row = listRow(q);
+            found = true;
+            return false;
+        });
+    if (out.ok() && !found)
+        out.status = HistoryResult::failure(HistoryError::NotFound,
+                                            QStringLiteral("the history has no entry %1").arg(id));
+    return out;
+}
+
+HistoryValue<std::optional<qint64>> HistoryDatabase::NewestOfKind(HistoryKind kind) {
+    return select<std::optional<qint64>>(
+        QStringLiteral("SELECT Bianhao FROM List WHERE ID = ? "
+                       "ORDER BY Datatime DESC, Bianhao DESC LIMIT 1"),
+        {historyKindCode(kind)}, QStringLiteral("NewestOfKind"),
+        [](QSqlQuery& q, std::optional<qint64>& v) {
+            v = q.value(0).toLongLong();
+            return false;
+        });
+}
+
+HistoryResult HistoryDatabase::DeleteList(qint64 id) {
+    return exec(QStringLiteral("DELETE FROM List WHERE Bianhao = ?"), {id},
+                QStringLiteral("DeleteList"));
+}
+
+HistoryResult HistoryDatabase::DeleteAll() {
+    return deleteAllRows(HistoryTable::List);
+}
+
+// Companion tables ---------------------------------------------------------
+
+HistoryResult HistoryDatabase::insert(HistoryTable table, const QVariantList& values) {
+    return exec(historyInsertSql(historyTable(table)), values,
+                QStringLiteral("insert into ") + tableName(table));
+}
+
+HistoryResult HistoryDatabase::deleteRows(HistoryTable table, qint64 id) {
+    return exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(tableName(table)), {id},
+                QStringLiteral("delete from ") + tableName(table));
+}
+
+HistoryResult HistoryDatabase::deleteAllRows(HistoryTable table) {
+    return exec(QStringLiteral("DELETE FROM %1").arg(tableName(table)), {},
+                QStringLiteral("clear ") + tableName(table));
+}
+
+HistoryValue<QString> HistoryDatabase::getBright(HistoryTable table, qint64 id) {
+    auto out = select<QString>(
+        QStringLiteral("SELECT Bright, Brightauto FROM %1 WHERE ID = ? ORDER BY rowid LIMIT 1")
+            .arg(tableName(table)),
+        {id}, QStringLiteral("read ") + tableName(table), [](QSqlQuery& q, QString& v) {
+            v = q.value(0).toString() + QLatin1Char(',') + q.value(1).toString();
+            return false;
+        });
+    if (out.ok() && out.value.isEmpty())
+        out.value = QStringLiteral(",");
+    return out;
+}
+
+HistoryResult HistoryDatabase::InsertBright(qint64 id, int Bright, int Brightauto) {
+    return insert(HistoryTable::Bright, {id, Bright, Brightauto});
+}
+HistoryValue<QString> HistoryDatabase::GetBright(qint64 id) {
+    return getBright(HistoryTable::Bright, id);
+}
+HistoryResult HistoryDatabase::DeleteBright(qint64 id) {
+    return deleteRows(HistoryTable::Bright, id);
+}
+HistoryResult HistoryDatabase::DeleteBrightALL() {
+    return deleteAllRows(HistoryTable::Bright);
+}
+HistoryResult HistoryDatabase::InsertBright2(qint64 id, int Bright, int Brightauto) {
+    return insert(HistoryTable::Bright2, {id, Bright, Brightauto});
+}
+HistoryValue<QString> HistoryDatabase::GetBright2(qint64 id) {
+    return getBright(HistoryTable::Bright2, id);
+}
+HistoryResult HistoryDatabase::DeleteBright2(qint64 id) {
+    return deleteRows(HistoryTable::Bright2, id);
+}
+HistoryResult HistoryDatabase::DeleteBright2ALL() {
+    return deleteAllRows(HistoryTable::Bright2);
+}
+
+HistoryResult HistoryDatabase::InsertNormalTimePeriod(qint64 id, const QString& time1) {
+    return insert(HistoryTable::NormalTimePeriod, {id, time1});
+}
+HistoryValue<TimePeriod> HistoryDatabase::GetNormalTimePeriod(qint64 id) {
+    return select<TimePeriod>(
+        QStringLiteral("SELECT time1 FROM NormalTimePeriod WHERE ID = ? ORDER BY rowid"), {id},
+        QStringLiteral("GetNormalTimePeriod"), [](QSqlQuery& q, TimePeriod& v) {
+            v.time1 = q.value(0).toString();
+            return true;
+        });
+}
+HistoryResult HistoryDatabase::DeleteNormalTimePeriod(qint64 id) {
+    return deleteRows(HistoryTable::NormalTimePeriod, id);
+}
+HistoryResult HistoryDatabase::DeleteNormalTimePeriodALL() {
+    return deleteAllRows(HistoryTable::NormalTimePeriod);
+}
+
+HistoryResult HistoryDatabase::InsertSpecialTimePeriod(qint64 id, const QString& time1) {
+    return insert(HistoryTable::SpecialTimePeriod, {id, time1});
+}
+HistoryValue<QString> HistoryDatabase::GetSpecialTimePeriod(qint64 id) {
+    return select<QString>(
+        QStringLiteral("SELECT time1 FROM SpecialTimePeriod WHERE ID = ? ORDER BY Seq LIMIT 1"),
+        {id}, QStringLiteral("GetSpecialTimePeriod"), [](QSqlQuery& q, QString& v) {
+            v = q.value(0).toString();
+            return false;
+        });
+}
+HistoryResult HistoryDatabase::DeleteSpecialTimePeriod(qint64 id) {
+    return deleteRows(HistoryTable::SpecialTimePeriod, id);
+}
+HistoryResult HistoryDatabase::DeleteSpecialTimePeriodALL() {
+    return deleteAllRows(HistoryTable::SpecialTimePeriod);
+}
+
+HistoryResult HistoryDatabase::InsertSn(qint64 id, const QString& Sn, bool SnSelect, bool Master) {
+    // Yes/no columns: -1 yes, 0 no.
+    return insert(HistoryTable::Sn, {id, Sn, SnSelect ? -1 : 0, Master ? -1 : 0});
+}
+HistoryValue<SnStruct> HistoryDatabase::GetSn(qint64 id) {
+    return select<SnStruct>(
+        QStringLiteral("SELECT Sn, SnSelect, Master FROM Sn WHERE ID = ? ORDER BY Seq"), {id},
+        QStringLiteral("GetSn"), [](QSqlQuery& q, SnStruct& v) {
+            const auto i = size_t(v.total);
+            v.Sn[i] = q.value(0).toString();
+            v.SnSelect[i] = q.value(1).toInt() != 0;
+            v.Master[i] = q.value(2).toInt() != 0;
+            return ++v.total < kSnStructSize;
+        });
+}
+HistoryResult HistoryDatabase::DeleteSn(qint64 id) {
+    return deleteRows(HistoryTable::Sn, id);
+}
+HistoryResult HistoryDatabase::DeleteSnALL() {
+    return deleteAllRows(HistoryTable::Sn);
+}
+
+HistoryResult HistoryDatabase::InserttimeField(qint64 id, const QDateTime& datetime) {
+    return insert(HistoryTable::SYNtime,
+                  {id, datetime.toString(QLatin1String(kHistoryTimeFormat))});
+}
+HistoryValue<QDateTime> HistoryDatabase::GettimeField(qint64 id) {
+    return select<QDateTime>(
+        QStringLiteral("SELECT Datatimes FROM SYNtime WHERE ID = ? ORDER BY Seq LIMIT 1"), {id},
+        QStringLiteral("GettimeField"), [](QSqlQuery& q, QDateTime& v) {
+            v = QDateTime::fromString(q.value(0).toString(), QLatin1String(kHistoryTimeFormat));
+            return false;
+        });
+}
+HistoryResult HistoryDatabase::DeletetimeField(qint64 id) {
+    return deleteRows(HistoryTable::SYNtime, id);
+}
+HistoryResult HistoryDatabase::DeletetimeALL() {
+    return deleteAllRows(HistoryTable::SYNtime);
+}
+
+HistoryResult HistoryDatabase::InsertProgram(qint64 id, const QString& Path) {
+    return insert(HistoryTable::Program, {id, Path});
+}
+HistoryValue<QString> HistoryDatabase::GetProgram(qint64 id) {
+    return select<QString>(
+        QStringLiteral("SELECT Path FROM Program WHERE ID = ? ORDER BY Seq LIMIT 1"), {id},
+        QStringLiteral("GetProgram"), [](QSqlQuery& q, QString& v) {
+            v = q.value(0).toString();
+            return false;
+        });
+}
+HistoryResult HistoryDatabase::DeleteProgram(qint64 id) {
+    return deleteRows(HistoryTable::Program, id);
+}
+HistoryResult HistoryDatabase::DeleteProgramALL() {
+    if (const HistoryResult r = deleteAllRows(HistoryTable::Program); !r.ok())
+        return r;
+    return deleteSnapshotFiles();
+}
+
+// Clearing -----------------------------------------------------------------
+
+HistoryResult HistoryDatabase::deleteSnapshotFiles() {
+    const QFileInfo folder(m_temp);
+    if (!folder.exists())
+        return HistoryResult::success();
+    // A "temp" that is a link (or not a folder) could lead anywhere: its
+    // files are left alone.
+    if (folder.isSymLink() || !folder.isDir())
+        return HistoryResult::failure(
+            HistoryError::Failed,
+            QStringLiteral("%1 is not a folder of the data folder; its files were left")
+                .arg(QDir::toNativeSeparators(m_temp)));
+    // Without FollowSymlinks the walk never enters a linked folder; a link
+    // itself counts as a file and only the link is removed.
+    QDirIterator it(m_temp, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    QStringList left;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!QFile::remove(path))
+            left << QDir::toNativeSeparators(path);
+    }
+    if (!left.isEmpty())
+        return HistoryResult::failure(
+            HistoryError::Failed,
+            QStringLiteral("cannot delete %1").arg(left.join(QStringLiteral(", "))));
+    return HistoryResult::success();
+}
+
+HistoryResult HistoryDatabase::ClearHistory() {
+    if (const HistoryResult r = beginWrite(); !r.ok())
+        return r;
+    for (HistoryTable table : kHistoryClearOrder) {
+        if (const HistoryResult r = deleteAllRows(table); !r.ok()) {
+            rollback();
+            return r;
+        }
+    }
+    if (const HistoryResult r = commit(); !r.ok()) {
+        rollback();
+        return r;
+    }
+    return deleteSnapshotFiles();
+}
+
+} // namespace cross

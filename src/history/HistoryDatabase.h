@@ -1,0 +1,191 @@
+#pragma once
+
+#include "history/HistoryKind.h"
+#include "history/HistorySchema.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <array>
+#include <optional>
+
+class QSqlError;
+
+namespace cross {
+
+// How long a write waits for another program that holds the file before it
+// reports the database as locked.
+inline constexpr int kHistoryBusyTimeoutMs = 2000;
+
+enum class HistoryError {
+    None,
+    Locked,   // another program holds the file; nothing was changed
+    Unusable, // cannot be opened or written, or is not a history database
+    Failed,   // a statement or a file operation failed
+    NotFound, // no entry with that number
+};
+
+struct HistoryResult {
+    HistoryError error = HistoryError::None;
+    QString detail; // for the user, empty on success
+
+    bool ok() const { return error == HistoryError::None; }
+    static HistoryResult success() { return {}; }
+    static HistoryResult failure(HistoryError e, QString why) { return {e, std::move(why)}; }
+};
+
+// A value read from the database, or why it could not be read.
+template <typename T> struct HistoryValue {
+    T value{};
+    HistoryResult status;
+    bool ok() const { return status.ok(); }
+};
+
+// A row of `List`.
+struct HistoryListRow {
+    qint64 Bianhao = 0;
+    QString ID;       // the kind code, "0".."5"
+    QString Datatime; // "yyyy-MM-dd HH:mm:ss"
+    QString Name;
+    std::optional<HistoryKind> kind() const { return parseHistoryKind(ID); }
+};
+
+// The opening-hours record in which a stored string comes back; only `time1`
+// is used.
+struct TimePeriod {
+    QString time1;
+};
+
+// The displays of an entry, in the order they were written.
+inline constexpr int kSnStructSize = 101;
+struct SnStruct {
+    std::array<QString, kSnStructSize> Sn;
+    std::array<bool, kSnStructSize> SnSelect{};
+    std::array<bool, kSnStructSize> Master{};
+    int total = 0;
+};
+
+// The time format of `List.Datatime`: four-digit year, then two digits each.
+inline constexpr char kHistoryTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
+
+// "history.db" and "temp" of the data folder.
+QString historyFilePath();
+QString snapshotFolder();
+
+// The history database: one SQLite file, opened on first use and kept open.
+// Every value reaches SQL as a bound parameter. A new or empty file gets the
+// eight tables; an existing one is used as it is, or refused when its tables
+// are not those of a history database.
+class HistoryDatabase {
+  public:
+    explicit HistoryDatabase(QString file = historyFilePath(), QString temp = snapshotFolder(),
+                             int busyTimeoutMs = kHistoryBusyTimeoutMs);
+    ~HistoryDatabase();
+    HistoryDatabase(const HistoryDatabase&) = delete;
+    HistoryDatabase& operator=(const HistoryDatabase&) = delete;
+
+    const QString& file() const { return m_file; }
+    const QString& temp() const { return m_temp; }
+
+    // Opens the file and keeps it open; after a failure the next use tries
+    // again (the lock may be gone, the file replaced). Every operation calls
+    // it first.
+    HistoryResult open();
+    // The connection, once `open` succeeded: for a lazy list model
+    // (`QSqlQueryModel` over `ShowAllListSql`).
+    QSqlDatabase database() const;
+
+    // One entry is written inside one write transaction. `beginWrite` takes
+    // the write lock at once, so a locked file is found before any row.
+    HistoryResult beginWrite();
+    HistoryResult commit();
+    void rollback();
+
+    // `List`.
+    // Stores the entry's row with every apostrophe removed from the name;
+    // returns the new `Bianhao`.
+    HistoryValue<qint64> InsertList(HistoryKind kind, const QString& Datatime, const QString& Nam);
+    // Newest first. The statement for a list model; `ShowAllList` reads
+    // `limit` rows from `offset` (limit < 0: all).
+    static QString ShowAllListSql();
+    HistoryValue<QList<HistoryListRow>> ShowAllList(int limit = -1, int offset = 0);
+    // One entry's row; NotFound when there is none.
+    HistoryValue<HistoryListRow> GetList(qint64 id);
+    // The newest entry of a kind by `Datatime`; no value when there is none.
+    HistoryValue<std::optional<qint64>> NewestOfKind(HistoryKind kind);
+    HistoryResult DeleteList(qint64 id);
+    HistoryResult DeleteAll();
+
+    // `Bright` (normal program) and `Bright2` (duty program): level 1..3,
+    // mode 1 automatic / 2 manual. `GetBright` gives "level,mode" ("3,2"),
+    // or "," when the entry has no row.
+    HistoryResult InsertBright(qint64 id, int Bright, int Brightauto);
+    HistoryValue<QString> GetBright(qint64 id);
+    HistoryResult DeleteBright(qint64 id);
+    HistoryResult DeleteBrightALL();
+    HistoryResult InsertBright2(qint64 id, int Bright, int Brightauto);
+    HistoryValue<QString> GetBright2(qint64 id);
+    HistoryResult DeleteBright2(qint64 id);
+    HistoryResult DeleteBright2ALL();
+
+    // `NormalTimePeriod`: the 128-character opening-hours string. Of several
+    // rows the last one counts.
+    HistoryResult InsertNormalTimePeriod(qint64 id, const QString& time1);
+    HistoryValue<TimePeriod> GetNormalTimePeriod(qint64 id);
+    HistoryResult DeleteNormalTimePeriod(qint64 id);
+    HistoryResult DeleteNormalTimePeriodALL();
+
+    // `SpecialTimePeriod`: the special-days string; of several rows the
+    // first one counts.
+    HistoryResult InsertSpecialTimePeriod(qint64 id, const QString& time1);
+    HistoryValue<QString> GetSpecialTimePeriod(qint64 id);
+    HistoryResult DeleteSpecialTimePeriod(qint64 id);
+    HistoryResult DeleteSpecialTimePeriodALL();
+
+    // `Sn`: one row per display of the send. `GetSn` keeps the first 101.
+    HistoryResult InsertSn(qint64 id, const QString& Sn, bool SnSelect, bool Master);
+    HistoryValue<SnStruct> GetSn(qint64 id);
+    HistoryResult DeleteSn(qint64 id);
+    HistoryResult DeleteSnALL();
+
+    // `SYNtime`: the date and time of recording. An invalid date-time when
+    // the entry has none.
+    HistoryResult InserttimeField(qint64 id, const QDateTime& datetime);
+    HistoryValue<QDateTime> GettimeField(qint64 id);
+    HistoryResult DeletetimeField(qint64 id);
+    HistoryResult DeletetimeALL();
+
+    // `Program`: the path of the entry's program snapshot.
+    HistoryResult InsertProgram(qint64 id, const QString& Path);
+    HistoryValue<QString> GetProgram(qint64 id);
+    HistoryResult DeleteProgram(qint64 id);
+    // Also deletes every file under "temp" and its subfolders (the folders
+    // stay). Links are removed, never followed.
+    HistoryResult DeleteProgramALL();
+
+    // Clears the whole history: the eight tables in their clearing order in
+    // one transaction, then every file under "temp". Nothing is deleted when
+    // the tables cannot be cleared.
+    HistoryResult ClearHistory();
+
+  private:
+    HistoryResult failure(const QSqlError& error, const QString& what);
+    HistoryResult exec(const QString& sql, const QVariantList& values, const QString& what);
+    template <typename T, typename Read>
+    HistoryValue<T> select(const QString& sql, const QVariantList& values, const QString& what,
+                           Read read);
+    HistoryResult insert(HistoryTable table, const QVariantList& values);
+    HistoryValue<QString> getBright(HistoryTable table, qint64 id);
+    HistoryResult deleteRows(HistoryTable table, qint64 id);
+    HistoryResult deleteAllRows(HistoryTable table);
+    HistoryResult deleteSnapshotFiles();
+
+    QString m_file;
+    QString m_temp;
+    QString m_connection;
+    int m_busyTimeoutMs;
+    bool m_ready = false; // open, with the eight tables
+};
+
+} // namespace cross

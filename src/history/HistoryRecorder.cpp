@@ -1,0 +1,170 @@
+#include "history/HistoryRecorder.h"
+
+#include "programs/ProgramModel.h"
+#include "programs/SendDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <array>
+
+namespace cross {
+namespace {
+
+// The rows an entry holds after its `List` row, in the order they are
+// written.
+enum class EntryRow { SYNtime, Sn, Bright, Bright2, NormalTimePeriod, SpecialTimePeriod, Program };
+
+struct KindRows {
+    HistoryKind kind;
+    std::array<EntryRow, 5> rows;
+    size_t count;
+};
+
+using R = EntryRow;
+inline constexpr std::array kKindRows{
+    KindRows{HistoryKind::Clock, {R::SYNtime, R::Sn}, 2},
+    KindRows{HistoryKind::Brightness, {R::Bright, R::Sn}, 2},
+    KindRows{HistoryKind::OpeningHours, {R::NormalTimePeriod, R::Sn}, 2},
+    KindRows{HistoryKind::NormalProgram,
+             {R::NormalTimePeriod, R::Bright, R::Sn, R::SYNtime, R::Program},
+             5},
+    KindRows{HistoryKind::DutyProgram,
+             {R::SpecialTimePeriod, R::Bright2, R::Sn, R::SYNtime, R::Program},
+             5},
+};
+
+const KindRows* rowsOf(HistoryKind kind) {
+    const auto it = std::find_if(kKindRows.begin(), kKindRows.end(),
+                                 [kind](const KindRows& k) { return k.kind == kind; });
+    return it == kKindRows.end() ? nullptr : &*it;
+}
+
+// Writes one entry inside the open transaction; `snapshotFile` is set as soon
+// as a snapshot file may exist.
+HistoryResult writeEntry(HistoryDatabase& db, const HistoryRecording& r, HistoryKind kind,
+                         qint64 id, QString* snapshotFile) {
+    const KindRows* rows = rowsOf(kind);
+    if (!rows)
+        return HistoryResult::failure(HistoryError::Failed,
+                                      QStringLiteral("entries of this kind are not recorded"));
+    const RecordedBrightness& b = r.brightness;
+    for (size_t k = 0; k < rows->count; ++k) {
+        HistoryResult s;
+        switch (rows->rows[k]) {
+        case EntryRow::SYNtime:
+            s = db.InserttimeField(id, r.now);
+            break;
+        case EntryRow::Sn: {
+            const int count = r.displays ? std::clamp(r.displays->Count, 0, kMaxSendDisplays) : 0;
+            for (int i = 0; i < count && s.ok(); ++i)
+                s = db.InsertSn(id, r.displays->Number[size_t(i)], true, r.SyncDisplays);
+            break;
+        }
+        case EntryRow::Bright:
+            s = db.InsertBright(id, b.RecordedBright, b.RecordedBrightAuto);
+            break;
+        case EntryRow::Bright2:
+            s = db.InsertBright2(id, b.RecordedBright, b.RecordedBrightAuto);
+            break;
+        case EntryRow::NormalTimePeriod:
+            s = db.InsertNormalTimePeriod(id, r.NormalTimeSnapshot);
+            break;
+        case EntryRow::SpecialTimePeriod:
+            s = db.InsertSpecialTimePeriod(id, r.SpecialTimeSnapshot);
+            break;
+        case EntryRow::Program: {
+            const QString name = QString::number(id);
+            const QString path = QDir(db.temp()).filePath(name + QStringLiteral(".db"));
+            s = db.InsertProgram(id, path);
+            if (!s.ok())
+                break;
+            ProgramFileValues values;
+            values.TimeSect =
+                kind == HistoryKind::DutyProgram ? r.SpecialTimeSnapshot : r.NormalTimeSnapshot;
+            values.Bright = b.RecordedBrightAuto * 16 + b.RecordedBright;
+            *snapshotFile = path;
+            const SaveResult saved = r.snapshot(db.temp(), name, values);
+            if (!saved.ok)
+                s = HistoryResult::failure(
+                    HistoryError::Failed,
+                    QStringLiteral("the program snapshot was not written: %1").arg(saved.error));
+            break;
+        }
+        }
+        if (!s.ok())
+            return s;
+    }
+    return HistoryResult::success();
+}
+
+QString programLabel(ProgramKind kind) {
+    return kind == ProgramKind::Duty ? QStringLiteral("duty") : QStringLiteral("normal");
+}
+
+} // namespace
+
+SnapshotWriter ProgramSnapshotWriter(ProgramModel& model, ProgramKind kind) {
+    return [&model, kind](const QString& folder, const QString& name,
+                          const ProgramFileValues& values) {
+        if (model.DutyMode != int(kind)) {
+            SaveResult refused;
+            refused.error =
+                QStringLiteral("the %1 program is not the selected one").arg(programLabel(kind));
+            return refused;
+        }
+        return SaveHistoryofProgramData(model, folder, name, values);
+    };
+}
+
+QString HistoryNames::nameFor(HistoryKind kind) const {
+    switch (kind) {
+    case HistoryKind::Clock:
+        return TimeMenu;
+    case HistoryKind::Brightness:
+        return brightnessChooser;
+    case HistoryKind::OpeningHours:
+        return openingHours;
+    case HistoryKind::SpecialDays:
+        return {};
+    case HistoryKind::NormalProgram:
+        return ProgramName;
+    case HistoryKind::DutyProgram:
+        return ProgramCName;
+    }
+    return {};
+}
+
+HistoryRecordResult RecordSend(HistoryDatabase& db, const HistoryRecording& r) {
+    HistoryRecordResult out;
+    const HistoryKind kind = HistoryKindOf(r.send, r.program);
+    if (isProgramKind(kind) && !r.snapshot) {
+        out.status = HistoryResult::failure(HistoryError::Failed,
+                                            QStringLiteral("no program snapshot was given"));
+        return out;
+    }
+    out.status = db.beginWrite();
+    if (!out.ok())
+        return out;
+    QString snapshotFile;
+    const auto abandon = [&](const HistoryResult& why) {
+        db.rollback();
+        if (!snapshotFile.isEmpty())
+            QFile::remove(snapshotFile);
+        out.status = why;
+        out.Bianhao = 0;
+        return out;
+    };
+    const HistoryValue<qint64> id = db.InsertList(
+        kind, r.now.toString(QLatin1String(kHistoryTimeFormat)), r.names.nameFor(kind));
+    if (!id.ok())
+        return abandon(id.status);
+    if (const HistoryResult s = writeEntry(db, r, kind, id.value, &snapshotFile); !s.ok())
+        return abandon(s);
+    if (const HistoryResult s = db.commit(); !s.ok())
+        return abandon(s);
+    out.Bianhao = id.value;
+    return out;
+}
+
+} // namespace cross

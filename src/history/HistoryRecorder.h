@@ -1,0 +1,69 @@
+#pragma once
+
+#include "brightness/BrightnessSettings.h"
+#include "history/HistoryDatabase.h"
+#include "programs/ProgramFile.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace cross {
+
+class ProgramModel;
+struct SendDatabase;
+
+// Writes a program snapshot: file `name` (".db" added) in `folder`, with the
+// program-wide values given.
+using SnapshotWriter = std::function<SaveResult(const QString& folder, const QString& name,
+                                                const ProgramFileValues& values)>;
+
+// The snapshot writer of the program files (`SaveHistoryofProgramData`) over
+// the selected program of `model`. It refuses to write when the selected
+// program is not `kind`, so an entry never holds the other program.
+SnapshotWriter ProgramSnapshotWriter(ProgramModel& model, ProgramKind kind);
+
+// The entry names, taken as the windows currently show them.
+struct HistoryNames {
+    QString TimeMenu;          // caption of the set-time menu command (clock)
+    QString brightnessChooser; // caption of the brightness chooser
+    QString openingHours;      // caption of the opening-hours window
+    QString ProgramName;       // translated message, normal program
+    QString ProgramCName;      // translated message, duty program
+
+    // The name an entry of `kind` gets; empty for the special days, which are
+    // never recorded on their own.
+    QString nameFor(HistoryKind kind) const;
+};
+
+// Everything one send leaves in the history.
+struct HistoryRecording {
+    SendKind send = SendKind::Full;
+    ProgramKind program = ProgramKind::Normal; // full sends only
+    const SendDatabase* displays = nullptr;    // entries 0..Count-1 are recorded
+    bool SyncDisplays = false;
+    HistoryNames names;
+    QString NormalTimeSnapshot;  // opening hours (kinds 2 and 4)
+    QString SpecialTimeSnapshot; // special days (kind 5)
+    RecordedBrightness brightness;
+    SnapshotWriter snapshot; // full sends only
+    QDateTime now = QDateTime::currentDateTime();
+};
+
+struct HistoryRecordResult {
+    qint64 Bianhao = 0; // the new entry, when ok
+    HistoryResult status;
+    bool ok() const { return status.ok(); }
+};
+
+// Records a send before its first byte goes out: the `List` row, the rows of
+// its kind and, for a full send, the program snapshot "temp/<Bianhao>.db",
+// all in one transaction. The snapshot file is written before the commit and
+// removed again when the commit fails, so an entry is either complete or
+// absent; a file left by a crash before the commit has no entry and is
+// replaced by the next snapshot of that number. On failure (a locked or
+// unusable database included) nothing is recorded and the status says why;
+// the send may go on.
+HistoryRecordResult RecordSend(HistoryDatabase& db, const HistoryRecording& recording);
+
+} // namespace cross

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "HistorySql.h"
+#include "history/HistoryRecorder.h"
+#include "programs/ItemEditor.h"
+#include "programs/ProgramModel.h"
+#include "programs/SendDatabase.h"
+#include "settings/DataFolder.h"
+#include "support/TempDataFolder.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace crosstest {
+
+// A data folder with its history, a program being edited and the send list
+// of a send to `serials`.
+struct RecordingFixture : ::testing::Test {
+    TempDataFolder dir;
+    cross::HistoryDatabase db{cross::historyFilePath(), cross::snapshotFolder(), 0};
+    cross::ProgramModel model;
+    cross::ItemEditor editor{model};
+    cross::SendDatabase send;
+
+    void sendTo(const QStringList& serials) {
+        send = {};
+        for (const QString& s : serials)
+            send.append(s);
+    }
+
+    // Date, time, an animation and a free text, one of them unchecked.
+    void buildProgram(cross::ProgramKind kind) {
+        model = cross::ProgramModel{};
+        model.DutyMode = int(kind);
+        add(cross::DateType);
+        add(cross::TimeType);
+        EXPECT_TRUE(editor.chooseAnimation(9, QStringLiteral("Croix verte"), 15));
+        EXPECT_TRUE(editor.commit());
+        add(cross::FreeTextType);
+        editor.setFreeText(QStringLiteral("Pharmacie de l'Etoile"));
+        if (kind == cross::ProgramKind::Normal)
+            editor.setChecked(1, false);
+    }
+
+    cross::HistoryRecording recording(cross::SendKind kind,
+                                      cross::ProgramKind program = cross::ProgramKind::Normal) {
+        cross::HistoryRecording r;
+        r.send = kind;
+        r.program = program;
+        r.displays = &send;
+        r.SyncDisplays = true;
+        r.names = {QStringLiteral("SET TIME"), QStringLiteral("Luminosite"),
+                   QStringLiteral("Heures d'ouverture"), QStringLiteral("Programme normal"),
+                   QStringLiteral("Programme de garde")};
+        r.brightness = {3, 2};
+        r.now = QDateTime(QDate(2024, 5, 1), QTime(10, 0, 7));
+        if (kind == cross::SendKind::Full)
+            r.snapshot = cross::ProgramSnapshotWriter(model, program);
+        return r;
+    }
+
+    OtherConnection look() const { return OtherConnection(dir.path(QStringLiteral("history.db"))); }
+
+  private:
+    void add(int nameint) {
+        EXPECT_TRUE(editor.prepareItem(nameint));
+        EXPECT_TRUE(editor.commit());
+    }
+};
+
+} // namespace crosstest
