@@ -54,29 +54,31 @@ int main(int argc, char** argv) {
     w->show();
 
     // Settle first (first paint, fonts), then measure play-all alone.
+    double cpu0 = 0;
+    QElapsedTimer wall;
+    int changes = 0;
+    int last = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (w->state().model().CurrentItem != last) {
+            last = w->state().model().CurrentItem;
+            ++changes;
+        }
+    });
     QTimer::singleShot(1000, [&] {
         w->findChild<QPushButton*>(QStringLiteral("button16"))->click();
-        const double cpu0 = cpuSeconds();
-        QElapsedTimer wall;
+        last = w->state().model().CurrentItem;
+        cpu0 = cpuSeconds();
         wall.start();
-        int items = 0;
-        int last = w->state().model().CurrentItem;
-        auto* watch = new QTimer(w);
-        QObject::connect(watch, &QTimer::timeout, [&] {
-            if (w->state().model().CurrentItem != last) {
-                last = w->state().model().CurrentItem;
-                ++items;
-            }
-        });
-        watch->start(200);
-        QTimer::singleShot(seconds * 1000, [&, cpu0, watch] {
-            watch->stop();
+        watch.start(100);
+        QTimer::singleShot(seconds * 1000, [&] {
+            watch.stop();
             const double cpu = cpuSeconds() - cpu0;
             const double wallSeconds = double(wall.elapsed()) / 1000.0;
             std::printf("play-all for %.1f s on %s: %.3f s CPU = %.2f %% of one core, %d item "
                         "changes\n",
                         wallSeconds, qPrintable(QGuiApplication::platformName()), cpu,
-                        100.0 * cpu / wallSeconds, items);
+                        100.0 * cpu / wallSeconds, changes);
             app.quit();
         });
     });
