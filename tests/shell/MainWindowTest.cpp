@@ -111,8 +111,11 @@ TEST_F(MainWindowTest, NewNormalProgramRendersTheTextAndPreviewsIt) {
     EXPECT_TRUE(child<QPushButton>("button16")->isEnabled());
     EXPECT_FALSE(child<QPushButton>("cxButton6")->isEnabled());
 
-    // Closing ends the run's bitmaps.
+    // Closing while the preview runs stops it and ends the run's bitmaps.
+    ASSERT_TRUE(w->findChild<QTimer*>("tmrShowText")->isActive());
     w->close();
+    for (const char* timer : {"tmrtimeDraw", "tmrShowText", "Anim_tmr", "flashplay"})
+        EXPECT_FALSE(w->findChild<QTimer*>(timer)->isActive()) << timer;
     EXPECT_TRUE(QDir(data.path()).entryList({"*.bmp"}, QDir::Files).isEmpty());
 }
 

@@ -40,8 +40,7 @@ void DesktopWindows::createRest() {
     // (Tbrightform, TlanguageForm, TFDTsel, TFRegeditShow, TfrmNewBright
     // come here.)
     log = new LogWindow(tpform);
-    tpform->setWindows(
-        {FormStyle, frmAskOpen, frmAnimationFlash, frmUpgrade, oakfen, nameForm, sknForm, log});
+    tpform->setWindows(*this);
 }
 
 QList<QWidget*> DesktopWindows::all() const {

@@ -199,47 +199,29 @@ void Ttpform::buildMenus() {
     connect(m_pickerMenu, &QAction::triggered, this, &Ttpform::openPicker);
     connect(faq, &QAction::triggered, this, &Ttpform::openFaq);
     connect(exit, &QAction::triggered, this, &QWidget::close);
-    connect(m_upgradeMenu, &QAction::triggered, this, [this] {
-        if (m_windows.frmUpgrade)
-            m_windows.frmUpgrade->exec();
-    });
-    connect(m_aboutMenu, &QAction::triggered, this, [this] {
-        if (m_windows.oakfen)
-            m_windows.oakfen->exec();
-    });
-    connect(m_nameMenu, &QAction::triggered, this, [this] {
-        if (!m_windows.nameForm)
-            return;
-        m_windows.nameForm->load();
-        m_windows.nameForm->exec();
-    });
-    connect(m_styleMenu, &QAction::triggered, this, [this] {
-        if (!m_windows.FormStyle)
-            return;
-        m_windows.FormStyle->load(ListKnownDisplays());
-        if (m_windows.FormStyle->exec() == QDialog::Accepted &&
-            m_windows.FormStyle->choice().family() >= 0)
-            m_state->chooseDisplays({m_windows.FormStyle->choice().family()});
-    });
-    connect(m_skinMenu, &QAction::triggered, this, [this] {
-        if (!m_windows.sknForm)
-            return;
-        m_windows.sknForm->load();
-        m_windows.sknForm->exec();
-    });
-    connect(m_logMenu, &QAction::triggered, this, [this] {
-        if (m_windows.log)
-            m_windows.log->show();
-    });
 }
 
-void Ttpform::setWindows(const Windows& windows) {
+void Ttpform::setWindows(const DesktopWindows& windows) {
     m_windows = windows;
-    if (m_windows.nameForm)
-        connect(m_windows.nameForm, &TnameForm::namesSaved, this,
-                [this](const QStringList& names) { m_state->renameAnimations(names); });
-    if (m_windows.frmUpgrade && m_windows.log)
-        connect(m_windows.frmUpgrade, &TfrmUpgrade::logLine, m_windows.log, &LogWindow::append);
+    connect(m_upgradeMenu, &QAction::triggered, windows.frmUpgrade, &QDialog::exec);
+    connect(m_aboutMenu, &QAction::triggered, windows.oakfen, &QDialog::exec);
+    connect(m_logMenu, &QAction::triggered, windows.log, &QWidget::show);
+    connect(m_nameMenu, &QAction::triggered, windows.nameForm, [form = windows.nameForm] {
+        form->load();
+        form->exec();
+    });
+    connect(m_skinMenu, &QAction::triggered, windows.sknForm, [form = windows.sknForm] {
+        form->load();
+        form->exec();
+    });
+    connect(m_styleMenu, &QAction::triggered, windows.FormStyle, [this, form = windows.FormStyle] {
+        form->load(ListKnownDisplays());
+        if (form->exec() == QDialog::Accepted && form->choice().family() >= 0)
+            m_state->chooseDisplays({form->choice().family()});
+    });
+    connect(windows.nameForm, &TnameForm::namesSaved, this,
+            [this](const QStringList& names) { m_state->renameAnimations(names); });
+    connect(windows.frmUpgrade, &TfrmUpgrade::logLine, windows.log, &LogWindow::append);
     updateHookedControls();
 }
 

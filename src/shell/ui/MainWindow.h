@@ -3,6 +3,7 @@
 #include "programs/ProgramKind.h"
 #include "render/PreviewDirector.h"
 #include "shell/InstanceMessage.h"
+#include "shell/ui/DesktopWindows.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -18,17 +19,9 @@ namespace cross {
 
 class AppState;
 class EditorArea;
-class LogWindow;
 class PreviewTimers;
 class ProgramArea;
 class SignPreview;
-class TFormStyle;
-class TfrmAnimationFlash;
-class TfrmAskOpen;
-class TfrmUpgrade;
-class TnameForm;
-class Toakfen;
-class TsknForm;
 
 // The main window (`Ttpform`): the sign preview and the program buttons
 // (`Area_A`), the item editor (`Area_B`), the two programs (`Area_C`), the
@@ -43,18 +36,9 @@ class Ttpform : public QMainWindow {
     AppState& state() { return *m_state; }
     const PreviewDirector& director() const { return m_director; }
 
-    // The other windows of the run, created by the entry sequence.
-    struct Windows {
-        TFormStyle* FormStyle = nullptr;
-        TfrmAskOpen* frmAskOpen = nullptr;
-        TfrmAnimationFlash* frmAnimationFlash = nullptr;
-        TfrmUpgrade* frmUpgrade = nullptr;
-        Toakfen* oakfen = nullptr;
-        TnameForm* nameForm = nullptr;
-        TsknForm* sknForm = nullptr;
-        LogWindow* log = nullptr;
-    };
-    void setWindows(const Windows& windows);
+    // The other windows of the run, created by the entry sequence; their
+    // menu entries stay disabled until then.
+    void setWindows(const DesktopWindows& windows);
 
     // What windows built elsewhere do for the main window. A hook that is
     // not set leaves its menu entry or button disabled.
@@ -123,7 +107,7 @@ class Ttpform : public QMainWindow {
     std::unique_ptr<AppState> m_state;
     PreviewDirector m_director;
     PreviewTimers* m_timers = nullptr;
-    Windows m_windows;
+    DesktopWindows m_windows;
     Hooks m_hooks;
     Dialogs m_dialogs;
     bool m_shown = false;
