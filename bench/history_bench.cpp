@@ -3,9 +3,10 @@
 // a full 44-item program), record one more clock entry (rows only), and read
 // the newest 50 entries as the history list does.
 #include "history/HistoryRecorder.h"
+#include "link/SendDatabase.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramModel.h"
-#include "programs/SendDatabase.h"
+#include "render/RenderModels.h"
 #include "settings/DataFolder.h"
 
 #include <QCoreApplication>
@@ -106,8 +107,10 @@ bool generate(const QString& file, const QString& temp) {
 // A full normal program: 34 catalogue, date, time and temperature items and
 // ten text items, each with ten model bitmaps of 400 x 16 pixels.
 void buildProgram(ProgramModel& model) {
-    model.DutyMode = 0;
+    model.DutyMode = ProgramKind::Normal;
     ItemEditor editor(model);
+    for (int n = 1; n <= 30; ++n)
+        editor.catalog.numbers << n;
     const int types[] = {DateType, TimeType, TemperatureType};
     for (int i = 0; i < kProgramItems - kTextItems; ++i) {
         if (i % 4 == 3)
@@ -123,8 +126,8 @@ void buildProgram(ProgramModel& model) {
         editor.setFreeText(QStringLiteral("Pharmacie de garde %1").arg(i));
         editor.commit();
         const QString dirstr = model.item(model.CurrentItem).dirstr;
-        for (std::string_view m : kBitmapModels)
-            bitmap.save(ModelBitmapPath(dirstr, m), "BMP");
+        for (const QString& path : modelBitmapPaths(dirstr))
+            bitmap.save(path, "BMP");
     }
 }
 

@@ -47,8 +47,8 @@ void BM_RenderTenModelsWithFiles(benchmark::State& state) {
         const QString& text = texts[edit++ % 2];
         for (const QString& m : models) {
             TextStyle style;
-            const PainResult r = PainBmp(item, text, style, m, 1080);
-            if (r.outcome != PainOutcome::Written)
+            const TextBitmapResult r = PainBmp(item, text, style, m, 1080);
+            if (r.outcome != TextBitmapOutcome::Written)
                 state.SkipWithError("a model was not written");
         }
     }

@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libgif-dev libzip-dev
     fonts-liberation2 xvfb xauth
+    clang-format
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #include "brightness/BrightnessSettings.h"
 
-#include "programs/SendDatabase.h"
+#include "link/SendDatabase.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
 
@@ -12,37 +12,37 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcBrightness, "crossdesk.brightness")
 
+// Per program kind, in the order of ProgramKind's values.
 struct BrightnessKeyRow {
-    bool duty;
+    ProgramKind kind;
     std::string_view mode;
     std::string_view level;
 };
 inline constexpr std::array kBrightnessKeyRows{
-    BrightnessKeyRow{false, "brightauto", "bright"},
-    BrightnessKeyRow{true, "Sbrightauto", "Sbright"},
+    BrightnessKeyRow{ProgramKind::Normal, "brightauto", "bright"},
+    BrightnessKeyRow{ProgramKind::Duty, "Sbrightauto", "Sbright"},
 };
 
 // Command byte and trailing bytes per program kind.
 struct BrightnessCommandRow {
-    bool duty;
+    ProgramKind kind;
     uint8_t command;
     std::string_view tail;
 };
 inline constexpr std::array kBrightnessCommands{
-    BrightnessCommandRow{false, 0xDC, "\xFF\x27"},
-    BrightnessCommandRow{true, 0xDE, ""},
+    BrightnessCommandRow{ProgramKind::Normal, 0xDC, "\xFF\x27"},
+    BrightnessCommandRow{ProgramKind::Duty, 0xDE, ""},
 };
+
+static_assert(kBrightnessKeyRows[size_t(ProgramKind::Duty)].kind == ProgramKind::Duty &&
+              kBrightnessCommands[size_t(ProgramKind::Duty)].kind == ProgramKind::Duty);
 
 inline constexpr int kLevelCount = 3;
 
-bool isDuty(int dutyMode) {
-    return dutyMode != 0;
-}
-
 } // namespace
 
-BrightnessKeys brightnessKeys(int dutyMode) {
-    const BrightnessKeyRow& r = kBrightnessKeyRows[isDuty(dutyMode) ? 1 : 0];
+BrightnessKeys brightnessKeys(ProgramKind kind) {
+    const BrightnessKeyRow& r = kBrightnessKeyRows[size_t(kind)];
     return {qs(r.mode), qs(r.level)};
 }
 
@@ -50,8 +50,8 @@ int BrightnessIndex(int mode, int level) {
     return mode + (mode - 1) * (level - 1) - 1;
 }
 
-QByteArray BrightnessBytes(int index, int dutyMode) {
-    const BrightnessCommandRow& r = kBrightnessCommands[isDuty(dutyMode) ? 1 : 0];
+QByteArray BrightnessBytes(int index, ProgramKind kind) {
+    const BrightnessCommandRow& r = kBrightnessCommands[size_t(kind)];
     // The digit must stay one of the four the sign knows.
     const int digit = std::clamp(index, 0, kLevelCount);
     QByteArray out;
@@ -61,8 +61,8 @@ QByteArray BrightnessBytes(int index, int dutyMode) {
     return out;
 }
 
-StoredBrightness readBrightness(const IniDocument& ini, int dutyMode) {
-    const BrightnessKeys k = brightnessKeys(dutyMode);
+StoredBrightness readBrightness(const IniDocument& ini, ProgramKind kind) {
+    const BrightnessKeys k = brightnessKeys(kind);
     const QString section = qs(kBright);
     StoredBrightness b;
     const int mode = ini.readInteger(section, k.mode, kBrightAutomatic);
@@ -79,7 +79,7 @@ StoredBrightness readBrightness(const IniDocument& ini, int dutyMode) {
 }
 
 void BrightnessForm::Load(const IniDocument& ini) {
-    const StoredBrightness b = readBrightness(ini, m_dutyMode);
+    const StoredBrightness b = readBrightness(ini, m_kind);
     m_mode = b.mode;
     m_level = b.level;
     m_levels.fill(false);
@@ -115,7 +115,7 @@ void BrightnessForm::CheckLevel(int level) {
 }
 
 void BrightnessForm::Save(IniDocument& ini) const {
-    const BrightnessKeys k = brightnessKeys(m_dutyMode);
+    const BrightnessKeys k = brightnessKeys(m_kind);
     const QString section = qs(kBright);
     if (m_automatic)
         ini.writeInteger(section, k.mode, kBrightAutomatic);
@@ -157,7 +157,7 @@ int BrightnessChooser::FormShow() {
 void BrightnessChooser::ChooseButton(int index, SendDatabase& send) {
     index = std::clamp(index, 0, kLevelCount);
     m_highlighted = index;
-    send.Brightness = BrightnessBytes(index, m_form.dutyMode());
+    send.Brightness = BrightnessBytes(index, m_form.kind());
     selectIndex(m_form, index);
 }
 
@@ -169,7 +169,7 @@ bool BrightnessChooser::Ok(SendDatabase& send) {
         qCWarning(lcBrightness) << written.error;
     reload();
     send.Brightness =
-        BrightnessBytes(BrightnessIndex(m_form.mode(), m_form.level()), m_form.dutyMode());
+        BrightnessBytes(BrightnessIndex(m_form.mode(), m_form.level()), m_form.kind());
     return saved;
 }
 
@@ -182,10 +182,10 @@ bool BrightnessChooser::FormClose() {
     return cancelled;
 }
 
-bool QuickBrightnessButton(int index, int dutyMode, const QString& settingsPath) {
+bool QuickBrightnessButton(int index, ProgramKind kind, const QString& settingsPath) {
     return updateIniFile(settingsPath,
                          [&](IniDocument& ini) {
-                             BrightnessForm form(dutyMode);
+                             BrightnessForm form(kind);
                              form.Load(ini);
                              selectIndex(form, std::clamp(index, 0, kLevelCount));
                              form.Save(ini);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "programs/ProgramKind.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace cross {
 
@@ -10,8 +13,13 @@ class IniDocument;
 struct SendDatabase;
 
 // Automatic brightness or one of three fixed levels, kept separately for
-// the normal program and the duty program. Any `DutyMode` other than 0
-// (also -1, before any program) selects the duty keys and bytes.
+// the normal program and the duty program.
+
+// The program whose keys and bytes apply: before any program is started or
+// opened the duty ones do, as they always have.
+constexpr ProgramKind BrightnessProgram(std::optional<ProgramKind> dutyMode) {
+    return dutyMode.value_or(ProgramKind::Duty);
+}
 
 inline constexpr int kBrightAutomatic = 1;
 inline constexpr int kBrightManual = 2;
@@ -20,14 +28,14 @@ struct BrightnessKeys {
     QString mode;  // `brightauto` / `Sbrightauto`
     QString level; // `bright` / `Sbright`
 };
-BrightnessKeys brightnessKeys(int dutyMode);
+BrightnessKeys brightnessKeys(ProgramKind kind);
 
 // index = mode + (mode - 1) × (level - 1) - 1: 0 automatic, 1..3 manual level.
 int BrightnessIndex(int mode, int level);
 
 // The command data for `SendDatabase.Brightness`: 0xDC, digit, 0xFF 0x27 for
 // the normal program; 0xDE, digit for the duty program. Index 0..3.
-QByteArray BrightnessBytes(int index, int dutyMode);
+QByteArray BrightnessBytes(int index, ProgramKind kind);
 
 // Mode and level as stored, with the window's defaults (1 and 1). Values
 // outside their range read as the default.
@@ -36,16 +44,16 @@ struct StoredBrightness {
     int level = 1;
     int index() const { return BrightnessIndex(mode, level); }
 };
-StoredBrightness readBrightness(const IniDocument& ini, int dutyMode);
+StoredBrightness readBrightness(const IniDocument& ini, ProgramKind kind);
 
 // The brightness window `Tbrightform` as a model: the two radio buttons and
 // the three level buttons with their checked and enabled states.
 class BrightnessForm {
   public:
-    explicit BrightnessForm(int dutyMode = 0) : m_dutyMode(dutyMode) {}
+    explicit BrightnessForm(ProgramKind kind = ProgramKind::Normal) : m_kind(kind) {}
 
-    int dutyMode() const { return m_dutyMode; }
-    void setDutyMode(int dutyMode) { m_dutyMode = dutyMode; }
+    ProgramKind kind() const { return m_kind; }
+    void setKind(ProgramKind kind) { m_kind = kind; }
 
     // `FormShow`: mode 1 checks "Automatique" and clears and disables the
     // levels; mode 2 checks "Manuelle", enables the levels and checks the
@@ -68,7 +76,7 @@ class BrightnessForm {
     int level() const { return m_level; }
 
   private:
-    int m_dutyMode;
+    ProgramKind m_kind;
     int m_mode = kBrightAutomatic; // as loaded
     int m_level = 1;
     bool m_automatic = true;
@@ -90,8 +98,8 @@ RecordedBrightness& recordedBrightness();
 // the file at `settingsPath`.
 class BrightnessChooser {
   public:
-    BrightnessChooser(QString settingsPath, int dutyMode)
-        : m_path(std::move(settingsPath)), m_form(dutyMode) {}
+    BrightnessChooser(QString settingsPath, ProgramKind kind)
+        : m_path(std::move(settingsPath)), m_form(kind) {}
 
     // `FormShow`: loads the form; returns the index of the button to
     // highlight. Marks the chooser as not validated.
@@ -121,6 +129,6 @@ class BrightnessChooser {
 
 // The main window's quick buttons: select, save and highlight; `Brightness`
 // is left alone. False when the file could not be written.
-bool QuickBrightnessButton(int index, int dutyMode, const QString& settingsPath);
+bool QuickBrightnessButton(int index, ProgramKind kind, const QString& settingsPath);
 
 } // namespace cross

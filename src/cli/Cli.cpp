@@ -162,6 +162,7 @@ const QList<Command>& Registry::all() {
 const QList<OptionSpec>& globalOptions() {
     static const QList<OptionSpec> options{
         {"data-dir", "DIR", "folder of everything the program keeps"},
+        {"trace", "", "print every byte written to and read from the sign"},
         {"help", "", "this text; COMMAND --help for a command"},
     };
     return options;

@@ -7,11 +7,11 @@
 #include "link/Port.h"
 #include "link/PortDiscovery.h"
 #include "link/PortSelection.h"
+#include "link/SendDatabase.h"
 #include "link/SendRecord.h"
 #include "link/SignLink.h"
 #include "link/SignSimulator.h"
 #include "link/Waiter.h"
-#include "programs/SendDatabase.h"
 #include "schedules/OpeningHours.h"
 #include "schedules/ScheduleDataCheck.h"
 #include "schedules/SpecialDays.h"
@@ -264,7 +264,7 @@ int clockCommand(Context& c) {
     if (!s.prepare(true))
         return s.exitCode();
     const auto now = [&] { return at.isValid() ? at : QDateTime::currentDateTime(); };
-    SendRecord(s.link(), s.sendList(), SendKind::Clock, 0, now, s.stepPrinter());
+    SendRecord(s.link(), s.sendList(), SendKind::Clock, ProgramKind::Normal, now, s.stepPrinter());
     return s.finish();
 }
 
@@ -278,18 +278,18 @@ int brightnessCommand(Context& c) {
             return c.usage(b ? QStringLiteral("--bytes needs at least one byte") : error);
         bytes = *b;
     } else {
-        const int dutyMode = duty ? 1 : 0;
+        const ProgramKind kind = duty ? ProgramKind::Duty : ProgramKind::Normal;
         const StoredBrightness stored =
-            readBrightness(IniDocument::load(DataFolder::settingsFile()), dutyMode);
-        bytes = BrightnessBytes(stored.index(), dutyMode);
+            readBrightness(IniDocument::load(DataFolder::settingsFile()), kind);
+        bytes = BrightnessBytes(stored.index(), kind);
     }
     Session s(c);
     if (!s.prepare(true))
         return s.exitCode();
     SendDatabase send = s.sendList();
     send.Brightness = bytes;
-    SendRecord(s.link(), send, SendKind::Brightness, duty ? 1 : 0, &QDateTime::currentDateTime,
-               s.stepPrinter());
+    SendRecord(s.link(), send, SendKind::Brightness, duty ? ProgramKind::Duty : ProgramKind::Normal,
+               &QDateTime::currentDateTime, s.stepPrinter());
     return s.finish();
 }
 
@@ -348,7 +348,8 @@ int hoursCommand(Context& c) {
     send.Timeness = data.Timeness;
     send.TimeStop = data.TimeStop;
     send.TimeStart = data.TimeStart;
-    SendRecord(s.link(), send, SendKind::OpeningHours, duty ? 1 : 0, &QDateTime::currentDateTime,
+    SendRecord(s.link(), send, SendKind::OpeningHours,
+               duty ? ProgramKind::Duty : ProgramKind::Normal, &QDateTime::currentDateTime,
                s.stepPrinter());
     return s.finish();
 }

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace cross::cli {
 namespace {
@@ -38,7 +39,7 @@ int renderCommand(Context& c) {
     if (!out.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
         return c.usage(QStringLiteral("--out must name a .bmp file"));
     PreviewItem item;
-    item.nameint = c.args.has(QStringLiteral("two-line")) ? kKindText2 : kKindText;
+    item.nameint = c.args.has(QStringLiteral("two-line")) ? TwoLineTextType : FreeTextType;
     item.Font5x7 = c.args.has(QStringLiteral("two-line")) ? 1 : 0;
     item.dirstr = QFileInfo(out).absoluteFilePath();
     const int size = c.args.value(QStringLiteral("size"), QStringLiteral("9")).toInt();
@@ -116,6 +117,9 @@ int previewCommand(Context& c) {
         return c.usage(QStringLiteral("expected --frames N (N > 0) and --out DIR"));
     QString error;
     std::optional<QList<PreviewItem>> items;
+    // A program file's text bitmaps are restored here, not into the data
+    // folder: previewing only reads.
+    QTemporaryDir bitmaps;
     if (c.args.has(QStringLiteral("item-json"))) {
         if (!c.args.positional.isEmpty())
             return c.usage(QStringLiteral("give either PROGRAM.db or --item-json FILE"));
@@ -127,14 +131,25 @@ int previewCommand(Context& c) {
         // animation's dirstr is its colour choice, not a path).
         if (items)
             for (PreviewItem& item : *items)
-                if (isTextKind(item.nameint) && !item.dirstr.isEmpty())
+                if (IsTextType(item.nameint) && !item.dirstr.isEmpty())
                     item.dirstr =
                         QFileInfo(f.fileName()).absoluteDir().absoluteFilePath(item.dirstr);
     } else {
         if (c.args.positional.isEmpty())
             return c.usage(QStringLiteral("expected PROGRAM.db or --item-json FILE"));
-        items = previewItemsFromProgramFile(c.args.positional[0],
-                                            c.args.has(QStringLiteral("duty")), &error);
+        if (!bitmaps.isValid())
+            return c.fail(
+                QStringLiteral("cannot create a temporary folder: %1").arg(bitmaps.errorString()));
+        const auto read = previewItemsFromProgramFile(
+            c.args.positional[0],
+            c.args.has(QStringLiteral("duty")) ? ProgramKind::Duty : ProgramKind::Normal,
+            bitmaps.path(), &error);
+        if (read) {
+            items = read->items;
+            if (!read->bitmapError.isEmpty())
+                c.err << "crossctl preview: warning: the text bitmaps could not be restored ("
+                      << read->bitmapError << "); text items show a dark band\n";
+        }
     }
     if (!items)
         return c.fail(error);
@@ -162,11 +177,11 @@ int previewCommand(Context& c) {
     // does; a program file's items come with their stored bitmaps.
     for (int i = 0; i < items->size() && c.args.has(QStringLiteral("item-json")); ++i) {
         PreviewItem& item = (*items)[i];
-        if (!isTextKind(item.nameint) || item.datastring.isEmpty())
+        if (!IsTextType(item.nameint) || item.datastring.isEmpty())
             continue;
         if (item.dirstr.isEmpty())
             item.dirstr = QDir(outDir).absoluteFilePath(QStringLiteral("item%1.bmp").arg(i + 1));
-        TextStyle style{(item.fontbold & 0x0F) != 0, item.fontItalic != 0, item.fontunderline != 0};
+        TextStyle style{IsBold(item.fontbold), item.fontItalic != 0, item.fontunderline != 0};
         const TextRenderRun run = renderTextItem(item, item.datastring, style, 1080);
         if (!run.error.isEmpty())
             return c.fail(run.error);
@@ -178,7 +193,7 @@ int previewCommand(Context& c) {
     const IniDocument settings = IniDocument::load(DataFolder::settingsFile());
     QSet<int> missing;
     const auto loadAnimation = [&](const PreviewItem& item, int index) {
-        const QString path = previewAnimationFile(item, settings, inverseOf(item));
+        const QString path = previewAnimationFile(item, settings, IsInverse(item.fontbold));
         const QString file = path.isEmpty() ? QString() : findMovieFile(path);
         const QList<QImage> frames = file.isEmpty() ? QList<QImage>() : readAnimationFrames(file);
         if (frames.isEmpty() && !missing.contains(index)) {

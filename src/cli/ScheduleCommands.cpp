@@ -287,13 +287,15 @@ const Register brightnessShow({{"brightness", "show"},
                                "bytes of the normal (or duty) program.",
                                {{"duty", "", "the duty program's settings and bytes"}},
                                [](Context& c) {
-                                   const int dutyMode = c.args.has(QStringLiteral("duty")) ? 1 : 0;
+                                   const ProgramKind kind = c.args.has(QStringLiteral("duty"))
+                                                                ? ProgramKind::Duty
+                                                                : ProgramKind::Normal;
                                    const StoredBrightness b =
-                                       readBrightness(IniDocument::load(settingsPath()), dutyMode);
+                                       readBrightness(IniDocument::load(settingsPath()), kind);
                                    c.out << "mode " << b.mode << "\n"
                                          << "level " << b.level << "\n"
                                          << "index " << b.index() << "\n"
-                                         << toHex(BrightnessBytes(b.index(), dutyMode)) << "\n";
+                                         << toHex(BrightnessBytes(b.index(), kind)) << "\n";
                                    return int(ExitOk);
                                }});
 

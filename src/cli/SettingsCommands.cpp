@@ -19,7 +19,7 @@ const IniDocument& windowDefaults() {
         OpeningHours::FormShow(IniDocument()).writeKeys(d);
         const StoredBrightness stored;
         for (const ProgramKind kind : {ProgramKind::Normal, ProgramKind::Duty}) {
-            const BrightnessKeys keys = brightnessKeys(int(kind));
+            const BrightnessKeys keys = brightnessKeys(kind);
             d.writeInteger(qs(kBright), keys.mode, stored.mode);
             d.writeInteger(qs(kBright), keys.level, stored.level);
         }

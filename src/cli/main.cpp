@@ -1,5 +1,6 @@
 // crossctl: scripting, diagnostics and the sign simulator.
 #include "cli/Cli.h"
+#include "link/LinkLog.h"
 #include "settings/DataFolder.h"
 #include "shell/RuntimeFolder.h"
 
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+
+    if (inv.globals.has(QStringLiteral("trace")))
+        cross::EnableByteTrace();
 
     const QString folder =
         cross::DataFolder::resolve(inv.globals.value(QStringLiteral("data-dir")),

@@ -1,7 +1,7 @@
 #include "history/HistoryRecorder.h"
 
+#include "link/SendDatabase.h"
 #include "programs/ProgramModel.h"
-#include "programs/SendDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,7 +107,7 @@ QString programLabel(ProgramKind kind) {
 SnapshotWriter ProgramSnapshotWriter(ProgramModel& model, ProgramKind kind) {
     return [&model, kind](const QString& folder, const QString& name,
                           const ProgramFileValues& values) {
-        if (model.DutyMode != int(kind)) {
+        if (model.DutyMode != kind) {
             SaveResult refused;
             refused.error =
                 QStringLiteral("the %1 program is not the selected one").arg(programLabel(kind));

@@ -49,7 +49,7 @@ class Restorer {
                             : QStringLiteral("\"%1\" is not a level and mode").arg(pair.value));
         m_entry.Bright = level;
         m_entry.BrightAuto = mode;
-        const BrightnessKeys keys = brightnessKeys(int(program));
+        const BrightnessKeys keys = brightnessKeys(program);
         const IniUpdate written = updateIniFile(m_target.settingsPath, [&](IniDocument& ini) {
             ini.writeInteger(qs(kBright), keys.mode, mode);
             ini.writeInteger(qs(kBright), keys.level, level);
@@ -88,7 +88,7 @@ class Restorer {
             return skip(what, path.status.detail);
         m_entry.Path = path.value;
         ProgramModel& model = m_target.program;
-        model.DutyMode = int(program);
+        model.DutyMode = program;
         if (path.value.isEmpty())
             return skip(what, QStringLiteral("the entry has no snapshot"));
         ProgramModel staged = model;

@@ -130,12 +130,14 @@ ServiceVerdict JudgeServiceReply(uint8_t command, const QByteArray& reply) {
     const auto at = [&](int i) { return uint8_t(reply.at(i)); };
     switch (rule->judgement) {
     case ServiceJudgement::StatusByte:
-        v.ok = at(kServiceStatusOffset) == 0x00;
+        v.ok = at(kServiceStatusOffset) == kServiceDone;
         break;
     case ServiceJudgement::Version:
-        if (at(15) == 0xFF)
+        if (at(kServiceStatusOffset) == kServiceVersionRefused)
             break;
-        if (const auto text = VersionText(at(15), at(16), at(17), at(18))) {
+        if (const auto text =
+                VersionText(at(kServiceDateCodeOffset), at(kServiceDateCodeOffset + 1),
+                            at(kServiceDateCodeOffset + 2), at(kServiceMinorOffset))) {
             v.ok = true;
             v.version = *text;
             v.versionValue = text->toDouble();

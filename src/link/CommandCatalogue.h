@@ -96,7 +96,15 @@ inline constexpr ServiceCommandRule kServiceCommands[] = {
     {svc::AnimationBlock, 19, ServiceJudgement::StatusByte},
 };
 
+// Offsets in a service reply (byte 0 is 0x7E; the reply is judged raw,
+// neither unescaped nor checked). Byte 15 is the status, 0 when done; for
+// the version query bytes 15..17 are the date code in BCD and byte 18 the
+// minor number, and 0xFF at byte 15 is a refusal.
 inline constexpr int kServiceStatusOffset = 15;
+inline constexpr int kServiceDateCodeOffset = 15;
+inline constexpr int kServiceMinorOffset = 18;
+inline constexpr uint8_t kServiceDone = 0x00;
+inline constexpr uint8_t kServiceVersionRefused = 0xFF;
 
 // 20 bytes for the version query, 19 for every other command.
 int ServiceReplyLength(uint8_t command);

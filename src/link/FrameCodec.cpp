@@ -60,4 +60,12 @@ uint8_t ByteSum(const QByteArray& bytes) {
     return uint8_t(sum & 0xFF);
 }
 
+QString HexBytes(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+QString HexByte(uint8_t byte) {
+    return HexBytes(QByteArray(1, char(byte)));
+}
+
 } // namespace cross

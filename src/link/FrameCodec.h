@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 
 namespace cross {
@@ -50,5 +51,9 @@ QByteArray BuildCommandFrame(const QByteArray& serial, uint8_t command,
 
 // Sum of the byte values modulo 256.
 uint8_t ByteSum(const QByteArray& bytes);
+
+// Bytes as people read them in logs and messages: "55 FF 55"; one byte: "AA".
+QString HexBytes(const QByteArray& bytes);
+QString HexByte(uint8_t byte);
 
 } // namespace cross

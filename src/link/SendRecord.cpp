@@ -1,8 +1,8 @@
 #include "link/SendRecord.h"
 
 #include "link/CommandCatalogue.h"
+#include "link/SendDatabase.h"
 #include "link/SignLink.h"
-#include "programs/SendDatabase.h"
 
 namespace cross {
 
@@ -10,17 +10,17 @@ namespace {
 
 using StepList = std::function<void(SendStep)>;
 
-void sendHours(SignLink& link, const QByteArray& serial, int dutyMode, const SendDatabase& send,
-               const StepList& steps) {
+void sendHours(SignLink& link, const QByteArray& serial, std::optional<ProgramKind> dutyMode,
+               const SendDatabase& send, const StepList& steps) {
     const QString s = QString::fromLatin1(serial);
-    if (dutyMode == 0) {
+    if (dutyMode == ProgramKind::Normal) {
         steps({s, QStringLiteral("opening hours"),
                link.UploadSchedule(serial, cmd::OpeningHours, send.Timeness)});
         steps({s, QStringLiteral("switch-off time"),
                link.UploadSchedule(serial, cmd::StopTime, send.TimeStop)});
         steps({s, QStringLiteral("switch-on time"),
                link.UploadSchedule(serial, cmd::StartTime, send.TimeStart)});
-    } else if (dutyMode == 1) {
+    } else if (dutyMode == ProgramKind::Duty) {
         steps({s, QStringLiteral("duty periods"),
                link.UploadSchedule(serial, cmd::DutyPeriods, send.Timeness)});
     }
@@ -28,7 +28,8 @@ void sendHours(SignLink& link, const QByteArray& serial, int dutyMode, const Sen
 
 } // namespace
 
-QList<SendStep> SendRecord(SignLink& link, const SendDatabase& send, SendKind kind, int dutyMode,
+QList<SendStep> SendRecord(SignLink& link, const SendDatabase& send, SendKind kind,
+                           std::optional<ProgramKind> dutyMode,
                            const std::function<QDateTime()>& localTime,
                            const std::function<void(const SendStep&)>& onStep) {
     QList<SendStep> done;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "link/LinkResult.h"
+#include "programs/ProgramKind.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace cross {
 
@@ -25,11 +27,12 @@ struct SendStep {
 // Sends one kind to every display of the send list, in list order; a failed
 // step stops nothing that follows. Recording the send in the history and
 // port discovery are the caller's, before this call. `dutyMode` chooses the
-// opening-hours variant (0 normal, 1 duty; anything else sends no hours).
+// opening-hours variant; without a program no hours are sent.
 // The full send belongs to the program upload and is not handled here.
 // `onStep` runs as each step ends, before the next one starts.
 QList<SendStep>
-SendRecord(SignLink& link, const SendDatabase& send, SendKind kind, int dutyMode,
+SendRecord(SignLink& link, const SendDatabase& send, SendKind kind,
+           std::optional<ProgramKind> dutyMode,
            const std::function<QDateTime()>& localTime = &QDateTime::currentDateTime,
            const std::function<void(const SendStep&)>& onStep = {});
 

@@ -27,26 +27,52 @@ LinkResult busy() {
                                QStringLiteral("another exchange with the sign is running"));
 }
 
-QString hexByte(int b) {
-    return QStringLiteral("%1").arg(b & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+LinkResult deviceLost() {
+    return LinkResult::failure(LinkError::DeviceLost,
+                               QStringLiteral("the serial device failed while waiting"));
 }
 
 // The time slice of the reply loops: about one byte at 9600 baud.
 constexpr int kSliceMs = 1;
 } // namespace
 
-// Holds the line for one exchange; refuses when another one holds it.
-class SignLink::Guard {
+// One exchange's hold on the line: the line taken (a second exchange is
+// refused meanwhile), the pause, the port opened and its input purged; the
+// port closed and the line given back when it ends.
+class SignLink::Exchange {
   public:
-    Guard() : m_owned(acquireLine()) {}
-    ~Guard() {
-        if (m_owned)
+    Exchange(SignLink& link, int purges) : m_link(link) {
+        if (!acquireLine()) {
+            m_failure = busy();
+            return;
+        }
+        m_ownsLine = true;
+        LinkResult failure;
+        if (!m_link.openSignPort(&failure)) {
+            m_failure = failure;
+            return;
+        }
+        m_open = true;
+        for (int i = 0; i < purges; ++i)
+            m_link.purgeInput();
+    }
+    ~Exchange() {
+        if (m_open)
+            m_link.closePort();
+        if (m_ownsLine)
             releaseLine();
     }
-    bool owned() const { return m_owned; }
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+
+    // Why the exchange could not start, if it could not.
+    const std::optional<LinkResult>& failure() const { return m_failure; }
 
   private:
-    bool m_owned;
+    SignLink& m_link;
+    std::optional<LinkResult> m_failure;
+    bool m_ownsLine = false;
+    bool m_open = false;
 };
 
 SignLink::SignLink(SignTransport& transport, Waiter& waiter, PortSelection selection,
@@ -54,10 +80,7 @@ SignLink::SignLink(SignTransport& transport, Waiter& waiter, PortSelection selec
     : m_transport(transport), m_waiter(waiter), m_selection(std::move(selection)),
       m_observer(observer ? observer : &m_silent) {}
 
-SignLink::~SignLink() {
-    if (m_transferOpen)
-        AbandonTransfer();
-}
+SignLink::~SignLink() = default;
 
 bool SignLink::exchangeRunning() {
     return g_exchangeRunning.load();
@@ -70,8 +93,10 @@ bool SignLink::openSignPort(LinkResult* failure) {
     QString error;
     if (device.isEmpty())
         error = QStringLiteral("no serial device for port number %1").arg(m_selection.portNumber);
-    else if (m_transport.open(device, &error))
+    else if (m_transport.open(device, &error)) {
+        TraceBytes(qPrintable(QStringLiteral("open ") + device));
         return true;
+    }
     qCDebug(lcLink) << "port not opened:" << error;
     m_observer->portOpenFailed(device, error);
     *failure = LinkResult::failure(LinkError::PortNotOpened, error);
@@ -79,24 +104,35 @@ bool SignLink::openSignPort(LinkResult* failure) {
 }
 
 void SignLink::closePort() {
+    if (!m_transport.isOpen())
+        return;
     m_transport.close();
+    TraceBytes("close");
 }
 
-bool SignLink::writePaced(const QByteArray& bytes) {
+void SignLink::purgeInput() {
+    m_transport.purgeInput();
+    TraceBytes("purge");
+}
+
+QByteArray SignLink::readBytes(qint64 count) {
+    const QByteArray bytes = m_transport.read(count);
+    if (!bytes.isEmpty())
+        TraceBytes("rx", bytes);
+    return bytes;
+}
+
+bool SignLink::writeBytes(const QByteArray& bytes, bool paced) {
+    qsizetype written = 0;
     for (const char c : bytes) {
-        if (uint8_t(c) == kPacedByte)
+        if (paced && uint8_t(c) == kPacedByte)
             PumpWait(m_waiter, kPacingWaitMs);
         if (!m_transport.write(QByteArray(1, c)))
-            return false;
+            break;
+        ++written;
     }
-    return true;
-}
-
-bool SignLink::writeUnpaced(const QByteArray& bytes) {
-    for (const char c : bytes)
-        if (!m_transport.write(QByteArray(1, c)))
-            return false;
-    return true;
+    TraceBytes("tx", bytes.left(written));
+    return written == bytes.size();
 }
 
 void SignLink::reportSuccess() {
@@ -121,7 +157,7 @@ void SignLink::ackPollTick() {
     m_pollRunning = false;
     const qint64 queued = m_transport.queuedBytes();
     if (queued >= 1 && queued < kAckPollFloodBytes) {
-        const QByteArray b = m_transport.read(1);
+        const QByteArray b = readBytes(1);
         if (!b.isEmpty()) {
             m_pollByte = uint8_t(b.at(0));
             m_ackFlag = m_pollByte == kAckByte;
@@ -129,121 +165,109 @@ void SignLink::ackPollTick() {
         return;
     }
     if (queued >= kAckPollFloodBytes)
-        m_transport.purgeInput();
+        purgeInput();
     if (queued >= 0)
         startAckPoll();
+}
+
+std::optional<LinkResult> SignLink::awaitReply(int want, int floodAbove,
+                                               const std::function<bool(qint64)>& take) {
+    const qint64 start = m_waiter.now();
+    while (m_waiter.now() - start < kReplyLimitMs) {
+        m_waiter.wait(kSliceMs);
+        ackPollTick();
+        const qint64 queued = m_transport.queuedBytes();
+        if (queued < 0)
+            return deviceLost();
+        if (floodAbove >= 0 && queued > floodAbove) {
+            purgeInput();
+            return LinkResult::failure(
+                LinkError::TooManyBytes,
+                QStringLiteral("%1 bytes answered where one was expected").arg(queued));
+        }
+        if (queued >= want && take(queued))
+            return std::nullopt;
+    }
+    return LinkResult::failure(LinkError::NoAnswer,
+                               QStringLiteral("no answer within %1 ms").arg(kReplyLimitMs));
 }
 
 LinkResult SignLink::WaitAckByte(uint8_t expected) {
     m_ackFlag = false;
     m_pollByte = -1;
     int answered = -1;
-    const qint64 start = m_waiter.now();
-    while (m_waiter.now() - start < kReplyLimitMs) {
-        m_waiter.wait(kSliceMs);
-        ackPollTick();
-        const qint64 queued = m_transport.queuedBytes();
-        if (queued < 0) {
-            stopAckPoll();
-            closePort();
-            return LinkResult::failure(LinkError::DeviceLost,
-                                       QStringLiteral("the serial device failed while waiting"));
-        }
-        if (queued > kMaxAckBytes) {
-            m_transport.purgeInput();
-            stopAckPoll();
-            closePort();
-            return LinkResult::failure(
-                LinkError::TooManyBytes,
-                QStringLiteral("%1 bytes answered where one was expected").arg(queued));
-        }
-        if (queued >= 1) {
-            const QByteArray bytes = m_transport.read(qMin<qint64>(queued, kMaxAckBytes));
-            if (bytes.isEmpty())
-                continue;
-            answered = uint8_t(bytes.at(0));
-            m_ackFlag = answered == expected;
-            break;
-        }
-    }
+    const auto failed = awaitReply(1, kMaxAckBytes, [&](qint64 queued) {
+        const QByteArray bytes = readBytes(qMin<qint64>(queued, kMaxAckBytes));
+        if (bytes.isEmpty())
+            return false;
+        answered = uint8_t(bytes.at(0));
+        m_ackFlag = answered == expected;
+        return true;
+    });
     stopAckPoll();
+    if (failed && failed->error != LinkError::NoAnswer) {
+        // A flooded line or a failed device ends the exchange at once.
+        closePort();
+        return *failed;
+    }
+    // The poll may have taken the byte: its verdict counts as well.
     if (m_ackFlag)
         return LinkResult::success();
     if (answered < 0)
         answered = m_pollByte;
     if (answered < 0)
-        return LinkResult::failure(LinkError::NoAnswer,
-                                   QStringLiteral("no answer within %1 ms").arg(kReplyLimitMs));
-    return LinkResult::failure(
-        LinkError::WrongAnswer,
-        QStringLiteral("answered %1, expected %2").arg(hexByte(answered), hexByte(expected)));
+        return *failed;
+    return LinkResult::failure(LinkError::WrongAnswer,
+                               QStringLiteral("answered %1, expected %2")
+                                   .arg(HexByte(uint8_t(answered)), HexByte(expected)));
 }
 
 LinkResult SignLink::ServiceExchange(const QByteArray& frame, uint8_t command) {
-    Guard guard;
-    if (!guard.owned())
-        return busy();
-    LinkResult failure;
-    if (!openSignPort(&failure))
-        return failure;
-    m_transport.purgeInput();
+    const Exchange exchange(*this, 1);
+    if (exchange.failure())
+        return *exchange.failure();
     // Service frames hold no raw 0xF0 after escaping, so no pacing.
-    if (!writeUnpaced(frame)) {
-        closePort();
+    if (!writeBytes(frame, false))
         return LinkResult::failure(LinkError::WriteFailed,
                                    QStringLiteral("the serial device refused the frame"));
-    }
     const int replyLength = ServiceReplyLength(command);
-    LinkResult result = LinkResult::failure(
-        LinkError::NoAnswer, QStringLiteral("no service reply within %1 ms").arg(kReplyLimitMs));
-    const qint64 start = m_waiter.now();
-    while (m_waiter.now() - start < kReplyLimitMs) {
-        m_waiter.wait(kSliceMs);
-        const qint64 queued = m_transport.queuedBytes();
-        if (queued < 0) {
-            result = LinkResult::failure(LinkError::DeviceLost,
-                                         QStringLiteral("the serial device failed while waiting"));
-            break;
-        }
-        if (queued < replyLength)
-            continue;
-        const QByteArray reply = m_transport.read(replyLength);
+    LinkResult result;
+    const auto failed = awaitReply(replyLength, -1, [&](qint64) {
+        const QByteArray reply = readBytes(replyLength);
         if (reply.isEmpty() || reply.at(0) != kServiceFlag)
-            continue; // not a reply: wait for the next one
+            return false; // not a reply: wait for the next one
         const ServiceVerdict verdict = JudgeServiceReply(command, reply);
+        const uint8_t status = uint8_t(reply.at(kServiceStatusOffset));
         if (verdict.ok) {
-            result = LinkResult::success();
             result.version = verdict.version;
             if (verdict.version)
                 result.versionValue = verdict.versionValue;
-        } else {
-            result = LinkResult::failure(
-                LinkError::WrongAnswer,
-                QStringLiteral("the sign refused command %1 (reply byte %2)")
-                    .arg(hexByte(command), hexByte(reply.at(kServiceStatusOffset))));
-            // An unreadable date code counts as version 0; a refusal
-            // (0xFF) carries no version at all.
-            if (command == svc::Version && uint8_t(reply.at(kServiceStatusOffset)) != 0xFF)
-                result.versionValue = 0;
+            return true;
         }
-        break;
+        result = LinkResult::failure(LinkError::WrongAnswer,
+                                     QStringLiteral("the sign refused command %1 (reply byte %2)")
+                                         .arg(HexByte(command), HexByte(status)));
+        // An unreadable date code counts as version 0; a refusal carries no
+        // version at all.
+        if (command == svc::Version && status != kServiceVersionRefused)
+            result.versionValue = 0;
+        return true;
+    });
+    if (failed) {
+        LinkResult r = *failed;
+        if (r.error == LinkError::NoAnswer)
+            r.detail = QStringLiteral("no service reply within %1 ms").arg(kReplyLimitMs);
+        return r;
     }
-    closePort();
     return result;
 }
 
 LinkResult SignLink::wrappedExchange(const QByteArray& frame, uint8_t expected, bool withPoll,
                                      int purges) {
-    Guard guard;
-    if (!guard.owned())
-        return busy();
-    LinkResult failure;
-    if (!openSignPort(&failure))
-        return failure;
-    for (int i = 0; i < purges; ++i)
-        m_transport.purgeInput();
+    const Exchange exchange(*this, purges);
+    if (exchange.failure())
+        return *exchange.failure();
     if (!writePaced(kTransferPreamble) || !writePaced(frame) || !writePaced(kTransferTrailer)) {
-        closePort();
         reportFailure();
         return LinkResult::failure(LinkError::WriteFailed,
                                    QStringLiteral("the serial device refused the frame"));
@@ -254,7 +278,6 @@ LinkResult SignLink::wrappedExchange(const QByteArray& frame, uint8_t expected, 
         startAckPoll();
     const LinkResult result = WaitAckByte(expected);
     stopAckPoll();
-    closePort();
     if (result.ok())
         reportSuccess();
     else
@@ -271,31 +294,22 @@ LinkResult SignLink::EchoAckExchange(const QByteArray& frame) {
 }
 
 LinkResult SignLink::RawWrite(const QByteArray& bytes) {
-    Guard guard;
-    if (!guard.owned())
-        return busy();
-    LinkResult failure;
-    if (!openSignPort(&failure))
-        return failure;
-    m_transport.purgeInput();
-    const bool written = writePaced(bytes);
-    closePort();
-    if (!written)
+    const Exchange exchange(*this, 1);
+    if (exchange.failure())
+        return *exchange.failure();
+    if (!writePaced(bytes))
         return LinkResult::failure(LinkError::WriteFailed,
                                    QStringLiteral("the serial device refused the bytes"));
     return LinkResult::success();
 }
 
 LinkResult SignLink::BeginTransfer() {
-    if (m_transferOpen || !acquireLine())
+    if (m_transfer)
         return busy();
-    LinkResult failure;
-    if (!openSignPort(&failure)) {
-        releaseLine();
-        return failure;
-    }
-    m_transferOpen = true;
-    m_transport.purgeInput();
+    auto exchange = std::make_unique<Exchange>(*this, 1);
+    if (exchange->failure())
+        return *exchange->failure();
+    m_transfer = std::move(exchange);
     if (!writePaced(kTransferPreamble)) {
         AbandonTransfer();
         reportFailure();
@@ -307,7 +321,7 @@ LinkResult SignLink::BeginTransfer() {
 
 LinkResult SignLink::SendCheckedRecord(const QByteArray& record, uint8_t checksum, bool withTrailer,
                                        const std::function<void(int)>& onAttempt) {
-    if (!m_transferOpen)
+    if (!m_transfer)
         return LinkResult::failure(LinkError::NotAvailable,
                                    QStringLiteral("no transfer is open for the record"));
     LinkResult result;
@@ -338,7 +352,7 @@ LinkResult SignLink::SendCheckedRecord(const QByteArray& record, uint8_t checksu
 }
 
 LinkResult SignLink::FinishTransfer() {
-    if (!m_transferOpen)
+    if (!m_transfer)
         return LinkResult::failure(LinkError::NotAvailable, QStringLiteral("no transfer is open"));
     m_observer->progress(100);
     const bool written = writePaced(kTransferTrailer);
@@ -353,11 +367,7 @@ LinkResult SignLink::FinishTransfer() {
 }
 
 void SignLink::AbandonTransfer() {
-    if (!m_transferOpen)
-        return;
-    closePort();
-    m_transferOpen = false;
-    releaseLine();
+    m_transfer.reset();
 }
 
 LinkResult SignLink::UploadSchedule(const QByteArray& serial, uint8_t command,

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace cross {
 
@@ -59,7 +61,7 @@ class SignLink {
     LinkResult FinishTransfer();
     // Closes an open transfer without a status (an error of the caller).
     void AbandonTransfer();
-    bool transferOpen() const { return m_transferOpen; }
+    bool transferOpen() const { return m_transfer != nullptr; }
 
     // One transfer with one schedule record: 0xDB, 0xDD, 0xA5 or 0xA6.
     LinkResult UploadSchedule(const QByteArray& serial, uint8_t command, const QByteArray& data);
@@ -71,12 +73,23 @@ class SignLink {
     static bool exchangeRunning();
 
   private:
-    class Guard;
+    class Exchange;
     // The pause before an exchange, then the port opened.
     bool openSignPort(LinkResult* failure);
     void closePort();
-    bool writePaced(const QByteArray& bytes);
-    bool writeUnpaced(const QByteArray& bytes);
+    void purgeInput();
+    QByteArray readBytes(qint64 count);
+    // Writes byte by byte; `paced` pauses before every 0xF0.
+    bool writeBytes(const QByteArray& bytes, bool paced);
+    bool writePaced(const QByteArray& bytes) { return writeBytes(bytes, true); }
+    // The reply loop of every exchange: until the reply limit passes, wait a
+    // slice, let the acknowledgement poll run, and once at least `want` bytes
+    // are queued let `take` read what it needs; it returns true when the
+    // wait is over. More than `floodAbove` bytes queued (-1: any number is
+    // fine) fail at once with TooManyBytes. Returns nullopt when `take`
+    // ended the wait, else why not.
+    std::optional<LinkResult> awaitReply(int want, int floodAbove,
+                                         const std::function<bool(qint64 queued)>& take);
     LinkResult wrappedExchange(const QByteArray& frame, uint8_t expected, bool withPoll,
                                int purges);
     void reportSuccess();
@@ -95,7 +108,7 @@ class SignLink {
     bool m_pollRunning = false;
     qint64 m_pollDue = 0;
     int m_pollByte = -1;
-    bool m_transferOpen = false;
+    std::unique_ptr<Exchange> m_transfer; // held from BeginTransfer to its end
 };
 
 } // namespace cross

@@ -3,6 +3,7 @@
 #include "link/CommandCatalogue.h"
 #include "link/FrameCodec.h"
 #include "link/LinkLog.h"
+#include "link/ProgramRecord.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,14 +21,6 @@
 namespace cross {
 
 namespace {
-
-QString hex(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
-
-QString hexByte(uint8_t b) {
-    return hex(QByteArray(1, char(b)));
-}
 
 // Payload lengths of the wrapped commands the sign answers with one byte.
 struct WrappedCommand {
@@ -59,16 +52,6 @@ constexpr ScheduleCommand kScheduleCommands[] = {
     {cmd::DutyPeriods, "duty periods"},
 };
 
-// Layout of a program record after 0xFF 0x00 and the serial.
-constexpr int kRecordHeader = 41; // up to and with the part byte
-constexpr int kRecordItem = 12;
-constexpr int kRecordType = 39;
-constexpr int kRecordPart = 40;
-constexpr uint8_t kFirstBitmapType = 0xF5;
-constexpr uint8_t kLastBitmapType = 0xF7;
-constexpr int kPartBytes = 96;
-constexpr int kHdPartBytes = 216;
-const QByteArray kRecordEnd = QByteArrayLiteral("\xFF\x27");
 constexpr int kStaleMs = 500;
 constexpr int kNoiseBytes = 12;
 
@@ -123,7 +106,7 @@ class SignSimulator::Parser {
             return;
         QJsonObject e;
         e[QStringLiteral("kind")] = QStringLiteral("incomplete");
-        e[QStringLiteral("fields")] = QJsonObject{{QStringLiteral("bytes"), hex(m_buf)}};
+        e[QStringLiteral("fields")] = QJsonObject{{QStringLiteral("bytes"), HexBytes(m_buf)}};
         e[QStringLiteral("verdict")] = QStringLiteral("dropped %1 bytes").arg(m_buf.size());
         m_sim.record(e);
         m_buf.clear();
@@ -173,7 +156,7 @@ class SignSimulator::Parser {
         e[QStringLiteral("kind")] = QString::fromLatin1(kind);
         e[QStringLiteral("command")] = command;
         e[QStringLiteral("serial")] = QString::fromLatin1(serial);
-        e[QStringLiteral("frame")] = hex(frame);
+        e[QStringLiteral("frame")] = HexBytes(frame);
         return e;
     }
 
@@ -192,7 +175,7 @@ class SignSimulator::Parser {
         }
         const bool noise = m_sim.m_noise.load();
         m_reply = QByteArray(noise ? kNoiseBytes : 1, char(b));
-        return verdict + hexByte(b) + (noise ? QStringLiteral(" x%1").arg(kNoiseBytes) : QString());
+        return verdict + HexByte(b) + (noise ? QStringLiteral(" x%1").arg(kNoiseBytes) : QString());
     }
 
     bool serviceFrame() {
@@ -207,7 +190,7 @@ class SignSimulator::Parser {
         m_buf.remove(0, end + 1);
         const QByteArray body = unescape(wire.mid(1, wire.size() - 2));
         QJsonObject e = entry("service", QString(), QByteArray(), wire);
-        e[QStringLiteral("frame")] = hex(wire);
+        e[QStringLiteral("frame")] = HexBytes(wire);
         if (body.size() < 16 || uint8_t(body.at(0)) != 0x01) {
             e[QStringLiteral("verdict")] = QStringLiteral("malformed: not answered");
             m_sim.record(e);
@@ -220,7 +203,7 @@ class SignSimulator::Parser {
         const bool crcOk =
             Crc16Of(body.left(body.size() - 2)) == bigEndian(body, body.size() - 2, 2);
         const bool lengthOk = length == payload.size();
-        e[QStringLiteral("command")] = hexByte(command);
+        e[QStringLiteral("command")] = HexByte(command);
         e[QStringLiteral("serial")] = QString::fromLatin1(serial);
         QJsonObject f{{QStringLiteral("payloadLength"), int(payload.size())},
                       {QStringLiteral("crcOk"), crcOk},
@@ -271,7 +254,7 @@ class SignSimulator::Parser {
         }
         m_reply = reply;
         return (refuse ? QStringLiteral("refused, replied ") : QStringLiteral("replied ")) +
-               hex(reply);
+               HexBytes(reply);
     }
 
     bool commandFrame() {
@@ -295,9 +278,9 @@ class SignSimulator::Parser {
         const QByteArray frame = m_buf.left(frameLength);
         const bool trailer = m_buf.mid(frameLength, kTransferTrailer.size()) == kTransferTrailer;
         m_buf.remove(0, trailer ? frameLength + kTransferTrailer.size() : frameLength);
-        QJsonObject e = entry("command", hexByte(w.command), serial, frame);
+        QJsonObject e = entry("command", HexByte(w.command), serial, frame);
         e[QStringLiteral("wire")] =
-            hex(m_preamble + frame + (trailer ? kTransferTrailer : QByteArray()));
+            HexBytes(m_preamble + frame + (trailer ? kTransferTrailer : QByteArray()));
         const QByteArray p = frame.mid(13);
         QJsonObject f{{QStringLiteral("name"), QString::fromLatin1(w.name)}};
         uint8_t reply = kAckByte;
@@ -311,7 +294,7 @@ class SignSimulator::Parser {
             reply = uint8_t(p.at(0));
             break;
         case cmd::Clock:
-            f[QStringLiteral("seconds")] = hexByte(uint8_t(p.at(0)));
+            f[QStringLiteral("seconds")] = HexByte(uint8_t(p.at(0)));
             f[QStringLiteral("year")] = QString::fromLatin1(p.mid(1, 3));
             f[QStringLiteral("month")] = QString::fromLatin1(p.mid(4, 2));
             f[QStringLiteral("day")] = QString::fromLatin1(p.mid(6, 2));
@@ -349,11 +332,11 @@ class SignSimulator::Parser {
         const QByteArray data = frame.mid(13, frame.size() - 14);
         const uint8_t sum = uint8_t(frame.back());
         const uint8_t actual = ByteSum(data);
-        QJsonObject e = entry("schedule", hexByte(s.command), serial, frame);
+        QJsonObject e = entry("schedule", HexByte(s.command), serial, frame);
         e[QStringLiteral("fields")] =
             QJsonObject{{QStringLiteral("name"), QString::fromLatin1(s.name)},
                         {QStringLiteral("data"), QString::fromLatin1(data)},
-                        {QStringLiteral("checksum"), hexByte(sum)},
+                        {QStringLiteral("checksum"), HexByte(sum)},
                         {QStringLiteral("sumOk"), sum == actual}};
         const QString verdict = answer(actual);
         e[QStringLiteral("verdict")] =
@@ -363,40 +346,36 @@ class SignSimulator::Parser {
     }
 
     bool programRecord(const QByteArray& serial) {
-        if (m_buf.size() < kRecordHeader)
+        const auto parsed = ParseProgramRecord(m_buf);
+        if (!parsed)
             return false;
-        const uint8_t type = uint8_t(m_buf.at(kRecordType));
-        const bool bitmap = type >= kFirstBitmapType && type <= kLastBitmapType;
-        const int dataLength = !bitmap ? 1 : serial.startsWith("HD") ? kHdPartBytes : kPartBytes;
-        const int total = kRecordHeader + dataLength + 1 + kRecordEnd.size();
-        if (m_buf.size() < total)
-            return false;
-        const QByteArray frame = m_buf.left(total);
-        m_buf.remove(0, total);
-        const QByteArray data = frame.mid(kRecordHeader, dataLength);
-        const uint8_t sum = uint8_t(frame.at(kRecordHeader + dataLength));
-        const uint8_t actual = ByteSum(data);
-        const bool ended = frame.endsWith(kRecordEnd);
+        const QByteArray frame = m_buf.left(parsed->length);
+        m_buf.remove(0, parsed->length);
+        const ProgramRecord& r = parsed->record;
+        const uint8_t sum = parsed->checksum;
+        const uint8_t actual = ByteSum(r.data);
         QJsonObject e = entry("record", QStringLiteral("record"), serial, frame);
-        const auto at = [&](int i) { return int(uint8_t(frame.at(i))); };
+        const auto name = [](const RecordField& f) {
+            return QString::fromLatin1(f.name.data(), qsizetype(f.name.size()));
+        };
         e[QStringLiteral("fields")] = QJsonObject{
-            {QStringLiteral("item"), at(kRecordItem)},
-            {QStringLiteral("dateWindow"), hex(frame.mid(13, 15))},
-            {QStringLiteral("nonStop"), at(28)},
-            {QStringLiteral("colour"), at(32)},
-            {QStringLiteral("disabled"), at(33)},
-            {QStringLiteral("entry"), at(34)},
-            {QStringLiteral("exit"), at(35)},
-            {QStringLiteral("speed"), at(36)},
-            {QStringLiteral("pause"), at(37)},
-            {QStringLiteral("cross"), at(38)},
-            {QStringLiteral("type"), hexByte(type)},
-            {QStringLiteral("part"), hexByte(uint8_t(at(kRecordPart)))},
-            {QStringLiteral("dataLength"), dataLength},
-            {QStringLiteral("checksum"), hexByte(sum)},
+            {name(rec::Item), r.item},
+            {name(rec::DateWindow), HexBytes(r.dateWindow)},
+            {name(rec::NonStop), r.nonStop},
+            {name(rec::Colour), r.colour},
+            {name(rec::Disabled), r.disabled},
+            {name(rec::Entry), r.entry},
+            {name(rec::Exit), r.exit},
+            {name(rec::Speed), r.speed},
+            {name(rec::Pause), r.pause},
+            {name(rec::Cross), r.cross},
+            {name(rec::Type), HexByte(r.type)},
+            {name(rec::Part), HexByte(r.part)},
+            {QStringLiteral("dataLength"), int(r.data.size())},
+            {QStringLiteral("checksum"), HexByte(sum)},
             {QStringLiteral("sumOk"), sum == actual},
         };
-        if (!ended) {
+        if (!parsed->ended) {
             e[QStringLiteral("verdict")] = QStringLiteral("no record end: not answered");
         } else {
             const QString verdict = answer(actual);

@@ -57,7 +57,7 @@ void AnimationPicker::setColourChoice(int i, bool yes, int colourFlag) {
 }
 
 int AnimationPicker::apply(ProgramModel& model) const {
-    if (model.DutyMode < 0)
+    if (!model.DutyMode)
         return 0;
     ProgramTable& table = model.selected();
     if (table.pending) { // an item prepared in the editor is dropped

@@ -1,9 +1,13 @@
 #include "programs/ItemEditor.h"
 
+#include "programs/ProgramFileFormat.h"
 #include "schedules/ItemDateWindow.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace cross {
 namespace {
@@ -33,15 +37,16 @@ inline constexpr std::array kSizeBox{
 };
 inline constexpr SizeBoxRow kNoSizeBoxPosition{80, 8};
 
+// The size buttons: the class kept in `showlab`, the size code and the font size.
 struct SizeClassRow {
-    uint8_t highBits;
+    SizeClass size;
     uint8_t showlab_1;
     uint32_t fontsize;
 };
 inline constexpr std::array kSizeClasses{
-    SizeClassRow{2, 32, 9},
-    SizeClassRow{3, 48, 12},
-    SizeClassRow{4, 64, 16},
+    SizeClassRow{SizeClass::Small, 32, 9},
+    SizeClassRow{SizeClass::Medium, 48, 12},
+    SizeClassRow{SizeClass::Large, 64, 16},
 };
 
 bool twoLineChar(QChar c) {
@@ -120,19 +125,23 @@ TwoLineCursor MoveTwoLineCursor(const QString& first, const QString& second, Two
     }
 }
 
-int AnimationLimit(int dutyMode) {
+int AnimationLimit(ProgramKind kind) {
     const IniDocument doc = IniDocument::load(DataFolder::settingsFile());
-    return settingInt(doc, kSystem, dutyMode == 1 ? "SpeAniTotal" : "AniTotal");
+    return settingInt(doc, kSystem, kind == ProgramKind::Duty ? "SpeAniTotal" : "AniTotal");
 }
 
 int EffectCount() {
     return settingInt(IniDocument::load(DataFolder::settingsFile()), kMode, "count");
 }
 
-ProgramItem* ItemEditor::current() {
-    if (m.DutyMode < 0 || m.CurrentItem < 0 || m.CurrentItem >= m.itemCount())
+const ProgramItem* ItemEditor::current() const {
+    if (!m.DutyMode || m.CurrentItem < 0 || m.CurrentItem >= m.itemCount())
         return nullptr;
     return &m.item(m.CurrentItem);
+}
+
+ProgramItem* ItemEditor::current() {
+    return const_cast<ProgramItem*>(std::as_const(*this).current());
 }
 
 ProgramItem* ItemEditor::optionsItem() {
@@ -153,15 +162,18 @@ bool ItemEditor::prepareItem(int nameint) {
         return false;
     m.selected().pending = true;
     EditorType = EditorTypeFromNameint(nameint);
+    if (nameint == TimeType)
+        setSizeClass(SizeClass::Medium);
     return true;
 }
 
 bool ItemEditor::chooseAnimation(int position, const QString& name, int limit) {
-    if (m.DutyMode < 0 || position < 1 || position > LastAnimationType ||
-        m.animationCount() >= limit)
+    const int positions = std::min<int>(LastAnimationType, int(catalog.numbers.size()));
+    if (!m.DutyMode || position < 1 || position > positions || m.animationCount() >= limit)
         return false;
     dropPending();
-    if (!m.AddItem(position, name))
+    const QString shown = name.isEmpty() ? catalog.names.value(position - 1) : name;
+    if (!m.AddItem(position, shown))
         return false;
     m.selected().pending = true;
     EditorType = AnimationEditor;
@@ -169,7 +181,7 @@ bool ItemEditor::chooseAnimation(int position, const QString& name, int limit) {
 }
 
 void ItemEditor::dropPending() {
-    if (m.DutyMode < 0)
+    if (!m.DutyMode)
         return;
     ProgramTable& table = m.selected();
     if (!table.pending)
@@ -180,22 +192,19 @@ void ItemEditor::dropPending() {
 }
 
 bool ItemEditor::commit() {
-    if (m.DutyMode < 0)
+    if (!m.DutyMode)
         return false;
     ProgramTable& table = m.selected();
-    if (!table.pending || table.committed() >= MaxItems(m.DutyMode))
+    if (!table.pending || table.committed() >= MaxItems(*m.DutyMode))
         return false;
     table.pending = false;
     m.CurrentItem = table.size() - 1;
     return true;
 }
 
-bool ItemEditor::selectItem(int dutyMode, int index) {
-    if (dutyMode != 0 && dutyMode != 1)
-        return false;
-    if (m.DutyMode >= 0)
-        dropPending();
-    m.DutyMode = dutyMode;
+bool ItemEditor::selectItem(ProgramKind kind, int index) {
+    dropPending();
+    m.DutyMode = kind;
     if (index < 0 || index >= m.itemCount())
         return false;
     m.SelectItem(index);
@@ -252,8 +261,10 @@ bool ItemEditor::setCross(bool shown) {
     ProgramItem* it = optionsItem();
     if (!it || !panels().crossOption)
         return false;
-    const uint8_t low = shown ? ((it->InfoColor & 0x02) ? 2 : 1) : 0;
-    it->showlab = uint8_t((it->showlab & 0xF0) | low);
+    const CrossOption cross = !shown                      ? CrossOption::None
+                              : WhiteCross(it->InfoColor) ? CrossOption::White
+                                                          : CrossOption::Green;
+    it->showlab = WithCrossOption(it->showlab, cross);
     return true;
 }
 
@@ -261,13 +272,20 @@ bool ItemEditor::setInverse(bool on) {
     ProgramItem* it = optionsItem();
     if (!it || !panels().crossOption)
         return false;
-    it->fontbold = on ? (it->fontbold | 0x10) : (it->fontbold & ~0x10);
+    it->fontbold = WithInverse(it->fontbold, on);
     return true;
+}
+
+bool ItemEditor::colourOptionOffered() const {
+    const ProgramItem* it = current();
+    if (!it || !IsAnimationCode(it->nameint) || it->nameint > catalog.numbers.size())
+        return false;
+    return colourChoiceOffered(catalog, catalog.numbers[it->nameint - 1], languageIndex);
 }
 
 bool ItemEditor::setColourOption(bool yes) {
     ProgramItem* it = optionsItem();
-    if (!it || !panels().colourOption)
+    if (!it || !panels().colourOption || !colourOptionOffered())
         return false;
     it->dirstr = yes ? QStringLiteral("0") : QString::number(it->nameint);
     return true;
@@ -277,7 +295,7 @@ bool ItemEditor::setTextColour(int entry) {
     ProgramItem* it = optionsItem();
     if (!it || !panels().crossOption || entry < 0 || entry > 1)
         return false;
-    it->InfoColor = uint8_t((it->InfoColor & ~0x01) | entry);
+    it->InfoColor = WithWhiteText(it->InfoColor, entry == 1);
     return true;
 }
 
@@ -285,8 +303,8 @@ bool ItemEditor::setCrossColour(int entry) {
     ProgramItem* it = optionsItem();
     if (!it || !panels().crossOption || entry < 0 || entry > 1)
         return false;
-    it->InfoColor = uint8_t((it->InfoColor & ~0x02) | (entry << 1));
-    return setCross((it->showlab & 0x0F) != 0);
+    it->InfoColor = WithWhiteCross(it->InfoColor, entry == 1);
+    return setCross(CrossShown(it->showlab));
 }
 
 bool ItemEditor::setSizeBoxPosition(int position) {
@@ -305,10 +323,13 @@ bool ItemEditor::setSizeClass(SizeClass size) {
     const bool offered = panels().sizeButtons || IsTextType(it ? it->nameint : 0);
     if (!it || !offered)
         return false;
-    const SizeClassRow& row = kSizeClasses[size_t(size)];
-    it->showlab = uint8_t((row.highBits << 4) | (it->showlab & 0x0F));
-    it->showlab_1 = row.showlab_1;
-    it->fontsize = row.fontsize;
+    const auto row = std::find_if(kSizeClasses.begin(), kSizeClasses.end(),
+                                  [&](const SizeClassRow& r) { return r.size == size; });
+    if (row == kSizeClasses.end())
+        return false;
+    it->showlab = WithSizeClass(it->showlab, size);
+    it->showlab_1 = row->showlab_1;
+    it->fontsize = row->fontsize;
     if (size == SizeClass::Large && it->nameint == TemperatureType)
         it->inmodeint = 3;
     textChanged();
@@ -319,7 +340,7 @@ bool ItemEditor::setBold(bool on) {
     ProgramItem* it = current();
     if (!it || !IsTextType(it->nameint))
         return false;
-    it->fontbold = (it->fontbold & ~0x0F) | (on ? 1 : 0);
+    it->fontbold = WithBold(it->fontbold, on);
     textChanged();
     return true;
 }
@@ -350,6 +371,8 @@ bool ItemEditor::setFreeText(const QString& text) {
     QString t = text;
     t.remove(QLatin1Char('\r'));
     t.remove(QLatin1Char('\n'));
+    if (t.size() > kMaxItemText)
+        return false;
     it->datastring = t;
     textChanged();
     return true;
@@ -365,9 +388,9 @@ bool ItemEditor::setTwoLines(const QString& first, const QString& second) {
 }
 
 bool ItemEditor::setChecked(int index, bool checked) {
-    if (m.DutyMode < 0 || index < 0 || index >= m.itemCount())
+    if (!m.DutyMode || index < 0 || index >= m.itemCount())
         return false;
-    if (m.DutyMode == 1 && !checked)
+    if (m.DutyMode == ProgramKind::Duty && !checked)
         return false;
     m.entry(index).checked = checked;
     return true;
@@ -378,8 +401,8 @@ void ItemEditor::applyDateWindow(int index, const ItemDateWindow& window) {
 }
 
 bool ItemEditor::copyDateWindow(int from, int to) {
-    if (m.DutyMode != 0 || from < 0 || to < 0 || from >= m.itemCount() || to >= m.itemCount() ||
-        from == to)
+    if (m.DutyMode != ProgramKind::Normal || from < 0 || to < 0 || from >= m.itemCount() ||
+        to >= m.itemCount() || from == to)
         return false;
     m.dates.copySlot(from, to);
     m.setCaptionPrefix(to, DateWindowPrefixOf(m.entry(from).caption));
@@ -387,7 +410,7 @@ bool ItemEditor::copyDateWindow(int from, int to) {
 }
 
 bool ItemEditor::removeDateWindow(int index) {
-    if (m.DutyMode < 0 || index < 0 || index >= m.itemCount() || m.dates.flag[size_t(index)] == 0)
+    if (!m.DutyMode || index < 0 || index >= m.itemCount() || m.dates.flag[size_t(index)] == 0)
         return false;
     RemoveDateWindow(&m.dates, index);
     m.setCaptionPrefix(index, QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "programs/ProgramModel.h"
+#include "render/AnimationCatalog.h"
 
 #include <QString>
 #include <array>
@@ -42,8 +43,6 @@ inline constexpr std::array<EditorPanels, 6> kEditorPanels{{
     {2, true, true, false, true, false, false},  // two-line text
 }};
 
-enum class SizeClass { Small = 0, Medium = 1, Large = 2 };
-
 // Two-line text input: digits, A..Z, a..z and space, 8 per line.
 inline constexpr int kTwoLineChars = 8;
 QString FilterTwoLineInput(const QString& typed);
@@ -76,21 +75,27 @@ class ItemEditor {
     int EditorType = AnimationEditor;
     // Number of entry effects (settings `mode` / `count`).
     int effectCount = 18;
+    // The animation catalog of the run and the `LanguageIndex` it is looked
+    // up with: animation positions and colour versions are checked against it.
+    AnimationCatalog catalog;
+    int languageIndex = 0;
     // Called after a text item's text, size or style changed, to re-render
     // its bitmaps.
     std::function<void(int index)> renderText;
 
-    // Type buttons: drop a pending item, add a new one as pending.
+    // Type buttons: drop a pending item, add a new one as pending. A time
+    // item starts with the medium size pressed.
     bool prepareItem(int nameint);
     // An animation chosen in the list (1-based catalog position): replaces
-    // the pending item when the program holds fewer animations than `limit`.
+    // the pending item when the position lies in the catalog and the program
+    // holds fewer animations than `limit`. An empty name takes the catalog's.
     bool chooseAnimation(int position, const QString& name, int limit);
     void dropPending();
     // "OK": the pending item becomes a committed one, unless the program is
     // full.
     bool commit();
     // A click in a program's list: selects the program and the item.
-    bool selectItem(int dutyMode, int index);
+    bool selectItem(ProgramKind kind, int index);
 
     bool setEffectPosition(int position);
     bool setSpeedPosition(int position); // 1..5
@@ -98,7 +103,9 @@ class ItemEditor {
     bool setStatic(bool on);
     bool setCross(bool shown);
     bool setInverse(bool on);
+    // Offered only for an animation with a colour version (`ColorFlags`).
     bool setColourOption(bool yes);
+    bool colourOptionOffered() const;
     bool setTextColour(int entry);  // 0 green, 1 white
     bool setCrossColour(int entry); // 0 green, 1 white
     // Free-text size box: position 0..3, -1 for no position.
@@ -107,6 +114,8 @@ class ItemEditor {
     bool setBold(bool on);
     bool setItalic(bool on);
     bool setUnderline(bool on);
+    // Refused when longer than a program file holds (kMaxItemText): the
+    // window says so and keeps the text it had.
     bool setFreeText(const QString& text);
     bool setTwoLines(const QString& first, const QString& second);
     // Check marks: duty items always stay checked.
@@ -124,6 +133,7 @@ class ItemEditor {
 
   private:
     ProgramItem* current();
+    const ProgramItem* current() const;
     // The current item when its option panels are usable: a text item
     // without text yet shows them greyed and disabled.
     ProgramItem* optionsItem();
@@ -134,7 +144,7 @@ class ItemEditor {
 
 // The animation limit of a program from the settings file (`AniTotal`,
 // `SpeAniTotal`).
-int AnimationLimit(int dutyMode);
+int AnimationLimit(ProgramKind kind);
 // The number of entry effects from the settings file (`mode` / `count`).
 int EffectCount();
 

@@ -36,8 +36,7 @@ TextRenderRun RenderProgramText(ProgramModel& model, int index, int textWidthLim
         const auto lines = SplitTwoLines(item.datastring);
         text = lines[0] + QLatin1Char('\n') + lines[1];
     }
-    const TextStyle style{(item.fontbold & 0x0F) != 0, item.fontItalic != 0,
-                          item.fontunderline != 0};
+    const TextStyle style{IsBold(item.fontbold), item.fontItalic != 0, item.fontunderline != 0};
     TextRenderRun run = renderTextItem(p, text, style, textWidthLimit);
     if (item.Font5x7 == 0) {
         item.datastring = run.text;
@@ -48,20 +47,24 @@ TextRenderRun RenderProgramText(ProgramModel& model, int index, int textWidthLim
     return run;
 }
 
-std::optional<QList<PreviewItem>> previewItemsFromProgramFile(const QString& path, bool duty,
-                                                              QString* error) {
+std::optional<ProgramFileItems> previewItemsFromProgramFile(const QString& path, ProgramKind kind,
+                                                            const QString& bitmapFolder,
+                                                            QString* error) {
     ProgramModel model;
-    model.DutyMode = duty ? 1 : 0;
-    const LoadResult loaded = OpenNewDATA(model, path);
+    model.DutyMode = kind;
+    OpenOptions options;
+    options.bitmapFolder = bitmapFolder;
+    const LoadResult loaded = OpenNewDATA(model, path, options);
     if (!loaded.loaded) {
         if (error)
             *error = loaded.error;
         return std::nullopt;
     }
-    QList<PreviewItem> items;
+    ProgramFileItems read;
     for (int i = 0; i < model.itemCount(); ++i)
-        items << ToPreviewItem(model.item(i));
-    return items;
+        read.items << ToPreviewItem(model.item(i));
+    read.bitmapError = loaded.bitmapError;
+    return read;
 }
 
 } // namespace cross

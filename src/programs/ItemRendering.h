@@ -1,5 +1,6 @@
 #pragma once
 
+#include "programs/ProgramKind.h"
 #include "render/PainBmp.h"
 #include "render/PreviewItem.h"
 
@@ -21,10 +22,16 @@ PreviewItem ToPreviewItem(const ProgramItem& item);
 // length limit follows `run.text` when the text had to be cut.
 TextRenderRun RenderProgramText(ProgramModel& model, int index, int textWidthLimit);
 
-// The items of a program file (normal, or duty with `duty`) as the preview
-// sees them. Opening a file writes its text bitmaps into the data folder, so
-// text items preview from their stored bitmaps.
-std::optional<QList<PreviewItem>> previewItemsFromProgramFile(const QString& path, bool duty,
-                                                              QString* error);
+// The items of a program file, read as the normal or duty program, as the
+// preview sees them. The text bitmaps the file carries are restored into
+// `bitmapFolder`, so text items preview from them; `bitmapError` gets the
+// first that could not be (the items are there all the same).
+struct ProgramFileItems {
+    QList<PreviewItem> items;
+    QString bitmapError;
+};
+std::optional<ProgramFileItems> previewItemsFromProgramFile(const QString& path, ProgramKind kind,
+                                                            const QString& bitmapFolder,
+                                                            QString* error);
 
 } // namespace cross

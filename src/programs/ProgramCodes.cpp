@@ -1,5 +1,7 @@
 #include "programs/ProgramCodes.h"
 
+#include "settings/SettingsKeys.h"
+
 #include <QStringList>
 
 namespace cross {
@@ -54,10 +56,6 @@ template <typename Rows> std::optional<uint8_t> sizeCode(const Rows& rows, uint3
     return std::nullopt;
 }
 
-QString qs(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
-
 } // namespace
 
 QString TypeCaption(int nameint) {
@@ -65,10 +63,6 @@ QString TypeCaption(int nameint) {
         if (row.code == nameint)
             return qs(row.caption);
     return QStringLiteral("Animation");
-}
-
-QString DefaultAnimationName(int position) {
-    return QStringLiteral("Animination %1").arg(position);
 }
 
 int EffectCodeFromPosition(int position) {
@@ -101,8 +95,22 @@ QString FamilyFolderName(int family) {
     return qs(kFamilyFolders[size_t(family)]);
 }
 
-QString ModelBitmapPath(const QString& dirstr, std::string_view model) {
-    return dirstr.left(dirstr.size() - 4) + QLatin1Char('_') + qs(model) + QStringLiteral(".bmp");
+std::optional<int> FamilyOfFolderName(const QString& name) {
+    for (size_t f = 0; f < kFamilyFolders.size(); ++f)
+        if (name == qs(kFamilyFolders[f]))
+            return int(f);
+    return std::nullopt;
+}
+
+std::optional<int> CommonFamily(const QStringList& serials) {
+    std::optional<int> family;
+    for (const QString& serial : serials) {
+        const int f = FamilyOfSerial(serial);
+        if (family && *family != f)
+            return std::nullopt;
+        family = f;
+    }
+    return family;
 }
 
 QString BitmapModelOfSerial(const QString& serial) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "programs/ItemFields.h"
+#include "programs/ProgramKind.h"
+
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -14,27 +18,8 @@ inline constexpr int kExchangeSlot = 44;
 inline constexpr int kMaxNormalItems = 44;
 inline constexpr int kMaxDutyItems = 6;
 
-inline int MaxItems(int dutyMode) {
-    return dutyMode == 1 ? kMaxDutyItems : kMaxNormalItems;
-}
-
-// Information types (`nameint`); 1..136 is the catalog position of an
-// animation, 42 a picture file.
-enum InfoType : uint8_t {
-    PictureType = 42,
-    LastAnimationType = 136,
-    DateType = 138,
-    TimeType = 139,
-    TemperatureType = 140,
-    FreeTextType = 141,
-    TwoLineTextType = 146,
-};
-
-inline bool IsAnimationCode(int nameint) {
-    return nameint < 137;
-}
-inline bool IsTextType(int nameint) {
-    return nameint == FreeTextType || nameint == TwoLineTextType;
+inline int MaxItems(ProgramKind kind) {
+    return kind == ProgramKind::Duty ? kMaxDutyItems : kMaxNormalItems;
 }
 
 struct InfoTypeRow {
@@ -50,9 +35,6 @@ inline constexpr std::array kInfoTypes{
 };
 // The chooser caption of an information type; "Animation" for the catalog.
 QString TypeCaption(int nameint);
-
-// The default name of catalog position n in the type chooser.
-QString DefaultAnimationName(int position);
 
 // Effect list position <-> effect code: position p gives p + 1, except 16,
 // which gives 18 (17 is never produced).
@@ -70,13 +52,14 @@ int Speedchange(int style, int speed);
 int FamilyOfSerial(const QString& serial);
 // "FP", "GB", "HD", "BC"; "HD" for an unknown family.
 QString FamilyFolderName(int family);
+// The family a folder name ("FP", "GB", "HD", "BC") stands for.
+std::optional<int> FamilyOfFolderName(const QString& name);
+// The one family all of `serials` belong to; none when the list is empty or
+// the families differ.
+std::optional<int> CommonFamily(const QStringList& serials);
 
-// Text bitmaps: one per model, in the order of the Picture1..Picture10 fields.
-inline constexpr std::array<std::string_view, 10> kBitmapModels{"LD0", "LD1", "GB0", "GB1", "HD1",
-                                                                "HD2", "HD3", "HD4", "CF0", "FP0"};
-// "…/Texte.0_3.bmp" + "LD0" -> "…/Texte.0_3_LD0.bmp".
-QString ModelBitmapPath(const QString& dirstr, std::string_view model);
-// The bitmap model a display uses, from its serial.
+// The bitmap model a display uses, from its serial (the models and their
+// bitmap paths are rendering's: render/RenderModels.h).
 QString BitmapModelOfSerial(const QString& serial);
 
 // Size codes: showlab_1 from fontsize when a program file is read.

@@ -3,8 +3,10 @@
 #include "brightness/BrightnessSettings.h"
 #include "programs/ProgramFileFormat.h"
 #include "programs/ProgramModel.h"
+#include "render/RenderModels.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -27,10 +29,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcPrograms)
 
 namespace cross {
 namespace {
-
-QString qs(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
 
 QString quoted(std::string_view name) {
     return QLatin1Char('"') + qs(name) + QLatin1Char('"');
@@ -128,7 +126,7 @@ std::vector<QVariant> recordValues(ProgramModel& model, int i, const ProgramFile
     v[FDirtext] = fitAlpha(it.dirstr.isEmpty() ? text : it.dirstr, FDirtext, true);
     v[FInmode] = qlonglong(it.inmodeint);
     v[FOutmode] = qlonglong(it.outmodeint);
-    v[FInspeed] = qlonglong(it.inspeed + (it.Check_BB == 1 ? 128 : 0));
+    v[FInspeed] = qlonglong(StoredSpeed(it.inspeed, it.Check_BB == 1));
     v[FStoptime] = qlonglong(it.stoptime);
     v[FOutspeed] = qlonglong(it.outspeed);
     v[FTime] = table.entries[s].checked ? QStringLiteral("0") : QStringLiteral("1");
@@ -138,17 +136,11 @@ std::vector<QVariant> recordValues(ProgramModel& model, int i, const ProgramFile
     v[FFontbold] = qlonglong(it.fontbold);
     v[FFontitalic] = qlonglong(it.fontItalic);
     v[FFontunderline] = qlonglong(it.fontunderline);
-    v[FFont5x7] = qlonglong(it.InfoColor) * 16 + it.Font5x7;
-    for (size_t k = 0; k < kBitmapModels.size(); ++k) {
-        QByteArray bytes;
-        if (textItem) {
-            bytes = readFileBytes(ModelBitmapPath(it.dirstr, kBitmapModels[k]));
-            if (!isBitmap(bytes))
-                bytes = substitute;
-        } else {
-            bytes = substitute;
-        }
-        v[FPicture1 + k] = bytes;
+    v[FFont5x7] = qlonglong(StoredFont5x7(it.InfoColor, it.Font5x7));
+    const QStringList bitmaps = modelBitmapPaths(it.dirstr);
+    for (int k = 0; k < bitmaps.size(); ++k) {
+        QByteArray bytes = textItem ? readFileBytes(bitmaps[k]) : QByteArray();
+        v[size_t(FPicture1 + k)] = isBitmap(bytes) ? bytes : substitute;
     }
     v[FTimeSect] = fitAlpha(values.TimeSect, FTimeSect);
     v[FBright] = qlonglong(values.Bright);
@@ -208,10 +200,10 @@ struct Record {
     QString caption;
     QString text;
     QString dirtext;
-    std::array<qlonglong, 36> number{};
+    std::array<qlonglong, kProgramFields.size()> number{};
     QString time;
     int nameint = 0;
-    std::array<QByteArray, 10> pictures;
+    std::array<QByteArray, kRenderModels.size()> pictures;
     QString timeSect;
     DateTimeBlock dateTime{};
     QString dates;
@@ -249,16 +241,49 @@ std::optional<QString> readRecord(const QSqlQuery& q, int expectedIndex, Record*
     r->text = q.value(FText).toString();
     r->dirtext = q.value(FDirtext).toString();
     r->time = q.value(FTime).toString();
-    for (int k = 0; k < 10; ++k)
-        r->pictures[size_t(k)] = q.value(FPicture1 + k).toByteArray();
+    for (size_t k = 0; k < r->pictures.size(); ++k)
+        r->pictures[k] = q.value(FPicture1 + int(k)).toByteArray();
     r->timeSect = q.value(FTimeSect).toString();
     r->dates = q.value(FDates).toString();
     r->datee = q.value(FDatee).toString();
     return std::nullopt;
 }
 
+QString substitutePath() {
+    return DataFolder::path(QStringLiteral("1.bmp"));
+}
+
+// The substitute bitmap: "1.bmp" of the data folder, or a 1 x 1 black one.
+QByteArray substituteBytes() {
+    QByteArray bytes = readFileBytes(substitutePath());
+    if (isBitmap(bytes))
+        return bytes;
+    QImage image(1, 1, QImage::Format_RGB888);
+    image.fill(Qt::black);
+    QBuffer buffer(&bytes);
+    bytes.clear();
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+// Writes the text bitmaps a record carries beside the item's `dirstr`:
+// the ten model bitmaps and the base file. The first failure, if any.
+// Outside the data folder (a preview's scratch folder) nothing is written
+// into the data folder either.
+QString restoreBitmaps(const Record& r, const QString& dirstr, bool intoDataFolder) {
+    const QStringList files = modelBitmapPaths(dirstr);
+    for (int k = 0; k < files.size(); ++k)
+        if (!writeFileBytes(files[k], r.pictures[size_t(k)]))
+            return QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(files[k]));
+    if (!writeFileBytes(dirstr, intoDataFolder ? SubstituteBitmap() : substituteBytes()))
+        return QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(dirstr));
+    return {};
+}
+
 // Applies one record to slot s of the staged program.
-std::optional<QString> applyRecord(const Record& r, int s, ProgramModel& staged) {
+std::optional<QString> applyRecord(const Record& r, int s, ProgramModel& staged,
+                                   const OpenOptions& options, LoadResult* result) {
     ProgramTable& table = staged.selected();
     ProgramItem& it = table.slot[size_t(s)];
     const auto n = [&](int k) { return r.number[size_t(k)]; };
@@ -271,11 +296,10 @@ std::optional<QString> applyRecord(const Record& r, int s, ProgramModel& staged)
         if (IsTextType(r.nameint) && name.isEmpty())
             return QStringLiteral("the bitmap name \"%1\" is not a plain .bmp file name")
                 .arg(r.dirtext);
-        // Only the file-name part: a stored path never leads out of the data folder.
-        QString part = r.dirtext;
-        part = part.mid(
-            std::max(part.lastIndexOf(QLatin1Char('/')), part.lastIndexOf(QLatin1Char('\\'))) + 1);
-        it.dirstr = DataFolder::path(IsTextType(r.nameint) ? name : part);
+        // Only the file-name part: a stored path never leads out of its folder.
+        const QDir folder(options.bitmapFolder.isEmpty() ? DataFolder::root()
+                                                         : options.bitmapFolder);
+        it.dirstr = folder.filePath(IsTextType(r.nameint) ? name : StoredFileName(r.dirtext));
     } else {
         it.dirstr = r.dirtext;
     }
@@ -289,10 +313,10 @@ std::optional<QString> applyRecord(const Record& r, int s, ProgramModel& staged)
     it.fontbold = int32_t(n(FFontbold));
     it.fontItalic = int32_t(n(FFontitalic));
     it.fontunderline = int32_t(n(FFontunderline));
-    it.Font5x7 = int32_t(n(FFont5x7) % 16);
-    it.InfoColor = uint8_t(n(FFont5x7) / 16);
-    it.Check_BB = (it.inspeed & 0x80) ? 1 : 0;
-    it.inspeed &= 0x7F;
+    it.Font5x7 = Font5x7OfStored(int(n(FFont5x7)));
+    it.InfoColor = InfoColorOfStored(int(n(FFont5x7)));
+    it.Check_BB = StaticOfStored(it.inspeed) ? 1 : 0;
+    it.inspeed = SpeedOfStored(it.inspeed);
 
     staged.ProgramTimeSect = r.timeSect;
     staged.ProgramBright = int32_t(n(FBright));
@@ -312,17 +336,30 @@ std::optional<QString> applyRecord(const Record& r, int s, ProgramModel& staged)
     table.entries[size_t(s)].checked = r.time == QLatin1String("0");
 
     if (IsTextType(it.nameint)) {
-        for (size_t k = 0; k < kBitmapModels.size(); ++k)
-            if (!writeFileBytes(ModelBitmapPath(it.dirstr, kBitmapModels[k]), r.pictures[k]))
-                return QStringLiteral("cannot write %1")
-                    .arg(ModelBitmapPath(it.dirstr, kBitmapModels[k]));
-        if (!writeFileBytes(it.dirstr, SubstituteBitmap()))
-            return QStringLiteral("cannot write %1").arg(it.dirstr);
-        if (staged.DutyMode == 0)
+        if (options.restoreBitmaps && result->bitmapError.isEmpty())
+            result->bitmapError = restoreBitmaps(r, it.dirstr, options.bitmapFolder.isEmpty());
+        if (staged.DutyMode == ProgramKind::Normal)
             it.english_arabe = it.stoptime;
         staged.BitmapCounter = int(n(FOutmode));
         if (const auto code = SizeCodeOfTextFontSize(it.fontsize))
             it.showlab_1 = *code;
+    }
+    return std::nullopt;
+}
+
+// Why the selected program cannot be saved whole, if it cannot.
+std::optional<QString> unsavable(const ProgramModel& model) {
+    if (!model.DutyMode)
+        return QStringLiteral("no program is selected");
+    const ProgramTable& table = model.selected();
+    if (table.committed() == 0)
+        return QStringLiteral("a program holds at least one item; nothing was written");
+    for (int i = 0; i < table.committed(); ++i) {
+        const ProgramItem& it = table.slot[size_t(i)];
+        if (IsTextType(it.nameint) && it.datastring.size() > kMaxItemText)
+            return QStringLiteral("item %1: the text is longer than %2 characters")
+                .arg(i + 1)
+                .arg(kMaxItemText);
     }
     return std::nullopt;
 }
@@ -357,32 +394,22 @@ QString ProgramTableSchema() {
         .arg(quoted(kProgramTableName), columns.join(QStringLiteral(", ")));
 }
 
-QString ProgramFolder(int dutyMode, int family) {
-    return DataFolder::path((dutyMode == 1 ? QStringLiteral("Data2/") : QStringLiteral("Data1/")) +
-                            FamilyFolderName(family));
+QString ProgramFolder(ProgramKind kind, int family) {
+    return DataFolder::path(
+        (kind == ProgramKind::Duty ? QStringLiteral("Data2/") : QStringLiteral("Data1/")) +
+        FamilyFolderName(family));
 }
 
 QByteArray SubstituteBitmap() {
-    const QString path = DataFolder::path(QStringLiteral("1.bmp"));
-    QByteArray bytes = readFileBytes(path);
-    if (isBitmap(bytes))
-        return bytes;
-    QImage image(1, 1, QImage::Format_RGB888);
-    image.fill(Qt::black);
-    QBuffer buffer(&bytes);
-    bytes.clear();
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    buffer.close();
-    if (!writeFileBytes(path, bytes))
+    const QString path = substitutePath();
+    const QByteArray bytes = substituteBytes();
+    if (!QFileInfo::exists(path) && !writeFileBytes(path, bytes))
         qCWarning(lcPrograms) << "cannot write" << path;
     return bytes;
 }
 
 QString SafeBitmapFileName(const QString& storedPath) {
-    const qsizetype cut = std::max(storedPath.lastIndexOf(QLatin1Char('/')),
-                                   storedPath.lastIndexOf(QLatin1Char('\\')));
-    const QString name = storedPath.mid(cut + 1);
+    const QString name = StoredFileName(storedPath);
     if (name.size() <= 4 || name.startsWith(QLatin1Char('.')) ||
         !name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive) ||
         name.contains(QLatin1Char(':')) || name.contains(QChar(0)))
@@ -392,8 +419,8 @@ QString SafeBitmapFileName(const QString& storedPath) {
 
 SaveResult SaveNewDATA(ProgramModel& model, const QString& path, const ProgramFileValues& values) {
     SaveResult result;
-    if (model.DutyMode < 0) {
-        result.error = QStringLiteral("no program is selected");
+    if (const auto refused = unsavable(model)) {
+        result.error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), *refused);
         return result;
     }
     const QFileInfo target(path);
@@ -437,48 +464,51 @@ SaveResult SaveHistoryofProgramData(ProgramModel& model, const QString& folder, 
     return SaveNewDATA(model, QDir(folder).filePath(file), values);
 }
 
-LoadResult OpenNewDATA(ProgramModel& model, const QString& path) {
-    LoadResult result;
-    if (model.DutyMode < 0) {
-        result.error = QStringLiteral("no program is selected");
-        return result;
-    }
-    if (!QFileInfo(path).isFile()) {
-        result.error = QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(path));
-        return result;
-    }
-    Connection c(path, true);
+namespace {
+
+// An open program table positioned on its first record, with the item
+// count that record announces.
+struct OpenTable {
+    QSqlQuery query;
+    int itemCount = 0;
+};
+
+// Opens `path` and checks that it is a program file the selected program
+// can take; `result.error` says why not.
+std::optional<OpenTable> openProgramTable(const Connection& c, const QString& path,
+                                          ProgramKind kind, LoadResult& result) {
     if (!c.isOpen()) {
         result.error = notProgramFile(path, c.error());
-        return result;
+        return std::nullopt;
     }
     QSqlDatabase db = c.db();
     const QSqlRecord columns = db.record(qs(kProgramTableName));
     if (columns.isEmpty()) {
         result.error = notProgramFile(path, QStringLiteral("no table \"program\""));
-        return result;
+        return std::nullopt;
     }
     QStringList names;
     for (const auto& f : kProgramFields) {
         if (columns.indexOf(qs(f.name)) < 0) {
             result.error =
                 notProgramFile(path, QStringLiteral("field \"%1\" is missing").arg(qs(f.name)));
-            return result;
+            return std::nullopt;
         }
         names << quoted(f.name);
     }
-    QSqlQuery q(db);
+    OpenTable table{QSqlQuery(db), 0};
+    QSqlQuery& q = table.query;
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                     .arg(names.join(QLatin1Char(',')), quoted(kProgramTableName)))) {
         result.error = notProgramFile(path, q.lastError().text());
-        return result;
+        return std::nullopt;
     }
     if (!q.next()) {
         result.error = q.lastError().isValid()
                            ? notProgramFile(path, q.lastError().text())
                            : notProgramFile(path, QStringLiteral("it holds no items"));
-        return result;
+        return std::nullopt;
     }
     bool ok = false;
     const int n = q.value(FIndex).toString().trimmed().toInt(&ok) + 1;
@@ -486,24 +516,26 @@ LoadResult OpenNewDATA(ProgramModel& model, const QString& path) {
         result.error = notProgramFile(
             path, QStringLiteral("the first record's index \"%1\" is not an item index")
                       .arg(q.value(FIndex).toString()));
-        return result;
+        return std::nullopt;
     }
-    if (n > MaxItems(model.DutyMode)) {
+    if (n > MaxItems(kind)) {
         result.error = QStringLiteral("%1 holds %2 items; a duty program takes at most %3")
                            .arg(QDir::toNativeSeparators(path))
                            .arg(n)
                            .arg(kMaxDutyItems);
-        return result;
+        return std::nullopt;
     }
+    table.itemCount = n;
+    return table;
+}
 
-    // Read into a copy, so a file that fails on its first record leaves
-    // the program as it was.
-    ProgramModel staged = model;
-    ProgramTable& table = staged.selected();
-    table.entries.assign(size_t(n), ProgramEntry{});
-    table.pending = false;
-    result.itemCount = n;
-    QString error;
+// Reads the records into the staged program, last item first. Returns the
+// lowest slot that was not filled (-1 when all were) and leaves the first
+// error in `error`.
+int readRecords(OpenTable& table, const QString& path, ProgramModel& staged,
+                const OpenOptions& options, LoadResult& result, QString& error) {
+    QSqlQuery& q = table.query;
+    const int n = table.itemCount;
     Record last;
     bool haveRecord = true;
     int s = n - 1;
@@ -512,19 +544,19 @@ LoadResult OpenNewDATA(ProgramModel& model, const QString& path) {
             Record r;
             if (const auto bad = readRecord(q, s, &r)) {
                 error = QStringLiteral("record %1: %2").arg(n - s).arg(*bad);
-                break;
+                return s;
             }
             last = r;
             ++result.recordsRead;
         }
-        if (const auto bad = applyRecord(last, s, staged)) {
+        if (const auto bad = applyRecord(last, s, staged, options, &result)) {
             error = QStringLiteral("record %1: %2").arg(n - s).arg(*bad);
-            break;
+            return s;
         }
         if (s > 0 && haveRecord && !q.next()) {
             if (q.lastError().isValid()) {
                 error = QStringLiteral("record %1: %2").arg(n - s + 1).arg(q.lastError().text());
-                break;
+                return s - 1;
             }
             // A file with fewer records than items: the remaining slots take
             // the last record again, as older readers did.
@@ -536,14 +568,44 @@ LoadResult OpenNewDATA(ProgramModel& model, const QString& path) {
                     .arg(n);
         }
     }
-    if (s == n - 1) {
+    return s;
+}
+
+} // namespace
+
+LoadResult OpenNewDATA(ProgramModel& model, const QString& path, const OpenOptions& options) {
+    LoadResult result;
+    if (!model.DutyMode) {
+        result.error = QStringLiteral("no program is selected");
+        return result;
+    }
+    if (!QFileInfo(path).isFile()) {
+        result.error = QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(path));
+        return result;
+    }
+    const Connection c(path, true);
+    auto table = openProgramTable(c, path, *model.DutyMode, result);
+    if (!table)
+        return result;
+
+    // Read into a copy, so a file that fails on its first record leaves
+    // the program as it was.
+    const int n = table->itemCount;
+    ProgramModel staged = model;
+    staged.selected().entries.assign(size_t(n), ProgramEntry{});
+    staged.selected().pending = false;
+    result.itemCount = n;
+    QString error;
+    const int unread = readRecords(*table, path, staged, options, result, error);
+    if (unread == n - 1) {
         // Nothing could be taken over: the program stays as it was.
         result.error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error);
         return result;
     }
     // Slots the reader did not reach keep their items; their entries show them.
-    for (int k = s; k >= 0; --k)
-        table.entries[size_t(k)].caption = ItemCaption(k + 1, table.slot[size_t(k)].datastring);
+    ProgramTable& items = staged.selected();
+    for (int k = unread; k >= 0; --k)
+        items.entries[size_t(k)].caption = ItemCaption(k + 1, items.slot[size_t(k)].datastring);
     staged.CurrentItem = n - 1;
     model = staged;
     result.loaded = true;
@@ -555,9 +617,7 @@ LoadResult OpenNewDATA(ProgramModel& model, const QString& path) {
 }
 
 LoadResult OpenHistoryofProgramData(ProgramModel& model, const QString& allpath) {
-    const QString name = allpath.mid(
-        std::max(allpath.lastIndexOf(QLatin1Char('/')), allpath.lastIndexOf(QLatin1Char('\\'))) +
-        1);
+    const QString name = StoredFileName(allpath);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
         LoadResult result;
         result.error = QStringLiteral("\"%1\" names no snapshot").arg(allpath);
@@ -570,13 +630,13 @@ bool WriteBackProgramBright(const ProgramModel& model, const LoadResult& loaded,
                             const QString& settingsPath) {
     if (!loaded.loaded)
         return false;
-    const BrightnessKeys keys = brightnessKeys(model.DutyMode);
-    return updateIniFile(
-               settingsPath,
-               [&](IniDocument& ini) {
-                   ini.writeInteger(QStringLiteral("bright"), keys.mode, loaded.Bright / 16);
-                   ini.writeInteger(QStringLiteral("bright"), keys.level, loaded.Bright % 16);
-               })
+    const BrightnessKeys keys = brightnessKeys(*model.DutyMode);
+    return updateIniFile(settingsPath,
+                         [&](IniDocument& ini) {
+                             ini.writeInteger(qs(kBright), keys.mode, BrightModeOf(loaded.Bright));
+                             ini.writeInteger(qs(kBright), keys.level,
+                                              BrightLevelOf(loaded.Bright));
+                         })
         .ok;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programs/ProgramKind.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -32,22 +34,35 @@ struct LoadResult {
     int recordsRead = 0;
     QString TimeSect; // program-wide values of the last record read
     int32_t Bright = 0;
+    // The first text bitmap that could not be restored; the items are read
+    // all the same, only their bitmaps are missing.
+    QString bitmapError;
+};
+
+// What a reader does with the text bitmaps the file carries.
+struct OpenOptions {
+    // Restored for editing and previewing, as the format implies; a listing
+    // leaves them where they are and writes nothing.
+    bool restoreBitmaps = true;
+    // The folder they are restored into; empty: the data folder.
+    QString bitmapFolder;
 };
 
 // Writes the selected program to `path`. The file is written beside the
 // target under a temporary name and renamed over it, so an old file stays
 // intact until the new one is complete. Text items get `outmodeint` =
-// the low 8 bits of `BitmapCounter`, as the file stores it.
+// the low 8 bits of `BitmapCounter`, as the file stores it. A program
+// without items, or a text item whose text the file cannot hold whole
+// (its bitmaps would show more than its text), is refused.
 SaveResult SaveNewDATA(ProgramModel& model, const QString& path, const ProgramFileValues& values);
 // A snapshot: `name` (".db" added when missing) in `folder`.
 SaveResult SaveHistoryofProgramData(ProgramModel& model, const QString& folder, const QString& name,
                                     const ProgramFileValues& values);
 
-// Reads `path` into the selected program and writes the text bitmaps of
-// its items into the data folder. A file that is not a program file leaves
-// the model untouched; an error part-way keeps the items read so far and
-// says so.
-LoadResult OpenNewDATA(ProgramModel& model, const QString& path);
+// Reads `path` into the selected program and restores the text bitmaps of
+// its items (see OpenOptions). A file that is not a program file leaves the
+// model untouched; an error part-way keeps the items read so far and says so.
+LoadResult OpenNewDATA(ProgramModel& model, const QString& path, const OpenOptions& options = {});
 // Reads the snapshot named by the file-name part of `allpath` from "temp".
 LoadResult OpenHistoryofProgramData(ProgramModel& model, const QString& allpath);
 
@@ -62,13 +77,13 @@ bool WriteBackProgramBright(const ProgramModel& model, const LoadResult& loaded,
 // The folder of a program's files: "Data1" (normal) or "Data2" (duty)
 // followed by the family folder ("FP", "GB", "HD", "BC"). Saves take the
 // family of the program's first item, opens `CurrentFamily`.
-QString ProgramFolder(int dutyMode, int family);
+QString ProgramFolder(ProgramKind kind, int family);
 
 // The 1 x 1 black substitute bitmap "1.bmp" of the data folder, written
 // when missing.
 QByteArray SubstituteBitmap();
-// The file-name part of a stored path (either separator), or an empty text
-// when it names no plain ".bmp" file.
+// The file-name part of a stored path, or an empty text when it names no
+// plain ".bmp" file.
 QString SafeBitmapFileName(const QString& storedPath);
 
 } // namespace cross

@@ -1,7 +1,7 @@
 #include "programs/ProgramFileActions.h"
 
-#include "brightness/BrightnessSettings.h"
 #include "programs/ProgramModel.h"
+#include "programs/ProgramWideValues.h"
 #include "schedules/OpeningHours.h"
 #include "schedules/SpecialDays.h"
 #include "settings/DataFolder.h"
@@ -9,27 +9,11 @@
 
 namespace cross {
 
-ProgramFileValues CurrentProgramFileValues(int dutyMode, const IniDocument& settings,
-                                           const QDateTime& now) {
-    ProgramFileValues values;
-    const BrightnessKeys keys = brightnessKeys(dutyMode);
-    values.Bright = settings.readInteger(QStringLiteral("bright"), keys.mode, 1) * 16 +
-                    settings.readInteger(QStringLiteral("bright"), keys.level, 1);
-    if (dutyMode == 1) {
-        SpecialDays days;
-        if (days.FormShow(settings, now).ok)
-            values.TimeSect = days.CurrentTimeString();
-    } else {
-        values.TimeSect = OpeningHours::FormShow(settings).CurrentTimeString();
-    }
-    return values;
-}
-
 SaveResult SaveProgramFile(ProgramModel& model, const QString& path) {
     const IniDocument settings = IniDocument::load(DataFolder::settingsFile());
-    return SaveNewDATA(
-        model, path,
-        CurrentProgramFileValues(model.DutyMode, settings, QDateTime::currentDateTime()));
+    return SaveNewDATA(model, path,
+                       ProgramWideValues(model.DutyMode.value_or(ProgramKind::Normal), settings,
+                                         QDateTime::currentDateTime()));
 }
 
 LoadResult OpenProgramFile(ProgramModel& model, const QString& path) {
@@ -42,7 +26,7 @@ LoadResult OpenProgramFile(ProgramModel& model, const QString& path) {
     }
     const QString settingsPath = DataFolder::settingsFile();
     WriteBackProgramBright(model, loaded, settingsPath);
-    if (model.DutyMode == 1) {
+    if (model.DutyMode == ProgramKind::Duty) {
         SpecialDays days;
         Writeini(days, loaded.TimeSect, settingsPath);
     } else {

@@ -2,20 +2,9 @@
 
 #include "programs/ProgramFile.h"
 
-#include <QDateTime>
-
 namespace cross {
 
-class IniDocument;
-
 // What the desktop program does around reading and writing a program file.
-
-// The program-wide values a file written now records: the brightness of the
-// program's settings (mode x 16 + level) and the schedule string that the
-// opening-hours (normal) or special-days (duty) window shows for the stored
-// settings.
-ProgramFileValues CurrentProgramFileValues(int dutyMode, const IniDocument& settings,
-                                           const QDateTime& now);
 
 // Saves the selected program with the current values of the settings file.
 SaveResult SaveProgramFile(ProgramModel& model, const QString& path);

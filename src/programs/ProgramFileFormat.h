@@ -87,6 +87,10 @@ enum ProgramField : int {
     FGbHdId,
 };
 
+// The longest item text a file holds (field `text`); the editor accepts no
+// more, so the saved text and its bitmaps always describe the same thing.
+inline constexpr int kMaxItemText = kProgramFields[FText].size;
+
 // The CREATE TABLE statement of a program file.
 QString ProgramTableSchema();
 

@@ -1,5 +1,6 @@
 #include "programs/ProgramModel.h"
 
+#include "render/AnimationCatalog.h"
 #include "schedules/ItemDateWindow.h"
 #include "settings/DataFolder.h"
 
@@ -54,11 +55,11 @@ bool WriteBlankTextBitmap(const QString& path) {
 }
 
 bool ProgramModel::AddItem(int nameint, const QString& name) {
-    if (DutyMode < 0 || !validType(nameint))
+    if (!DutyMode || !validType(nameint))
         return false;
     ProgramTable& table = selected();
     const int k = table.size();
-    if (k >= MaxItems(DutyMode))
+    if (k >= MaxItems(*DutyMode))
         return false;
     const NewItemRow* row = defaultsFor(nameint);
 
@@ -77,7 +78,7 @@ bool ProgramModel::AddItem(int nameint, const QString& name) {
     if (IsTextType(nameint)) {
         const bool twoLine = nameint == TwoLineTextType;
         const QString stem = QString(twoLine ? QStringLiteral("Text2") : QStringLiteral("Texte")) +
-                             (DutyMode == 1 ? QLatin1Char('_') : QLatin1Char('.')) +
+                             (DutyMode == ProgramKind::Duty ? QLatin1Char('_') : QLatin1Char('.')) +
                              QString::number(k);
         ++BitmapCounter;
         it.dirstr = DataFolder::path(stem + QLatin1Char('_') + QString::number(BitmapCounter) +
@@ -100,11 +101,16 @@ bool ProgramModel::AddItem(int nameint, const QString& name) {
     } else {
         it.datastring = TypeCaption(nameint);
         captionName = it.datastring;
-        if (DutyMode == 1)
+        if (DutyMode == ProgramKind::Duty)
             it.showlab_1 = 48;
     }
 
     table.slot[size_t(k)] = it;
+    // A new item opens the date window on today, not on what an earlier
+    // item left in its slot; a window of the other program's item at this
+    // position is shared and stays.
+    if (dates.flag[size_t(k)] == 0)
+        dates.releaseSlot(k);
     table.entries.push_back({ItemCaption(k + 1, captionName), true});
     CurrentItem = k;
     return true;
@@ -113,17 +119,22 @@ bool ProgramModel::AddItem(int nameint, const QString& name) {
 bool ProgramModel::DeleteItem(int index) {
     ProgramTable& table = selected();
     const int n = table.size();
-    if (DutyMode < 0 || index < 0 || index >= n)
+    if (!DutyMode || index < 0 || index >= n)
         return false;
     if (index == n - 1)
         table.pending = false;
     for (int s = index; s < n - 1; ++s) {
-        table.slot[size_t(s)] = table.slot[size_t(s + 1)];
+        // Every field moves down but `english_arabe` and `GBHDarray`, which
+        // stay with their slot.
+        ProgramItem& to = table.slot[size_t(s)];
+        const uint8_t english_arabe = to.english_arabe;
+        const int32_t GBHDarray = to.GBHDarray;
+        to = table.slot[size_t(s + 1)];
+        to.english_arabe = english_arabe;
+        to.GBHDarray = GBHDarray;
         dates.copySlot(s + 1, s);
     }
-    // The freed slot's window would otherwise reappear on the next new item.
-    dates.flag[size_t(n - 1)] = 0;
-    dates.RebuildTanswer(n - 1);
+    dates.releaseSlot(n - 1);
     table.entries.erase(table.entries.begin() + index);
     for (int s = index; s < table.size(); ++s) {
         CaptionParts parts = SplitCaption(table.entries[size_t(s)].caption);
@@ -140,10 +151,8 @@ void ProgramModel::DeleteAllItems(bool fromDutyList) {
     table.pending = false;
     CurrentItem = -1;
     const int resetSlots = fromDutyList ? 7 : kDateWindowSlots;
-    for (int s = 0; s < resetSlots; ++s) {
-        dates.flag[size_t(s)] = 0;
-        dates.RebuildTanswer(s);
-    }
+    for (int s = 0; s < resetSlots; ++s)
+        dates.releaseSlot(s);
 }
 
 void ProgramModel::exchange(int a, int b) {
@@ -164,14 +173,14 @@ void ProgramModel::exchange(int a, int b) {
 }
 
 bool ProgramModel::MoveUp(int index) {
-    if (DutyMode < 0 || index < 1 || index >= selected().committed())
+    if (!DutyMode || index < 1 || index >= selected().committed())
         return false;
     exchange(index, index - 1);
     return true;
 }
 
 bool ProgramModel::MoveDown(int index) {
-    if (DutyMode < 0 || index < 0 || index > selected().committed() - 2)
+    if (!DutyMode || index < 0 || index > selected().committed() - 2)
         return false;
     exchange(index, index + 1);
     return true;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace cross {
 
@@ -14,7 +15,8 @@ namespace cross {
 // command line act on it through these operations.
 class ProgramModel {
   public:
-    int DutyMode = -1;      // -1 before any program, 0 normal, 1 duty
+    // The program being edited or sent; none before the first is started or opened.
+    std::optional<ProgramKind> DutyMode;
     int CurrentItem = -1;   // index of the item being edited
     int CurrentFamily = -1; // family of the displays chosen in this run
     int BitmapCounter = -1; // number of the next text bitmap file
@@ -25,8 +27,9 @@ class ProgramModel {
     std::array<ProgramTable, 2> programs; // [0] normal, [1] duty
     TheDateAndTime dates;
 
-    ProgramTable& selected() { return programs[DutyMode == 1 ? 1 : 0]; }
-    const ProgramTable& selected() const { return programs[DutyMode == 1 ? 1 : 0]; }
+    // The selected program; the normal one while none is selected.
+    ProgramTable& selected() { return programs[DutyMode == ProgramKind::Duty ? 1 : 0]; }
+    const ProgramTable& selected() const { return programs[DutyMode == ProgramKind::Duty ? 1 : 0]; }
     ProgramItem& item(int index) { return selected().slot[size_t(index)]; }
     const ProgramItem& item(int index) const { return selected().slot[size_t(index)]; }
     ProgramEntry& entry(int index) { return selected().entries[size_t(index)]; }
@@ -40,7 +43,8 @@ class ProgramModel {
     bool AddItem(int nameint, const QString& name = QString());
 
     // Removes item i; later items move down one slot with their check marks
-    // and date windows, captions are renumbered.
+    // and date windows (`english_arabe` and `GBHDarray` stay with their
+    // slot), captions are renumbered.
     bool DeleteItem(int index);
     // Clears the selected program. The date windows of all 45 slots are
     // reset, or of slots 0..6 only when the duty list's button asked.

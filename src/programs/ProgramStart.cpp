@@ -4,9 +4,9 @@
 
 namespace cross {
 
-NewProgramQuestions NewProgramQuestionsFor(const ProgramModel& model, int dutyMode,
+NewProgramQuestions NewProgramQuestionsFor(const ProgramModel& model, ProgramKind kind,
                                            int chosenFamily) {
-    const ProgramTable& table = model.programs[dutyMode == 1 ? 1 : 0];
+    const ProgramTable& table = model.programs[size_t(kind)];
     if (table.committed() == 0)
         return {};
     return {true, chosenFamily == table.slot[0].GBHDarray};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programs/ProgramKind.h"
+
 namespace cross {
 
 class ProgramModel;
@@ -12,7 +14,7 @@ struct NewProgramQuestions {
     bool askSave = false;
     bool askDelete = false;
 };
-NewProgramQuestions NewProgramQuestionsFor(const ProgramModel& model, int dutyMode,
+NewProgramQuestions NewProgramQuestionsFor(const ProgramModel& model, ProgramKind kind,
                                            int chosenFamily);
 
 } // namespace cross

@@ -1,6 +1,9 @@
 #include "render/AnimationCatalog.h"
 
+#include "programs/ItemFields.h"
+#include "settings/DataFolder.h"
 #include "settings/IniFile.h"
+#include "settings/Localization.h"
 #include "settings/SettingsKeys.h"
 
 #include <QDir>
@@ -34,6 +37,10 @@ QString sizeSuffix(int sizeCode) { // 32 (and anything else) x, 48 z, 64 d
 
 } // namespace
 
+QString DefaultAnimationName(int position) {
+    return QStringLiteral("Animination %1").arg(position);
+}
+
 QList<int> parseNumberList(const QString& text) {
     QList<int> out;
     for (const QString& part : text.split(QLatin1Char(','))) {
@@ -61,9 +68,10 @@ AnimationCatalog GetAnimationList(const IniDocument& settings, int lgb_hdid, boo
     const bool french = language == QLatin1String("FRANCAIS");
     for (int i = 0; i < cat.numbers.size(); ++i) {
         const int k = french ? i : cat.numbers[i] - 1;
-        cat.names << translations.readString(
-            QStringLiteral("Translations"),
-            QStringLiteral("filetypeForm.ComboBox2Items.%1").arg(k));
+        const QString name =
+            translations.readString(QStringLiteral("Translations"),
+                                    QStringLiteral("filetypeForm.ComboBox2Items.%1").arg(k));
+        cat.names << (name.isEmpty() ? DefaultAnimationName(i + 1) : name);
     }
     return cat;
 }
@@ -80,9 +88,18 @@ AnimationCatalog startupAnimationCatalog(const IniDocument& settings) {
         if (!ok)
             continue;
         cat.numbers << n;
-        cat.names << QStringLiteral("Animination %1").arg(cat.names.size() + 1);
+        cat.names << DefaultAnimationName(int(cat.names.size()) + 1);
     }
+    cat.colorFlags = parseNumberList(settingText(settings, kAnimationList, "ColorList"));
     return cat;
+}
+
+AnimationCatalog CurrentAnimationCatalog(std::optional<int> family, bool fpExists) {
+    const IniDocument settings = IniDocument::load(DataFolder::settingsFile());
+    if (!family)
+        return startupAnimationCatalog(settings);
+    const QString language = settingText(settings, kLanguage, "Language");
+    return GetAnimationList(settings, *family, fpExists, language, translationFile(language));
 }
 
 int ColourIndex(int n, int languageIndex) {
@@ -134,10 +151,10 @@ QString AnimationFilePath(bool staticChoice, const AnimationCatalog& catalog, in
 
 QString previewAnimationFile(const PreviewItem& item, const IniDocument& settings, bool inverse) {
     const bool staticChoice = item.Check_BB != 0;
-    if (isAnimationKind(item.nameint))
+    if (IsAnimationCode(item.nameint))
         return AnimationFilePath(staticChoice, startupAnimationCatalog(settings), item.nameint,
                                  item.dirstr, settings);
-    if (item.nameint == kKindTemperature)
+    if (item.nameint == TemperatureType)
         return temperatureAnimationFile(item.showlab_1, staticChoice, item.inmodeint,
                                         item.InfoColor, inverse);
     return QString();
@@ -170,7 +187,7 @@ QString temperatureAnimationFile(int sizeCode, bool staticChoice, int entryMode,
     if (staticChoice)
         return QStringLiteral("video/%1/Temp-%2-c-s.swf")
             .arg(temp, s == QLatin1String("d") ? QStringLiteral("z") : s);
-    const QString w = (infoColor & 1) ? QStringLiteral("white/") : QString();
+    const QString w = WhiteText(infoColor) ? QStringLiteral("white/") : QString();
     if (s == QLatin1String("d"))
         return QStringLiteral("video/%1%2/temp-d/time-d with c.swf").arg(w, temp);
     return QStringLiteral("video/%1%2/temp-%3/temp-%3 with c-%4.swf")
@@ -181,7 +198,7 @@ QString temperatureAnimationFile(int sizeCode, bool staticChoice, int entryMode,
 QString crossArmFile(int infoColor, bool inverseVariant) {
     return QStringLiteral("video/CROSS/%1%2")
         .arg(inverseVariant ? QStringLiteral("CROSS2") : QStringLiteral("CROSS"),
-             (infoColor & 2) ? QStringLiteral("_w.SWF") : QStringLiteral(".SWF"));
+             WhiteCross(infoColor) ? QStringLiteral("_w.SWF") : QStringLiteral(".SWF"));
 }
 
 QString resolveMovieFile(const QString& root, const QString& relative) {

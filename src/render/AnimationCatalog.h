@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace cross {
 
@@ -18,18 +19,30 @@ struct AnimationCatalog {
     QStringList names;
 };
 
+// The name of catalog position p (from 1) when nothing else names it, as the
+// type chooser shows it: "Animination 3".
+QString DefaultAnimationName(int position);
+
 // Comma-separated integers; blanks and empty entries are skipped.
 QList<int> parseNumberList(const QString& text);
 
 // From section `AnimationList`: family above 1 -> SpecilList + LDList; with an
 // FP display among the chosen -> GBList; else SpecilList + GBList. Names come
-// from the language file `translations` (section `Translations`).
+// from the language file `translations` (section `Translations`); a position
+// the file does not name gets its default name rather than none.
 AnimationCatalog GetAnimationList(const IniDocument& settings, int lgb_hdid, bool lFPIsExist,
                                   const QString& language, const IniDocument& translations);
 
 // The start-up catalog from section `Animination`: every entry after the first
 // whose value ends in "1" gives the number from the key's tenth character.
+// The colour flags are those of `ColorList` already, which no family changes,
+// so the colour option works before any display is chosen.
 AnimationCatalog startupAnimationCatalog(const IniDocument& settings);
+
+// The catalog of the run from the data folder's settings and language file:
+// the family's lists once the displays' family is known, the start-up
+// catalog before.
+AnimationCatalog CurrentAnimationCatalog(std::optional<int> family, bool fpExists);
 
 // Index into ColorFlags for animation number n under a LanguageIndex.
 int ColourIndex(int n, int languageIndex);

@@ -31,10 +31,10 @@ int middleFrame(int frames, bool playAll) {
 }
 
 AnimKind animKindOf(const PreviewItem& item) {
-    if (isAnimationKind(item.nameint))
+    if (IsAnimationCode(item.nameint))
         return AnimKind::Animation;
-    const bool timeOrTemperature = item.nameint == kKindTime || item.nameint == kKindTemperature;
-    const bool flashing = item.inmodeint == 2 && (item.nameint == kKindText2 ||
+    const bool timeOrTemperature = item.nameint == TimeType || item.nameint == TemperatureType;
+    const bool flashing = item.inmodeint == 2 && (item.nameint == TwoLineTextType ||
                                                   (timeOrTemperature && item.fontsize != 16));
     return flashing ? AnimKind::TwoStepFlash : AnimKind::InfoAnimation;
 }
@@ -46,7 +46,7 @@ AnimState animStartState(const PreviewItem& item, int frames, bool playAll) {
     s.playAll = playAll;
     s.stoptime = item.stoptime;
     // Only moving time and temperature files of sizes 32 and 48 pause.
-    const bool pauses = (item.nameint == kKindTime || item.nameint == kKindTemperature) &&
+    const bool pauses = (item.nameint == TimeType || item.nameint == TemperatureType) &&
                         item.Check_BB == 0 && (item.showlab_1 == 32 || item.showlab_1 == 48);
     if (animKindOf(item) == AnimKind::InfoAnimation && !pauses)
         s.stoptime = 0;

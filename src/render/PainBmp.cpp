@@ -70,7 +70,7 @@ struct DrawKey {
 };
 
 struct Drawn {
-    PainOutcome outcome = PainOutcome::Skipped;
+    TextBitmapOutcome outcome = TextBitmapOutcome::Skipped;
     int drawnWidth = 0;
     int fitLength = 0; // CutEditorText: the text length that fits
     QByteArray bmp;
@@ -86,7 +86,7 @@ Drawn drawModelText(const DrawKey& k) {
     if (fit < k.text.size()) {
         const bool cutsEditor = (k.limit == 720) != k.hd;
         if (cutsEditor) {
-            d.outcome = PainOutcome::CutEditorText;
+            d.outcome = TextBitmapOutcome::CutEditorText;
             d.fitLength = int(fit);
             return d;
         }
@@ -114,7 +114,7 @@ Drawn drawModelText(const DrawKey& k) {
             p.drawText(0, y + fm.ascent(), text);
         }
     }
-    d.outcome = PainOutcome::Written;
+    d.outcome = TextBitmapOutcome::Written;
     d.drawnWidth = textWidth;
     d.bmp = encodeInkBmp(image);
     return d;
@@ -133,24 +133,24 @@ QFont renderFont(int drawingPoints, const TextStyle& style) {
     return font;
 }
 
-PainResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& style,
-                   QStringView model, int textWidthLimit) {
-    PainResult result;
-    if (item.nameint == kKindDate || item.nameint == kKindTime || item.nameint == kKindTemperature)
+TextBitmapResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& style,
+                         QStringView model, int textWidthLimit) {
+    TextBitmapResult result;
+    if (IsClockType(item.nameint))
         return result;
     const ModelGeometry* g = geometryOf(model);
     if (!g) {
-        result.outcome = PainOutcome::Failed;
+        result.outcome = TextBitmapOutcome::Failed;
         result.error = QStringLiteral("unknown display model %1").arg(model);
         return result;
     }
     if (!isUsablePicturePath(item.dirstr)) {
-        result.outcome = PainOutcome::Failed;
+        result.outcome = TextBitmapOutcome::Failed;
         result.error = QStringLiteral("the item has no picture path (got \"%1\")").arg(item.dirstr);
         return result;
     }
     item.fontItalic = style.italic ? 1 : 0;
-    item.fontbold = (item.fontbold & ~0x0F) + (style.bold ? 1 : 0);
+    item.fontbold = WithBold(item.fontbold, style.bold);
     item.fontunderline = style.underline ? 1 : 0;
     const int points = drawingSizeOf(*g, item.fontsize);
     const bool outline = item.showlab_1 == 160;
@@ -173,19 +173,19 @@ PainResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& styl
         it = drawnForText.end() - 1;
     }
     const Drawn drawn = it->second;
-    if (drawn.outcome == PainOutcome::CutEditorText) {
-        result.outcome = PainOutcome::CutEditorText;
+    if (drawn.outcome == TextBitmapOutcome::CutEditorText) {
+        result.outcome = TextBitmapOutcome::CutEditorText;
         result.fitLength = drawn.fitLength;
         return result;
     }
     result.file = modelBitmapPath(item.dirstr, model);
     result.drawnWidth = drawn.drawnWidth;
     if (!writeFileInPlace(result.file, drawn.bmp)) {
-        result.outcome = PainOutcome::Failed;
+        result.outcome = TextBitmapOutcome::Failed;
         result.error = QStringLiteral("cannot write %1").arg(result.file);
         return result;
     }
-    result.outcome = PainOutcome::Written;
+    result.outcome = TextBitmapOutcome::Written;
     return result;
 }
 
@@ -208,19 +208,19 @@ TextRenderRun renderTextItem(PreviewItem& item, const QString& editorText, TextS
                 run.files << r.file;
                 continue;
             }
-            const PainResult r = PainBmp(item, run.text, style, model, textWidthLimit);
-            if (r.outcome == PainOutcome::CutEditorText) {
+            const TextBitmapResult r = PainBmp(item, run.text, style, model, textWidthLimit);
+            if (r.outcome == TextBitmapOutcome::CutEditorText) {
                 // The editor drops characters one at a time until the text
                 // fits; cutting to the fitting length at once is the same.
                 run.text.truncate(r.fitLength);
                 restarted = true;
                 break;
             }
-            if (r.outcome == PainOutcome::Failed) {
+            if (r.outcome == TextBitmapOutcome::Failed) {
                 run.error = r.error;
                 return run;
             }
-            if (r.outcome == PainOutcome::Written)
+            if (r.outcome == TextBitmapOutcome::Written)
                 run.files << r.file;
         }
         if (!restarted)

@@ -15,15 +15,15 @@ struct TextStyle {
     bool underline = false;
 };
 
-enum class PainOutcome {
+enum class TextBitmapOutcome {
     Written,       // the model's bitmap was written
     Skipped,       // the item kind is never rendered this way
     CutEditorText, // too wide for this model under the limit: the editor cuts the text
     Failed,        // the file could not be written
 };
 
-struct PainResult {
-    PainOutcome outcome = PainOutcome::Skipped;
+struct TextBitmapResult {
+    TextBitmapOutcome outcome = TextBitmapOutcome::Skipped;
     QString file;
     QString error;
     int drawnWidth = 0; // pixel width of the text drawn
@@ -33,8 +33,8 @@ struct PainResult {
 // Renders the single-line text of `item` for one model and writes
 // modelBitmapPath(item.dirstr, model). Records the style into the item's font
 // fields and the text into datastring; outline size forces `style.bold`.
-PainResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& style,
-                   QStringView model, int textWidthLimit);
+TextBitmapResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& style,
+                         QStringView model, int textWidthLimit);
 
 // The font used for a model's drawing size (points; 0 = default height).
 QFont renderFont(int drawingPoints, const TextStyle& style);

@@ -8,21 +8,21 @@ PreviewDirector::PreviewDirector() {
 
 QString PreviewDirector::itemFile(const PreviewItem& item, bool editorChange) const {
     const bool still = item.Check_BB != 0;
-    if (isAnimationKind(item.nameint)) {
+    if (IsAnimationCode(item.nameint)) {
         const int p = item.nameint;
         if (p > m_files.catalog.numbers.size())
             return QString();
         return AnimationFilePath(still, m_files.catalog.numbers[p - 1], item.dirstr,
                                  m_files.language, m_files.languageAni);
     }
-    if (item.nameint == kKindTemperature)
+    if (item.nameint == TemperatureType)
         return temperatureAnimationFile(item.showlab_1, still, item.inmodeint, item.InfoColor,
-                                        inverseOf(item));
+                                        IsInverse(item.fontbold));
     if (!editorChange)
         return QString();
-    if (item.nameint == kKindDate)
+    if (item.nameint == DateType)
         return dateAnimationFile(item.showlab_1, still, item.inmodeint);
-    if (item.nameint == kKindTime)
+    if (item.nameint == TimeType)
         return timeAnimationFile(item.showlab_1, still, item.inmodeint);
     return QString();
 }
@@ -36,8 +36,8 @@ PreviewUpdate PreviewDirector::start(const PreviewItem& item, const QDateTime& n
     m_loops = 0;
     m_armsOn = (item.showlab & 0x0F) != 0;
     if (m_armsOn)
-        m_arms.setMovie(crossArmFile(item.InfoColor, inverseOf(item)));
-    m_engine.start(item, now, m_playAll, inverseOf(item), ld0);
+        m_arms.setMovie(crossArmFile(item.InfoColor, IsInverse(item.fontbold)));
+    m_engine.start(item, now, m_playAll, IsInverse(item.fontbold), ld0);
     switch (m_engine.timer()) {
     case PreviewTimer::AnimationPlayer:
         return runFile(item, itemFile(item, false));

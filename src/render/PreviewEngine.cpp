@@ -11,24 +11,25 @@ namespace {
 
 using W = PreviewEngine::Window;
 using E = PreviewEngine::EndRule;
+using B = BandEffect;
 
 // Entry modes of the clock at size codes 32 and 48 (modes 1, 2 and 16 draw
 // the source directly and are handled apart).
 constexpr std::array kClockModes{
-    PreviewEngine::ClockMode{3, 0, 2, 19, 42, E::Exceeds, -1, -1, W::Full},
-    PreviewEngine::ClockMode{4, 1, 2, 19, 44, E::Exceeds, -1, -1, W::Full},
-    PreviewEngine::ClockMode{5, 2, 1, 10, 16, E::Exceeds, 32, 16, W::Full},
-    PreviewEngine::ClockMode{6, 3, 1, 10, 16, E::Exceeds, 32, 16, W::Full},
-    PreviewEngine::ClockMode{7, 4, 1, 10, 24, E::Reaches, 48, 16, W::Full},
-    PreviewEngine::ClockMode{8, 5, 1, 10, 20, E::Reaches, 48, 16, W::Full},
-    PreviewEngine::ClockMode{9, 6, 1, 10, 16, E::Exceeds, 32, 16, W::Full},
-    PreviewEngine::ClockMode{10, 7, 1, 10, 16, E::Exceeds, 32, 16, W::Full},
-    PreviewEngine::ClockMode{11, 8, 1, 10, 16, E::Exceeds, 32, 16, W::From11},
-    PreviewEngine::ClockMode{12, 9, 1, 10, 16, E::Exceeds, 32, 16, W::From11},
-    PreviewEngine::ClockMode{13, 11, 1, 5, 80, E::Reaches, 160, 16, W::Shift4},
-    PreviewEngine::ClockMode{14, 12, 1, 5, 80, E::Reaches, 160, 16, W::Shift4},
-    PreviewEngine::ClockMode{15, 13, 1, 19, 8, E::Reaches, 16, 8, W::Shift4},
-    PreviewEngine::ClockMode{18, 14, 1, 5, 48, E::Exceeds, -1, 48, W::Shift4},
+    PreviewEngine::ClockMode{3, B::ScrollLeft, 2, 19, 42, E::Exceeds, -1, -1, W::Full},
+    PreviewEngine::ClockMode{4, B::ScrollRight, 2, 19, 44, E::Exceeds, -1, -1, W::Full},
+    PreviewEngine::ClockMode{5, B::SlideDown, 1, 10, 16, E::Exceeds, 32, 16, W::Full},
+    PreviewEngine::ClockMode{6, B::SlideUp, 1, 10, 16, E::Exceeds, 32, 16, W::Full},
+    PreviewEngine::ClockMode{7, B::CloseIn, 1, 10, 24, E::Reaches, 48, 16, W::Full},
+    PreviewEngine::ClockMode{8, B::Unfold, 1, 10, 20, E::Reaches, 48, 16, W::Full},
+    PreviewEngine::ClockMode{9, B::DiagonalDownLeft, 1, 10, 16, E::Exceeds, 32, 16, W::Full},
+    PreviewEngine::ClockMode{10, B::DiagonalUpLeft, 1, 10, 16, E::Exceeds, 32, 16, W::Full},
+    PreviewEngine::ClockMode{11, B::DiagonalDownRight, 1, 10, 16, E::Exceeds, 32, 16, W::From11},
+    PreviewEngine::ClockMode{12, B::DiagonalUpRight, 1, 10, 16, E::Exceeds, 32, 16, W::From11},
+    PreviewEngine::ClockMode{13, B::CharacterDropDown, 1, 5, 80, E::Reaches, 160, 16, W::Shift4},
+    PreviewEngine::ClockMode{14, B::CharacterRiseUp, 1, 5, 80, E::Reaches, 160, 16, W::Shift4},
+    PreviewEngine::ClockMode{15, B::UncoverCells, 1, 19, 8, E::Reaches, 16, 8, W::Shift4},
+    PreviewEngine::ClockMode{18, B::UncoverFromRight, 1, 5, 48, E::Exceeds, -1, 48, W::Shift4},
 };
 
 constexpr int kStillStep = 15; // mode 16 counter step
@@ -66,7 +67,7 @@ const PreviewEngine::ClockMode* clockModeOf(int mode) {
 PreviewColours previewColours(int infoColor) {
     const QRgb green = qRgb(0, 255, 0);
     const QRgb white = qRgb(255, 255, 255);
-    return {(infoColor & 1) ? white : green, (infoColor & 2) ? white : green};
+    return {WhiteText(infoColor) ? white : green, WhiteCross(infoColor) ? white : green};
 }
 
 QRgb ledColour(uint8_t cell, const PreviewColours& colours) {
@@ -164,14 +165,14 @@ void PreviewEngine::start(const PreviewItem& item, const QDateTime& now, bool au
     drawEmptyCross();
 
     const int mode = item.inmodeint;
-    if (isAnimationKind(item.nameint) || item.nameint == kKindTemperature || item.nameint == 42) {
+    if (IsAnimationCode(item.nameint) || item.nameint == TemperatureType) {
         // Played from animation files; the LED grid is hidden meanwhile.
         m_play = Play::Animation;
         m_timer = PreviewTimer::AnimationPlayer;
         m_gridVisible = false;
         return;
     }
-    if (isTextKind(item.nameint)) {
+    if (IsTextType(item.nameint)) {
         const bool twoLine = item.Font5x7 != 0;
         if (twoLine || mode == 1 || mode == 2) {
             m_source = sourceFromImage(ld0);
@@ -179,21 +180,21 @@ void PreviewEngine::start(const PreviewItem& item, const QDateTime& now, bool au
             if (mode == 1 || mode == 2) {
                 m_play = mode == 1 ? Play::Static : Play::Flash;
                 m_timer = PreviewTimer::TimeDraw;
-                m_interval = item.inspeed * 19;
+                m_interval = item.inspeed * kTickFactorMs;
                 m_phase = 1;
             }
         } else if (mode == 3 || mode == 4) {
             m_source = sourceFromImage(ld0);
             m_W = m_source.width;
             m_play = Play::Scroll;
-            m_led.style = mode == 3 ? 0 : 1;
+            m_led.style = int(mode == 3 ? B::ScrollLeft : B::ScrollRight);
             m_timer = PreviewTimer::ShowText;
-            m_interval = item.inspeed * 19;
+            m_interval = item.inspeed * kTickFactorMs;
         }
         drawBand();
         return;
     }
-    if (item.nameint == kKindDate) {
+    if (item.nameint == DateType) {
         const bool shortDate = item.Check_BB != 0;
         const int size = (shortDate && item.showlab_1 == 64) ? 48 : item.showlab_1;
         m_source = sourceFromClockText(dateText(now, shortDate), size);
@@ -204,12 +205,12 @@ void PreviewEngine::start(const PreviewItem& item, const QDateTime& now, bool au
         } else {
             m_play = Play::Scroll;
             m_timer = PreviewTimer::ShowText;
-            m_interval = item.inspeed * 19;
+            m_interval = item.inspeed * kTickFactorMs;
         }
         drawBand();
         return;
     }
-    if (item.nameint != kKindTime) {
+    if (item.nameint != TimeType) {
         drawBand();
         return;
     }
@@ -219,11 +220,11 @@ void PreviewEngine::start(const PreviewItem& item, const QDateTime& now, bool au
     if (item.showlab_1 == 64) {
         m_play = Play::Scroll;
         m_timer = PreviewTimer::ShowText;
-        m_interval = item.inspeed * 19;
+        m_interval = item.inspeed * kTickFactorMs;
     } else if (mode == 1 || mode == 2) {
         m_play = mode == 1 ? Play::Static : Play::Flash;
         m_timer = PreviewTimer::TimeDraw;
-        m_interval = item.inspeed * 19;
+        m_interval = item.inspeed * kTickFactorMs;
         m_phase = 1;
     } else if (mode == 16) {
         m_play = Play::Still;
@@ -231,12 +232,12 @@ void PreviewEngine::start(const PreviewItem& item, const QDateTime& now, bool au
         m_counter = 255;
         m_W = 8;
         m_timer = PreviewTimer::TimeDraw;
-        m_interval = item.inspeed * 19;
+        m_interval = item.inspeed * kTickFactorMs;
     } else if (const ClockMode* cm = clockModeOf(mode)) {
         m_play = Play::ClockEffect;
         m_mode = cm;
         m_window = cm->window;
-        m_led.style = cm->effectType;
+        m_led.style = int(cm->effect);
         if (cm->sourceWidth > 0)
             m_W = cm->sourceWidth;
         m_timer = PreviewTimer::TimeDraw;
@@ -276,7 +277,7 @@ PreviewTick PreviewEngine::tick(const QDateTime& now) {
         drawBand();
         return t;
     case Play::Scroll:
-        compose(m_led.style, m_position);
+        compose(BandEffect(m_led.style), m_position);
         drawBand();
         m_position += 2;
         if (m_position > m_W + kSignSize) {
@@ -313,7 +314,7 @@ PreviewTick PreviewEngine::tick(const QDateTime& now) {
                 return t;
             m_phase = 2;
         }
-        compose(m_mode->effectType, m_position);
+        compose(m_mode->effect, m_position);
         drawBand();
         m_position += m_mode->step;
         if (m_phase == 0 && m_position == m_mode->pausePoint) {
@@ -333,43 +334,77 @@ PreviewTick PreviewEngine::tick(const QDateTime& now) {
     }
 }
 
-void PreviewEngine::compose(int type, int p) {
-    const int rows = kBandRows;
-    const bool moving = m_phase != 2; // sources only enter while moving in
-    auto putRow = [&](int frameRow, int sourceRow, int atCol) {
-        for (int c = 0; c < kFrameCols; ++c)
-            frame(frameRow, c) = 0;
-        if (sourceRow < 0 || sourceRow >= rows)
-            return;
-        for (int c = 0; c < m_source.width; ++c)
-            if (atCol + c >= 0 && atCol + c < kFrameCols)
-                frame(frameRow, atCol + c) = m_source.at(sourceRow, c);
-    };
-    auto shiftRows = [&](int dy, int dx) { // picture moves dy rows and dx columns
-        std::array<uint8_t, kFrameRows* kFrameCols> old = m_frame;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < kFrameCols; ++c) {
-                const int sr = r - dy, sc = c - dx;
-                m_frame[size_t(r * kFrameCols + c)] =
-                    (sr >= 0 && sr < rows && sc >= 0 && sc < kFrameCols)
-                        ? old[size_t(sr * kFrameCols + sc)]
-                        : 0;
-            }
-    };
-    const int centre = (kSignSize - m_source.width) / 2;
-    switch (type) {
-    case 0:
-        for (int r = 0; r < rows; ++r) {
+void PreviewEngine::compose(BandEffect effect, int p) {
+    const int centred = (kSignSize - m_source.width) / 2;
+    switch (effect) {
+    case B::ScrollLeft:
+    case B::ScrollRight:
+        scroll(effect == B::ScrollLeft, p);
+        break;
+    case B::SlideDown:
+    case B::SlideUp:
+        enterRows(effect == B::SlideDown, 0, centred, p);
+        break;
+    case B::CloseIn:
+    case B::Unfold:
+        centre(effect == B::CloseIn, p);
+        break;
+    case B::DiagonalDownLeft:
+    case B::DiagonalUpLeft:
+        enterRows(effect == B::DiagonalDownLeft, -1, 19 - p, p);
+        break;
+    case B::DiagonalDownRight:
+    case B::DiagonalUpRight:
+        enterRows(effect == B::DiagonalDownRight, 1, p, p);
+        break;
+    case B::CharacterDropDown:
+    case B::CharacterRiseUp:
+        characterWindow(effect == B::CharacterDropDown, p);
+        break;
+    case B::UncoverCells:
+        uncoverCells(p);
+        break;
+    case B::UncoverFromRight:
+        uncoverFromRight(p);
+        break;
+    }
+}
+
+void PreviewEngine::shiftFrame(int dy, int dx) {
+    const std::array<uint8_t, kFrameRows* kFrameCols> old = m_frame;
+    for (int r = 0; r < kBandRows; ++r)
+        for (int c = 0; c < kFrameCols; ++c) {
+            const int sr = r - dy, sc = c - dx;
+            m_frame[size_t(r * kFrameCols + c)] =
+                (sr >= 0 && sr < kBandRows && sc >= 0 && sc < kFrameCols)
+                    ? old[size_t(sr * kFrameCols + sc)]
+                    : 0;
+        }
+}
+
+void PreviewEngine::putSourceRow(int row, int sourceRow, int column) {
+    for (int c = 0; c < kFrameCols; ++c)
+        frame(row, c) = 0;
+    if (sourceRow < 0 || sourceRow >= kBandRows)
+        return;
+    for (int c = 0; c < m_source.width; ++c)
+        if (column + c >= 0 && column + c < kFrameCols)
+            frame(row, column + c) = m_source.at(sourceRow, c);
+}
+
+// Two columns a step: leftwards over columns 0..45, source columns p, p + 1
+// entering at 44 and 45 (46 and 47 stay dark); rightwards over 2..47, the
+// source's end first at 2 and 3, columns 0 and 1 cleared.
+void PreviewEngine::scroll(bool left, int p) {
+    for (int r = 0; r < kBandRows; ++r) {
+        if (left) {
             for (int c = 0; c <= 45; ++c)
                 frame(r, c) = frame(r, c + 2);
             if (p < m_W) {
                 frame(r, 44) = m_source.at(r, p);
                 frame(r, 45) = m_source.at(r, p + 1);
             }
-        }
-        break;
-    case 1:
-        for (int r = 0; r < rows; ++r) {
+        } else {
             for (int c = 47; c >= 2; --c)
                 frame(r, c) = frame(r, c - 2);
             frame(r, 0) = 0;
@@ -379,98 +414,90 @@ void PreviewEngine::compose(int type, int p) {
                 frame(r, 3) = m_source.at(r, m_W - p - 1);
             }
         }
-        break;
-    case 2:
-        shiftRows(1, 0);
-        putRow(0, moving ? 15 - p : -1, centre);
-        break;
-    case 3:
-        shiftRows(-1, 0);
-        putRow(rows - 1, moving ? p : -1, centre);
-        break;
-    case 4: {
-        const int half = m_source.width / 2;
-        for (int r = 0; r < rows; ++r) {
+    }
+}
+
+// The picture moves one row (down or up) and `dx` columns; the new edge row
+// (source row 15 - p from the top, p from the bottom) enters at `column`
+// while the effect moves in.
+void PreviewEngine::enterRows(bool down, int dx, int column, int p) {
+    const bool moving = m_phase != 2;
+    shiftFrame(down ? 1 : -1, dx);
+    const int sourceRow = !moving ? -1 : down ? 15 - p : p;
+    putSourceRow(down ? 0 : kBandRows - 1, sourceRow, column);
+}
+
+// Closing in: the left half moves right and the right half left, the
+// source's halves entering at the edges. Unfolding: the other way, entering
+// at columns 23 and 24.
+void PreviewEngine::centre(bool closeIn, int p) {
+    const bool moving = m_phase != 2;
+    const int half = m_source.width / 2;
+    const bool entering = moving && p < half;
+    for (int r = 0; r < kBandRows; ++r) {
+        if (closeIn) {
             for (int c = 23; c >= 1; --c)
                 frame(r, c) = frame(r, c - 1);
             for (int c = 24; c <= 46; ++c)
                 frame(r, c) = frame(r, c + 1);
-            frame(r, 0) = moving && p < half ? m_source.at(r, half - 1 - p) : 0;
-            frame(r, 47) = moving && p < half ? m_source.at(r, half + p) : 0;
-        }
-        break;
-    }
-    case 5: {
-        const int half = m_source.width / 2;
-        for (int r = 0; r < rows; ++r) {
+            frame(r, 0) = entering ? m_source.at(r, half - 1 - p) : 0;
+            frame(r, 47) = entering ? m_source.at(r, half + p) : 0;
+        } else {
             for (int c = 0; c <= 22; ++c)
                 frame(r, c) = frame(r, c + 1);
             for (int c = 47; c >= 25; --c)
                 frame(r, c) = frame(r, c - 1);
-            frame(r, 23) = moving && p < half ? m_source.at(r, p) : 0;
-            frame(r, 24) = moving && p < half ? m_source.at(r, m_source.width - 1 - p) : 0;
+            frame(r, 23) = entering ? m_source.at(r, p) : 0;
+            frame(r, 24) = entering ? m_source.at(r, m_source.width - 1 - p) : 0;
         }
-        break;
     }
-    case 6:
-        shiftRows(1, -1);
-        putRow(0, moving ? 15 - p : -1, 19 - p);
-        break;
-    case 7:
-        shiftRows(-1, -1);
-        putRow(rows - 1, moving ? p : -1, 19 - p);
-        break;
-    case 8:
-        shiftRows(1, 1);
-        putRow(0, moving ? 15 - p : -1, p);
-        break;
-    case 9:
-        shiftRows(-1, 1);
-        putRow(rows - 1, moving ? p : -1, p);
-        break;
-    case 11:
-    case 12: {
-        const int q = p % 80;
-        const int cell = type == 11 ? q / 16 : 4 - q / 16;
-        m_led.x = cell * 8;
-        m_led.y = m_led.x + 7;
-        const int k = q % 16;
-        for (int c = m_led.x; c <= m_led.y; ++c) {
-            if (type == 11) {
-                for (int r = rows - 1; r >= 1; --r)
-                    frame(r, c) = frame(r - 1, c);
-                frame(0, c) = moving ? m_source.at(15 - k, c) : 0;
-            } else {
-                for (int r = 0; r < rows - 1; ++r)
-                    frame(r, c) = frame(r + 1, c);
-                frame(rows - 1, c) = moving ? m_source.at(k, c) : 0;
-            }
+}
+
+// One 8-column window (one character) at a time, 16 steps each: dropping
+// from the top left to right, or rising from the bottom right to left.
+void PreviewEngine::characterWindow(bool drop, int p) {
+    const bool moving = m_phase != 2;
+    const int q = p % 80;
+    const int cell = drop ? q / 16 : 4 - q / 16;
+    m_led.x = cell * 8;
+    m_led.y = m_led.x + 7;
+    const int k = q % 16;
+    for (int c = m_led.x; c <= m_led.y; ++c) {
+        if (drop) {
+            for (int r = kBandRows - 1; r >= 1; --r)
+                frame(r, c) = frame(r - 1, c);
+            frame(0, c) = moving ? m_source.at(15 - k, c) : 0;
+        } else {
+            for (int r = 0; r < kBandRows - 1; ++r)
+                frame(r, c) = frame(r + 1, c);
+            frame(kBandRows - 1, c) = moving ? m_source.at(k, c) : 0;
         }
-        break;
     }
-    case 13: {
-        if (p == 8) // after the pause: cleared at once, then uncovered again
-            m_frame.fill(0);
-        const int k = p % 8;
-        for (int cell = 0; cell < kSignSize / 8; ++cell) {
-            const int c = cell * 8 + 7 - k;
-            for (int r = 0; r < rows; ++r)
-                frame(r, c) = m_source.at(r, c);
-        }
-        break;
+}
+
+// Step k uncovers column 7 - k of every 8-column cell; after the pause the
+// band is cleared at once and uncovered again.
+void PreviewEngine::uncoverCells(int p) {
+    if (p == 8)
+        m_frame.fill(0);
+    const int k = p % 8;
+    for (int cell = 0; cell < kSignSize / 8; ++cell) {
+        const int c = cell * 8 + 7 - k;
+        for (int r = 0; r < kBandRows; ++r)
+            frame(r, c) = m_source.at(r, c);
     }
-    case 14:
-        if (p < kSignSize) {
-            const int c = kSignSize - 1 - p;
-            for (int r = 0; r < rows; ++r)
-                frame(r, c) = m_source.at(r, c);
-        } else if (p - kSignSize < kFrameCols) {
-            for (int r = 0; r < rows; ++r)
-                frame(r, p - kSignSize) = 0;
-        }
-        break;
-    default:
-        break;
+}
+
+// Step k uncovers column 47 - k; after the pause one column a step is
+// cleared from the left.
+void PreviewEngine::uncoverFromRight(int p) {
+    if (p < kSignSize) {
+        const int c = kSignSize - 1 - p;
+        for (int r = 0; r < kBandRows; ++r)
+            frame(r, c) = m_source.at(r, c);
+    } else if (p - kSignSize < kFrameCols) {
+        for (int r = 0; r < kBandRows; ++r)
+            frame(r, p - kSignSize) = 0;
     }
 }
 
@@ -509,7 +536,7 @@ void PreviewEngine::drawEmptyCross() {
                 const int ay = y < 16 ? y : y - 32;
                 const int ax = x - 16;
                 const bool motifBit = (kCrossMotif[size_t(ay)] >> (15 - ax)) & 1;
-                const bool crossOn = (m_item.showlab & 0x0F) != 0;
+                const bool crossOn = CrossShown(m_item.showlab);
                 const bool lit = crossOn ? (motifBit == m_inverse) : m_inverse;
                 cell = lit ? LedArm : LedOff;
             } else if (m_inverse) {

@@ -35,9 +35,31 @@ inline constexpr std::array<uint16_t, 16> kCrossMotif{
     0xF00F, 0xF00F, 0xF3CF, 0xF3CF, 0x03C0, 0x03C0, 0x3FFC, 0x3FFC,
     0x3FFC, 0x3FFC, 0x03C0, 0x03C0, 0xF3CF, 0xF3CF, 0xF00F, 0xF00F};
 
+// How each step of an effect moves the picture in the band frame. Types 0
+// and 1 serve text and clock; the others only the clock.
+enum class BandEffect : int {
+    ScrollLeft = 0,         // content moves left two columns a step
+    ScrollRight = 1,        // content moves right, entering end first
+    SlideDown = 2,          // rows move down; the source enters from the top
+    SlideUp = 3,            // rows move up; the source enters from the bottom
+    CloseIn = 4,            // both halves move towards the centre from the edges
+    Unfold = 5,             // both halves move out from the centre
+    DiagonalDownLeft = 6,   // one row down and one column left a step
+    DiagonalUpLeft = 7,     // one row up and one column left
+    DiagonalDownRight = 8,  // one row down and one column right
+    DiagonalUpRight = 9,    // one row up and one column right
+    CharacterDropDown = 11, // one 8-column character window at a time, from the top
+    CharacterRiseUp = 12,   // the same from the bottom, right to left
+    UncoverCells = 13,      // each 8-column cell uncovered from its right edge
+    UncoverFromRight = 14,  // the band uncovered from its right edge
+};
+
+// Most effects tick every `inspeed` x 19 ms (the clock table has the rest).
+inline constexpr int kTickFactorMs = 19;
+
 // The element being played.
 struct LedStruct {
-    int style = 0; // effect type; -1 for the still clock of mode 16
+    int style = 0; // the BandEffect; -1 for the still clock of mode 16
     QString Fontname = QStringLiteral("Arial");
     int ismid = 0;
     int x = 0; // first column of the one-character window (types 11, 12)
@@ -98,7 +120,7 @@ class PreviewEngine {
     enum class EndRule { Exceeds, Reaches };
     struct ClockMode {
         int mode;
-        int effectType;
+        BandEffect effect;
         int step;
         int intervalFactor; // interval = inspeed x factor
         int pausePoint;
@@ -114,7 +136,19 @@ class PreviewEngine {
     void drawEmptyCross();
     void drawBand();
     bool bandValue(int x, int y) const;
-    void compose(int type, int p);
+    // One step of an effect at position p, one function per kind of motion.
+    void compose(BandEffect effect, int p);
+    void scroll(bool left, int p);
+    void enterRows(bool down, int dx, int column, int p);
+    void centre(bool closeIn, int p);
+    void characterWindow(bool drop, int p);
+    void uncoverCells(int p);
+    void uncoverFromRight(int p);
+    // The picture moves dy rows and dx columns; what leaves is lost.
+    void shiftFrame(int dy, int dx);
+    // Frame row `row` cleared, then source row `sourceRow` (none when out of
+    // range) drawn from column `column`.
+    void putSourceRow(int row, int sourceRow, int column);
     void endOfEffect(PreviewTick& t);
     bool pauseElapsed(const QDateTime& now) const;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programs/ItemFields.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -25,21 +27,5 @@ struct PreviewItem {
     int fontItalic = 0;
     int fontunderline = 0;
 };
-
-inline constexpr int kKindDate = 138;
-inline constexpr int kKindTime = 139;
-inline constexpr int kKindTemperature = 140;
-inline constexpr int kKindText = 141;
-inline constexpr int kKindText2 = 146;
-
-inline bool isAnimationKind(int nameint) {
-    return nameint >= 1 && nameint <= 136;
-}
-inline bool isTextKind(int nameint) {
-    return nameint == kKindText || nameint == kKindText2;
-}
-inline bool inverseOf(const PreviewItem& item) {
-    return (item.fontbold & 16) != 0;
-}
 
 } // namespace cross

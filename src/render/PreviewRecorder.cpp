@@ -8,7 +8,7 @@
 namespace cross {
 
 QImage loadLd0Bitmap(const PreviewItem& item) {
-    if (!isTextKind(item.nameint) || item.dirstr.isEmpty())
+    if (!IsTextType(item.nameint) || item.dirstr.isEmpty())
         return QImage();
     return QImage(modelBitmapPath(item.dirstr, u"LD0"));
 }
@@ -59,7 +59,7 @@ class Recorder {
         m_current = index;
         m_itemStart = m_t;
         const PreviewItem& item = m_items[index];
-        const bool inverse = inverseOf(item);
+        const bool inverse = IsInverse(item.fontbold);
         m_engine.start(item, m_o.now.addMSecs(m_t), m_o.playAll, inverse, m_ld0(item));
         m_player = Player{};
         if (m_engine.timer() == PreviewTimer::AnimationPlayer && m_animation) {

@@ -1,15 +1,11 @@
 #include "render/RenderModels.h"
 
+#include "settings/SettingsKeys.h"
+
 #include <QDir>
 #include <cmath>
 
 namespace cross {
-
-namespace {
-QString toQ(std::string_view v) {
-    return QString::fromLatin1(v.data(), qsizetype(v.size()));
-}
-} // namespace
 
 bool isHdModel(QStringView model) {
     return model.contains(QLatin1String("HD"));
@@ -17,7 +13,7 @@ bool isHdModel(QStringView model) {
 
 const ModelGeometry* geometryOf(QStringView model) {
     for (const ModelGeometry& g : kModelGeometry)
-        if (model == toQ(g.model))
+        if (model == qs(g.model))
             return &g;
     return nullptr;
 }
@@ -48,7 +44,7 @@ QString modelBitmapPath(const QString& dirstr, QStringView model) {
 QStringList modelBitmapPaths(const QString& dirstr) {
     QStringList paths;
     for (std::string_view m : kRenderModels)
-        paths << modelBitmapPath(dirstr, toQ(m));
+        paths << modelBitmapPath(dirstr, qs(m));
     return paths;
 }
 
@@ -60,7 +56,7 @@ bool isUsablePicturePath(const QString& dirstr) {
 QStringList renderModelNames() {
     QStringList names;
     for (std::string_view m : kRenderModels)
-        names << toQ(m);
+        names << qs(m);
     return names;
 }
 

@@ -4,6 +4,9 @@
 #include "render/ClockFonts.h"
 #include "render/GifWriter.h"
 #include "render/PreviewRecorder.h"
+#include "settings/DataFolder.h"
+#include "settings/IniFile.h"
+#include "settings/Localization.h"
 #include "settings/SettingsKeys.h"
 
 #include <QDir>
@@ -18,6 +21,9 @@ constexpr int kSampleAnimations = 29;
 constexpr int kSampleFrames = 12;
 // The sample clock and date always show the same moment.
 const QDateTime kSampleMoment(QDate(2024, 6, 21), QTime(12, 34));
+
+// The colour versions (video2G) are drawn in amber, so they differ at a glance.
+constexpr PreviewColours kColourVersion{qRgb(255, 160, 0), qRgb(255, 160, 0)};
 
 // "C" with a degree sign, 8 x 8, for the temperature samples.
 constexpr std::array<uint8_t, 8> kDegreeC{0xC0, 0xDC, 0x22, 0x20, 0x20, 0x22, 0x1C, 0x00};
@@ -50,6 +56,10 @@ class Writer {
     bool written(const QString& relativeSwf) const {
         return m_result.files.contains(gifName(relativeSwf));
     }
+    // Writes a file unless this run wrote it already.
+    bool writeOnce(const QString& relativeSwf, const QList<GifFrame>& frames) {
+        return written(relativeSwf) || write(relativeSwf, frames);
+    }
     SampleResult result() const { return m_result; }
 
   private:
@@ -73,7 +83,7 @@ void setBand(LedGrid& g, int x, int y, bool on) {
 
 // Catalog sample: the number in the 8 x 16 font with a lit bar sweeping
 // under it.
-QList<GifFrame> catalogFrames(int n, int infoColor, bool still) {
+QList<GifFrame> catalogFrames(int n, const PreviewColours& colours, bool still) {
     QList<GifFrame> frames;
     const QString text = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
     const PreviewSource src = sourceFromClockText(text, 48);
@@ -87,7 +97,7 @@ QList<GifFrame> catalogFrames(int n, int infoColor, bool still) {
         if (!still)
             for (int x = 0; x < 8; ++x)
                 setBand(g, (f * 4 + x) % kSignSize, 15, true);
-        frames.append(GifFrame{renderSignImage(g, previewColours(infoColor)), 120});
+        frames.append(GifFrame{renderSignImage(g, colours), 120});
     }
     return frames;
 }
@@ -167,25 +177,31 @@ QList<GifFrame> armFrames(int infoColor, bool inverse) {
 
 SampleResult generateSampleAnimations(const QString& root) {
     Writer w(root);
-    for (int n = 1; n <= kSampleAnimations; ++n) {
-        for (const QString& colour : {QStringLiteral("0"), QStringLiteral("1")}) {
-            const int info = colour == QLatin1String("0") ? 0 : 1;
-            w.write(AnimationFilePath(false, n, colour, QString(), QString()),
-                    catalogFrames(n, info, false));
-            w.write(AnimationFilePath(true, n, colour, QString(), QString()),
-                    catalogFrames(n, info, true));
-        }
-    }
-    // The language-specific versions of the default language list.
+    // Every catalog animation in normal colours, and in each language that
+    // has its own version of it (the default language list); a colour
+    // version where the colour list of the settings offers one for the
+    // animation's code in that language.
+    const QString local = QDir(root).filePath(QStringLiteral("tiaoping.ini"));
+    const IniDocument settings = IniDocument::load(
+        QFileInfo::exists(local) ? local : DataFolder::asset(QStringLiteral("tiaoping.ini")));
+    AnimationCatalog colourFlags;
+    colourFlags.colorFlags = parseNumberList(settingText(settings, kAnimationList, "ColorList"));
     const QString listText =
         settingDefault(qs(kGBAnimination), QStringLiteral("LanguageAni")).value_or(QString());
-    const QList<int> languageAni = parseNumberList(listText);
-    for (const char* language : {"ENGLISH", "NEDERLANDS", "ITALIANO"})
-        for (int n : languageAni)
-            for (const QString& colour : {QStringLiteral("0"), QStringLiteral("1")})
-                for (bool still : {false, true})
-                    w.write(AnimationFilePath(still, n, colour, QLatin1String(language), listText),
-                            catalogFrames(n, colour == QLatin1String("0") ? 0 : 1, still));
+    for (const char* language : {"FRANCAIS", "ENGLISH", "NEDERLANDS", "ITALIANO"}) {
+        const int L = LanguageIndex(QLatin1String(language));
+        for (int n = 1; n <= kSampleAnimations; ++n) {
+            for (bool still : {false, true}) {
+                w.writeOnce(AnimationFilePath(still, n, QStringLiteral("0"),
+                                              QLatin1String(language), listText),
+                            catalogFrames(n, previewColours(0), still));
+                if (colourChoiceOffered(colourFlags, n, L))
+                    w.writeOnce(AnimationFilePath(still, n, QStringLiteral("1"),
+                                                  QLatin1String(language), listText),
+                                catalogFrames(n, kColourVersion, still));
+            }
+        }
+    }
     for (int size : {32, 48, 64}) {
         for (int mode = 1; mode <= 18; ++mode) {
             if (mode == 17)

@@ -18,6 +18,14 @@ void TheDateAndTime::RebuildTanswer(int slot) {
     Tanswer[size_t(slot)] = answer;
 }
 
+void TheDateAndTime::releaseSlot(int slot) {
+    const auto s = size_t(slot);
+    flag[s] = 0;
+    dates[s].clear();
+    datee[s].clear();
+    RebuildTanswer(slot);
+}
+
 void TheDateAndTime::copySlot(int from, int to) {
     const auto f = size_t(from);
     const auto t = size_t(to);

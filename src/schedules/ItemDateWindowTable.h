@@ -29,6 +29,13 @@ struct TheDateAndTime {
     // Rebuilds the wire form of a slot from its flag and block.
     void RebuildTanswer(int slot);
 
+    // A slot no item holds a window in any more: freed by a deletion, reset
+    // for a new program, or taken by a new item. The flag goes to 0 and the
+    // dates the window would offer again are dropped, so the window opens on
+    // today; the packed bytes stay, as the sign receives them behind flag 0.
+    // (Only "Cancle" keeps the dates, to offer them again.)
+    void releaseSlot(int slot);
+
     // Copies flag, block, dates, datee and Tanswer of one slot to another.
     void copySlot(int from, int to);
     void swapSlots(int a, int b);

@@ -1,6 +1,6 @@
 #include "schedules/OpeningHours.h"
 
-#include "programs/SendDatabase.h"
+#include "link/SendDatabase.h"
 #include "schedules/TwoDigits.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"

@@ -81,6 +81,12 @@ QStringList DataFolder::assetRoots() {
     return roots;
 }
 
+QString StoredFileName(const QString& storedPath) {
+    const qsizetype cut = std::max(storedPath.lastIndexOf(QLatin1Char('/')),
+                                   storedPath.lastIndexOf(QLatin1Char('\\')));
+    return storedPath.mid(cut + 1);
+}
+
 QString DataFolder::asset(const QString& relative) {
     for (const QString& r : assetRoots()) {
         const QString p = QDir(r).filePath(relative);

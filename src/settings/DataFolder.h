@@ -9,7 +9,7 @@ namespace cross {
 // known signs, programs, snapshots, history, upgrade packages, bitmaps).
 // Every path is resolved against it; the current directory is never used.
 class DataFolder {
-public:
+  public:
     // Chooses the folder: explicit option, then $CROSSDESK_HOME, then the
     // executable's folder when it holds a writable "tiaoping.ini" (portable
     // install), then the per-user application data folder.
@@ -30,5 +30,9 @@ public:
     static QStringList assetRoots();
     static QString settingsFile() { return path(QStringLiteral("tiaoping.ini")); }
 };
+
+// The file-name part of a path written on any system (either separator), as
+// program files and history entries store them: "C:\old\17.db" -> "17.db".
+QString StoredFileName(const QString& storedPath);
 
 } // namespace cross

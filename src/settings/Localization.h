@@ -19,26 +19,26 @@ struct MessageKey {
 };
 
 inline constexpr std::array kMessageKeys{
-    MessageKey{"Sending", "Message"},       MessageKey{"AnswerError", "Message"},
-    MessageKey{"SendingOk", "Message"},     MessageKey{"DeleteALL", "Message"},
-    MessageKey{"SystemMSG", "Message"},     MessageKey{"Typetext", "Message"},
-    MessageKey{"Savehint", "Message"},      MessageKey{"Sendhint", "Message"},
-    MessageKey{"YES_NO", "Message"},        MessageKey{"StartPreview", "Message"},
-    MessageKey{"StopPreview", "Message"},   MessageKey{"nofile", "Message"},
-    MessageKey{"NoAnswer", "Message"},      MessageKey{"SetError", "Message"},
-    MessageKey{"portSetError", "Message"},  MessageKey{"portopenError", "Message"},
-    MessageKey{"strlenError", "Message"},   MessageKey{"settimeok", "Message"},
-    MessageKey{"ReadFAQ", "Message"},       MessageKey{"selectAfun", "Message"},
-    MessageKey{"Title_a", "Message"},       MessageKey{"Title_b", "Message"},
-    MessageKey{"Title_c", "Message"},       MessageKey{"Title_d", "Message"},
-    MessageKey{"ProgramName", "NewMessage"},  MessageKey{"ProgramCName", "NewMessage"},
-    MessageKey{"AskSavetext", "NewMessage"},  MessageKey{"HISTORYTIME", "NewMessage"},
-    MessageKey{"HISTORYNAME", "NewMessage"},  MessageKey{"AskTimeClose", "NewMessage"},
+    MessageKey{"Sending", "Message"},        MessageKey{"AnswerError", "Message"},
+    MessageKey{"SendingOk", "Message"},      MessageKey{"DeleteALL", "Message"},
+    MessageKey{"SystemMSG", "Message"},      MessageKey{"Typetext", "Message"},
+    MessageKey{"Savehint", "Message"},       MessageKey{"Sendhint", "Message"},
+    MessageKey{"YES_NO", "Message"},         MessageKey{"StartPreview", "Message"},
+    MessageKey{"StopPreview", "Message"},    MessageKey{"nofile", "Message"},
+    MessageKey{"NoAnswer", "Message"},       MessageKey{"SetError", "Message"},
+    MessageKey{"portSetError", "Message"},   MessageKey{"portopenError", "Message"},
+    MessageKey{"strlenError", "Message"},    MessageKey{"settimeok", "Message"},
+    MessageKey{"ReadFAQ", "Message"},        MessageKey{"selectAfun", "Message"},
+    MessageKey{"Title_a", "Message"},        MessageKey{"Title_b", "Message"},
+    MessageKey{"Title_c", "Message"},        MessageKey{"Title_d", "Message"},
+    MessageKey{"ProgramName", "NewMessage"}, MessageKey{"ProgramCName", "NewMessage"},
+    MessageKey{"AskSavetext", "NewMessage"}, MessageKey{"HISTORYTIME", "NewMessage"},
+    MessageKey{"HISTORYNAME", "NewMessage"}, MessageKey{"AskTimeClose", "NewMessage"},
 };
 
 // The `Message` keys the template export writes, in its order.
 inline constexpr std::array<std::string_view, 9> kTemplateMessageKeys{
-    "nofile",   "Sending",   "NoAnswer",     "AnswerError",  "SetError",
+    "nofile",    "Sending",      "NoAnswer",      "AnswerError", "SetError",
     "SendingOk", "portSetError", "portopenError", "strlenError"};
 
 // The language whose texts stand in for a message the active language lacks.
@@ -48,7 +48,7 @@ inline constexpr std::string_view kFallbackLanguage = "FRANCAIS";
 // load. A key missing from the language keeps its previous text; one that is
 // still empty takes the fallback language's text.
 class Messages {
-public:
+  public:
     static QString text(std::string_view key);
     static void set(std::string_view key, const QString& value);
     static void clear();

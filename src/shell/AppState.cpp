@@ -1,7 +1,6 @@
 #include "shell/AppState.h"
 
 #include "programs/ItemRendering.h"
-#include "programs/ProgramCodes.h"
 #include "render/RenderModels.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
@@ -23,7 +22,7 @@ QString AppState::settingsPath() const {
 }
 
 void AppState::useStartupCatalog() {
-    m_catalog = startupAnimationCatalog(IniDocument::load(settingsPath()));
+    setCatalog(CurrentAnimationCatalog(std::nullopt, false));
 }
 
 void AppState::chooseDisplays(const QList<int>& families) {
@@ -31,17 +30,19 @@ void AppState::chooseDisplays(const QList<int>& families) {
     if (families.isEmpty())
         return;
     m_model.CurrentFamily = families.last();
-    const QString language = currentLanguage();
-    m_catalog = GetAnimationList(IniDocument::load(settingsPath()), families.last(),
-                                 families.contains(0), language, translationFile(language));
-    // A language file without the names leaves the type chooser's own.
-    for (int i = 0; i < m_catalog.names.size(); ++i)
-        if (m_catalog.names[i].isEmpty())
-            m_catalog.names[i] = DefaultAnimationName(i + 1);
+    setCatalog(CurrentAnimationCatalog(families.last(), families.contains(0)));
+}
+
+void AppState::setCatalog(const AnimationCatalog& catalog) {
+    m_catalog = catalog;
+    m_editor.catalog = catalog;
+    m_editor.languageIndex = LanguageIndex();
 }
 
 void AppState::renameAnimations(const QStringList& names) {
-    m_catalog.names = names;
+    AnimationCatalog renamed = m_catalog;
+    renamed.names = names;
+    setCatalog(renamed);
 }
 
 AnimationFiles AppState::animationFiles() const {

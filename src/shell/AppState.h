@@ -50,6 +50,8 @@ class AppState {
     const TextRenderRun& lastRender() const { return m_lastRender; }
 
   private:
+    void setCatalog(const AnimationCatalog& catalog);
+
     ProgramModel m_model;
     ItemEditor m_editor{m_model};
     Port m_port;

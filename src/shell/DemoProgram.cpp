@@ -52,13 +52,13 @@ void add(AppState& state, const DemoItem& d) {
 
 void LoadDemoProgram(AppState& state) {
     ItemEditor& ed = state.editor();
-    ed.selectItem(1, -1);
+    ed.selectItem(ProgramKind::Duty, -1);
     for (const DemoItem& d : kDutyDemo)
         add(state, d);
-    ed.selectItem(0, -1);
+    ed.selectItem(ProgramKind::Normal, -1);
     for (const DemoItem& d : kNormalDemo)
         add(state, d);
-    ed.selectItem(0, 0);
+    ed.selectItem(ProgramKind::Normal, 0);
 }
 
 } // namespace cross

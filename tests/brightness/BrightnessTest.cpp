@@ -1,5 +1,5 @@
 #include "brightness/BrightnessSettings.h"
-#include "programs/SendDatabase.h"
+#include "link/SendDatabase.h"
 #include "settings/IniFile.h"
 #include "support/TempDataFolder.h"
 
@@ -20,41 +20,43 @@ TEST(Brightness, IndexAndCommandBytes) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BrightnessIndex(c.mode, c.level), c.index);
-        EXPECT_EQ(BrightnessBytes(c.index, 0), c.normal) << c.index;
-        EXPECT_EQ(BrightnessBytes(c.index, 1), c.duty) << c.index;
+        EXPECT_EQ(BrightnessBytes(c.index, ProgramKind::Normal), c.normal) << c.index;
+        EXPECT_EQ(BrightnessBytes(c.index, ProgramKind::Duty), c.duty) << c.index;
         // Before any program (-1) the duty bytes apply.
-        EXPECT_EQ(BrightnessBytes(c.index, -1), c.duty) << c.index;
+        EXPECT_EQ(BrightnessBytes(c.index, BrightnessProgram(std::nullopt)), c.duty) << c.index;
     }
-    EXPECT_EQ(brightnessKeys(0).mode, "brightauto");
-    EXPECT_EQ(brightnessKeys(-1).level, "Sbright");
+    EXPECT_EQ(brightnessKeys(ProgramKind::Normal).mode, "brightauto");
+    EXPECT_EQ(brightnessKeys(BrightnessProgram(std::nullopt)).level, "Sbright");
 }
 
 TEST(Brightness, StoredValuesWithTheWindowDefaults) {
     struct Case {
         const char* ini;
-        int duty;
+        std::optional<ProgramKind> program;
         int mode, level, index;
     } cases[] = {
-        {"", 0, 1, 1, 0},
-        {"[bright]\nbrightauto=2\nbright=3\n", 0, 2, 3, 3},
-        {"[bright]\nbrightauto=2\nbright=3\n", 1, 1, 1, 0}, // duty keys are separate
-        {"[bright]\nSbrightauto=2\nSbright=2\n", -1, 2, 2, 2},
-        {"[bright]\nbrightauto=1\nbright=3\n", 0, 1, 3, 0},
+        {"", ProgramKind::Normal, 1, 1, 0},
+        {"[bright]\nbrightauto=2\nbright=3\n", ProgramKind::Normal, 2, 3, 3},
+        // duty keys are separate
+        {"[bright]\nbrightauto=2\nbright=3\n", ProgramKind::Duty, 1, 1, 0},
+        {"[bright]\nSbrightauto=2\nSbright=2\n", std::nullopt, 2, 2, 2},
+        {"[bright]\nbrightauto=1\nbright=3\n", ProgramKind::Normal, 1, 3, 0},
         // Out of range reads as the default, so no digit beyond "3" is sent.
-        {"[bright]\nbrightauto=3\nbright=1\n", 0, 1, 1, 0},
-        {"[bright]\nbrightauto=2\nbright=7\n", 0, 2, 1, 1},
-        {"[bright]\nbrightauto=x\nbright=0\n", 0, 1, 1, 0},
+        {"[bright]\nbrightauto=3\nbright=1\n", ProgramKind::Normal, 1, 1, 0},
+        {"[bright]\nbrightauto=2\nbright=7\n", ProgramKind::Normal, 2, 1, 1},
+        {"[bright]\nbrightauto=x\nbright=0\n", ProgramKind::Normal, 1, 1, 0},
     };
     for (const Case& c : cases) {
-        const StoredBrightness b = readBrightness(IniDocument::fromText(c.ini), c.duty);
-        EXPECT_EQ(b.mode, c.mode) << c.ini << c.duty;
-        EXPECT_EQ(b.level, c.level) << c.ini << c.duty;
-        EXPECT_EQ(b.index(), c.index) << c.ini << c.duty;
+        const StoredBrightness b =
+            readBrightness(IniDocument::fromText(c.ini), BrightnessProgram(c.program));
+        EXPECT_EQ(b.mode, c.mode) << c.ini;
+        EXPECT_EQ(b.level, c.level) << c.ini;
+        EXPECT_EQ(b.index(), c.index) << c.ini;
     }
 }
 
 TEST(Brightness, FormLoadSelectAndSave) {
-    BrightnessForm form(0);
+    BrightnessForm form(ProgramKind::Normal);
     form.Load(IniDocument::fromText("[bright]\nbrightauto=2\nbright=2\n"));
     EXPECT_TRUE(form.manualChecked());
     EXPECT_TRUE(form.levelsEnabled());
@@ -74,7 +76,7 @@ TEST(Brightness, FormLoadSelectAndSave) {
     EXPECT_EQ(ini.readString("bright", "bright"), "3");
 
     // Saving in duty mode touches only the duty keys.
-    BrightnessForm duty(1);
+    BrightnessForm duty(ProgramKind::Duty);
     duty.Load(ini);
     EXPECT_TRUE(duty.automaticChecked());
     EXPECT_FALSE(duty.levelsEnabled());
@@ -92,7 +94,7 @@ TEST(Brightness, ChooserOkCloseAndRecordedValues) {
     const QString path = dir.path("tiaoping.ini");
     SendDatabase send;
 
-    BrightnessChooser chooser(path, 0);
+    BrightnessChooser chooser(path, ProgramKind::Normal);
     EXPECT_EQ(chooser.FormShow(), 0);
     chooser.ChooseButton(3, send);
     EXPECT_EQ(send.Brightness, QByteArray("\xDC\x33\xFF\x27", 4));
@@ -117,14 +119,14 @@ TEST(Brightness, ChooserOkCloseAndRecordedValues) {
     EXPECT_EQ(chooser.FormShow(), 2);
 
     // A duty chooser before any program uses the duty keys.
-    BrightnessChooser duty(path, -1);
+    BrightnessChooser duty(path, BrightnessProgram(std::nullopt));
     EXPECT_EQ(duty.FormShow(), 0);
     duty.ChooseButton(0, send);
     EXPECT_TRUE(duty.Ok(send));
     EXPECT_EQ(send.Brightness, QByteArray("\xDE\x30", 2));
 
     // The main window's quick buttons save but build no bytes.
-    EXPECT_TRUE(QuickBrightnessButton(1, 0, path));
-    EXPECT_EQ(readBrightness(IniDocument::load(path), 0).index(), 1);
+    EXPECT_TRUE(QuickBrightnessButton(1, ProgramKind::Normal, path));
+    EXPECT_EQ(readBrightness(IniDocument::load(path), ProgramKind::Normal).index(), 1);
     EXPECT_EQ(send.Brightness, QByteArray("\xDE\x30", 2));
 }

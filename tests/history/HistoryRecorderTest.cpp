@@ -110,7 +110,7 @@ TEST_F(RecordingFixture, TheSnapshotHoldsTheProgramWithTheEntrysScheduleAndBrigh
     ASSERT_TRUE(result.ok()) << result.status.detail.toStdString();
 
     ProgramModel opened;
-    opened.DutyMode = 1;
+    opened.DutyMode = cross::ProgramKind::Duty;
     const LoadResult loaded = OpenHistoryofProgramData(opened, db.GetProgram(result.Bianhao).value);
     ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
     EXPECT_EQ(opened.programs[1].entries, model.programs[1].entries);

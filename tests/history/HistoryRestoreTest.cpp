@@ -88,7 +88,7 @@ TEST_F(RestoreFixture, ANormalProgramComesBackWithItsBrightnessAndOpeningHours) 
     model.DeleteAllItems();
     editor.prepareItem(TemperatureType);
     editor.commit();
-    model.DutyMode = 1;
+    model.DutyMode = cross::ProgramKind::Duty;
     ASSERT_NE(OpeningHours::FormShow(settings()).CurrentTimeString(), sentHours);
 
     const RestoreResult restored = restore(recorded.Bianhao, HistoryKind::NormalProgram);
@@ -99,7 +99,7 @@ TEST_F(RestoreFixture, ANormalProgramComesBackWithItsBrightnessAndOpeningHours) 
     EXPECT_EQ(ini.readInteger("bright", "bright", 0), 3);
     EXPECT_EQ(ini.readInteger("bright", "Sbrightauto", 0), 1);
     EXPECT_EQ(OpeningHours::FormShow(ini).CurrentTimeString(), sentHours);
-    EXPECT_EQ(model.DutyMode, 0);
+    EXPECT_EQ(model.DutyMode, ProgramKind::Normal);
     EXPECT_EQ(model.programs[0].entries, sent.entries);
     for (int s = 0; s < sent.size(); ++s)
         EXPECT_EQ(asStored(model.programs[0].slot[size_t(s)]), asStored(sent.slot[size_t(s)]))
@@ -131,7 +131,7 @@ TEST_F(RestoreFixture, ADutyProgramComesBackWithItsBrightnessAndSpecialDays) {
     writeBrightness("[bright]\nbrightauto=1\nbright=1\nSbrightauto=1\nSbright=1\n");
     validateDays(20);
     model.DeleteAllItems(true);
-    model.DutyMode = 0;
+    model.DutyMode = cross::ProgramKind::Normal;
     ASSERT_NE(specialDayKeys(), sentDays);
 
     const RestoreResult restored = restore(recorded.Bianhao, HistoryKind::DutyProgram);
@@ -140,7 +140,7 @@ TEST_F(RestoreFixture, ADutyProgramComesBackWithItsBrightnessAndSpecialDays) {
     EXPECT_EQ(settings().readInteger("bright", "Sbright", 0), 2);
     EXPECT_EQ(settings().readInteger("bright", "brightauto", 0), 1);
     EXPECT_EQ(specialDayKeys(), sentDays);
-    EXPECT_EQ(model.DutyMode, 1);
+    EXPECT_EQ(model.DutyMode, ProgramKind::Duty);
     EXPECT_EQ(model.programs[1].entries, sent.entries);
     EXPECT_EQ(restored.openHistory.SpecilPeriod, r.SpecialTimeSnapshot);
 }
@@ -151,7 +151,7 @@ TEST_F(RestoreFixture, BrightnessEntriesSetOnlyTheNormalProgramsBrightnessKeys) 
     HistoryRecording r = recording(SendKind::Brightness);
     r.brightness = {2, 2};
     const qint64 id = RecordSend(db, r).Bianhao;
-    model.DutyMode = 1; // editing the duty program changes nothing
+    model.DutyMode = cross::ProgramKind::Duty; // editing the duty program changes nothing
 
     const RestoreResult restored = restore(id, HistoryKind::Brightness);
     EXPECT_TRUE(restored.ok());

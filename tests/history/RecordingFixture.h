@@ -2,9 +2,9 @@
 
 #include "HistorySql.h"
 #include "history/HistoryRecorder.h"
+#include "link/SendDatabase.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramModel.h"
-#include "programs/SendDatabase.h"
 #include "settings/DataFolder.h"
 #include "support/TempDataFolder.h"
 
@@ -31,7 +31,8 @@ struct RecordingFixture : ::testing::Test {
     // Date, time, an animation and a free text, one of them unchecked.
     void buildProgram(cross::ProgramKind kind) {
         model = cross::ProgramModel{};
-        model.DutyMode = int(kind);
+        model.DutyMode = kind;
+        editor.catalog.numbers = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
         add(cross::DateType);
         add(cross::TimeType);
         EXPECT_TRUE(editor.chooseAnimation(9, QStringLiteral("Croix verte"), 15));

@@ -4,9 +4,9 @@
 
 #include "link/CommandCatalogue.h"
 #include "link/FrameCodec.h"
+#include "link/SendDatabase.h"
 #include "link/SendRecord.h"
 #include "link/SignLink.h"
-#include "programs/SendDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -304,9 +304,9 @@ TEST_F(ExchangeTest, AFailedStepStopsNothingThatFollows) {
     send.TimeStop = "2400";
     send.TimeStart = "0800";
     QStringList seen;
-    const auto steps =
-        SendRecord(link, send, SendKind::OpeningHours, 0, &QDateTime::currentDateTime,
-                   [&](const SendStep& s) { seen << s.serial + " " + s.what; });
+    const auto steps = SendRecord(link, send, SendKind::OpeningHours, ProgramKind::Normal,
+                                  &QDateTime::currentDateTime,
+                                  [&](const SendStep& s) { seen << s.serial + " " + s.what; });
     ASSERT_EQ(steps.size(), 6);
     EXPECT_EQ(steps[0].result.error, LinkError::NoAnswer);
     for (int i = 1; i < 6; ++i)

@@ -21,11 +21,17 @@ TEST(FrameCodec, EscapeTable) {
         const char* out;
     };
     const Case cases[] = {
-        {"7D", "7DE1"},           {"7E", "7DE2"},     {"55", "7DE3"},
-        {"FF", "7DE4"},           {"F0", "7DE5"},     {"A5", "7DE6"},
-        {"A6", "7DE7"},           {"7DE1", "7DE1E1"}, // the escape byte is itself escaped, the next
-                                                      // copied
-        {"0102E1E7", "0102E1E7"}, {"", ""},
+        {"7D", "7DE1"},
+        {"7E", "7DE2"},
+        {"55", "7DE3"},
+        {"FF", "7DE4"},
+        {"F0", "7DE5"},
+        {"A5", "7DE6"},
+        {"A6", "7DE7"},
+        {"7DE1", "7DE1E1"}, // the escape byte is itself escaped, the next
+                            // copied
+        {"0102E1E7", "0102E1E7"},
+        {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EscapeFrame(hex(c.in)).toHex(), hex(c.out).toHex()) << c.in;

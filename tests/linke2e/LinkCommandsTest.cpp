@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -56,6 +57,29 @@ class LinkCommandsTest : public ::testing::Test {
     QProcess sim;
     QString device;
 };
+
+// --trace shows every byte both ways with its time; the output stays the same.
+TEST_F(LinkCommandsTest, TraceShowsEveryByteBothWays) {
+    const auto r =
+        run({"--trace", "brightness", "--quiet", "--port", device, "--serial", "LD010-0006"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "LD010-0006 brightness: Envoi réussi.\n");
+    const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+    QStringList events;
+    for (const QString& line : lines) {
+        const QRegularExpression re(
+            QStringLiteral("^crossdesk\\.link\\.bytes: \\d\\d:\\d\\d:\\d\\d\\.\\d{3} (.*)$"));
+        const auto m = re.match(line);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+        events << m.captured(1);
+    }
+    EXPECT_EQ(events, (QStringList{"open " + device, "purge", "purge", "tx 55 FF 55",
+                                   "tx FF 00 4C 44 30 31 30 2D 30 30 30 36 DC 30 FF 27", "tx FF 28",
+                                   "rx AA", "close"}));
+    // Off by default.
+    EXPECT_TRUE(
+        run({"brightness", "--quiet", "--port", device, "--serial", "LD010-0006"}).err.isEmpty());
+}
 
 TEST_F(LinkCommandsTest, BrightnessFromTheSettingsIsAcknowledged) {
     const auto r = run({"brightness", "--port", device, "--serial", "LD010-0006"});

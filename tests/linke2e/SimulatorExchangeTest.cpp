@@ -3,11 +3,11 @@
 #include "link/CommandCatalogue.h"
 #include "link/FrameCodec.h"
 #include "link/Port.h"
+#include "link/SendDatabase.h"
 #include "link/SendRecord.h"
 #include "link/SignLink.h"
 #include "link/SignSimulator.h"
 #include "link/Waiter.h"
-#include "programs/SendDatabase.h"
 #include "support/TempDataFolder.h"
 
 #include <QDateTime>
@@ -75,7 +75,8 @@ TEST_F(SimulatorTest, ClockFrameCarriesTheGivenLocalTime) {
     SendDatabase send;
     send.append(QString::fromLatin1(kSerial));
     const QDateTime at(QDate(2021, 1, 3), QTime(9, 5, 7));
-    const auto steps = SendRecord(*link, send, SendKind::Clock, 0, [&] { return at; });
+    const auto steps =
+        SendRecord(*link, send, SendKind::Clock, ProgramKind::Normal, [&] { return at; });
     ASSERT_EQ(steps.size(), 1);
     EXPECT_TRUE(steps.first().result.ok()) << steps.first().result.detail.toStdString();
     const QJsonObject f = frames().first();
@@ -94,7 +95,7 @@ TEST_F(SimulatorTest, CheckedRecordIsRetriedAfterOneWrongAnswer) {
     send.Timeness = QByteArrayLiteral("0900120014001800");
     send.TimeStop = QByteArrayLiteral("2400");
     send.TimeStart = QByteArrayLiteral("0800");
-    const auto steps = SendRecord(*link, send, SendKind::OpeningHours, 0);
+    const auto steps = SendRecord(*link, send, SendKind::OpeningHours, ProgramKind::Normal);
     ASSERT_EQ(steps.size(), 3);
     for (const SendStep& s : steps)
         EXPECT_TRUE(s.result.ok()) << s.what.toStdString() << ": " << s.result.detail.toStdString();
@@ -115,7 +116,7 @@ TEST_F(SimulatorTest, DutyHoursSendOnlyTheDutyPeriods) {
     SendDatabase send;
     send.append(QString::fromLatin1(kSerial));
     send.Timeness = QByteArrayLiteral("00A");
-    const auto steps = SendRecord(*link, send, SendKind::OpeningHours, 1);
+    const auto steps = SendRecord(*link, send, SendKind::OpeningHours, ProgramKind::Duty);
     ASSERT_EQ(steps.size(), 1);
     EXPECT_TRUE(steps.first().result.ok());
     ASSERT_EQ(frames().size(), 1);

@@ -1,7 +1,10 @@
 #include "programs/ItemEditor.h"
+#include "programs/ProgramFile.h"
+#include "programs/ProgramFileFormat.h"
 #include "schedules/ItemDateWindow.h"
 #include "support/TempDataFolder.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace cross;
@@ -13,7 +16,11 @@ struct EditorFixture : ::testing::Test {
     ProgramModel m;
     ItemEditor editor{m};
 
-    void SetUp() override { m.DutyMode = 0; }
+    void SetUp() override {
+        m.DutyMode = ProgramKind::Normal;
+        // The catalog a new installation starts with.
+        editor.catalog = CurrentAnimationCatalog(std::nullopt, false);
+    }
     // Adds and commits an item; returns its index.
     int add(int nameint) {
         EXPECT_TRUE(editor.prepareItem(nameint));
@@ -37,25 +44,25 @@ TEST_F(EditorFixture, PendingItemIsReplacedDroppedAndCommitted) {
     // Clicking an item while one is pending drops the pending one.
     ASSERT_TRUE(editor.prepareItem(DateType));
     EXPECT_EQ(m.itemCount(), 2);
-    ASSERT_TRUE(editor.selectItem(0, 0));
+    ASSERT_TRUE(editor.selectItem(ProgramKind::Normal, 0));
     EXPECT_EQ(m.itemCount(), 1);
     EXPECT_EQ(editor.EditorType, TimeEditor);
 }
 
 TEST_F(EditorFixture, AnimationLimitLeavesOtherTypesFree) {
     for (int i = 1; i <= 15; ++i) {
-        ASSERT_TRUE(editor.chooseAnimation(i, QString(), AnimationLimit(0)));
+        ASSERT_TRUE(editor.chooseAnimation(i, QString(), AnimationLimit(ProgramKind::Normal)));
         ASSERT_TRUE(editor.commit());
     }
-    EXPECT_FALSE(editor.chooseAnimation(16, QString(), AnimationLimit(0)));
+    EXPECT_FALSE(editor.chooseAnimation(16, QString(), AnimationLimit(ProgramKind::Normal)));
     EXPECT_EQ(m.itemCount(), 15);
     EXPECT_TRUE(editor.prepareItem(FreeTextType));
-    m.DutyMode = 1;
-    EXPECT_EQ(AnimationLimit(1), 2);
+    m.DutyMode = ProgramKind::Duty;
+    EXPECT_EQ(AnimationLimit(ProgramKind::Duty), 2);
 }
 
 TEST_F(EditorFixture, FullProgramKeepsItemPending) {
-    m.DutyMode = 1;
+    m.DutyMode = ProgramKind::Duty;
     for (int i = 0; i < 6; ++i)
         add(DateType);
     EXPECT_FALSE(editor.prepareItem(TimeType));
@@ -115,13 +122,14 @@ TEST_F(EditorFixture, OptionControlsWriteTheirFields) {
 }
 
 TEST_F(EditorFixture, AnimationAndDateOptions) {
-    ASSERT_TRUE(editor.chooseAnimation(7, QString(), 15));
+    ASSERT_TRUE(editor.chooseAnimation(6, QString(), 15));
     ASSERT_TRUE(editor.commit());
     const int a = m.CurrentItem;
+    EXPECT_EQ(m.item(a).datastring, QStringLiteral("Animination 6"));
     EXPECT_FALSE(editor.setEffectPosition(0));
     EXPECT_FALSE(editor.setCross(true));
     ASSERT_TRUE(editor.setColourOption(false));
-    EXPECT_EQ(m.item(a).dirstr, QStringLiteral("7"));
+    EXPECT_EQ(m.item(a).dirstr, QStringLiteral("6"));
     ASSERT_TRUE(editor.setColourOption(true));
     EXPECT_EQ(m.item(a).dirstr, QStringLiteral("0"));
     ASSERT_TRUE(editor.setStatic(true));
@@ -132,6 +140,62 @@ TEST_F(EditorFixture, AnimationAndDateOptions) {
     ASSERT_TRUE(editor.setStatic(true));
     EXPECT_EQ(m.item(d).Check_BB, 1);
     EXPECT_FALSE(editor.setColourOption(false));
+}
+
+TEST_F(EditorFixture, AnimationsAndColourVersionsComeFromTheCatalog) {
+    // The shipped start-up catalog: animations 1..29, a colour version for
+    // every third; the colour option follows ColorFlags by language.
+    ASSERT_EQ(editor.catalog.numbers.size(), 29);
+    EXPECT_FALSE(editor.chooseAnimation(30, QString(), 15));
+    EXPECT_FALSE(editor.chooseAnimation(136, QString(), 15));
+    EXPECT_EQ(m.itemCount(), 0);
+
+    ASSERT_TRUE(editor.chooseAnimation(7, QString(), 15));
+    EXPECT_FALSE(editor.colourOptionOffered());
+    EXPECT_FALSE(editor.setColourOption(false));
+    EXPECT_FALSE(editor.setColourOption(true));
+    EXPECT_EQ(m.item(m.CurrentItem).dirstr, QStringLiteral("0"));
+
+    ASSERT_TRUE(editor.chooseAnimation(21, QString(), 15));
+    EXPECT_TRUE(editor.colourOptionOffered());
+    editor.languageIndex = 2; // English looks up code 21 as 100
+    EXPECT_TRUE(editor.colourOptionOffered());
+    editor.catalog.colorFlags = editor.catalog.colorFlags.mid(0, 99);
+    EXPECT_FALSE(editor.colourOptionOffered());
+}
+
+// The time button presses the medium size: what the sign and the preview's
+// 8 x 16 clock font follow.
+TEST_F(EditorFixture, NewTimeItemHasTheMediumSize) {
+    for (ProgramKind kind : {ProgramKind::Normal, ProgramKind::Duty}) {
+        m.DutyMode = kind;
+        const int t = add(TimeType);
+        EXPECT_EQ(SizeClassOf(m.item(t).showlab), int(SizeClass::Medium));
+        EXPECT_TRUE(CrossShown(m.item(t).showlab));
+        EXPECT_EQ(m.item(t).showlab_1, 48);
+        EXPECT_EQ(m.item(t).fontsize, 12u);
+    }
+    // A date keeps its defaults.
+    const int d = add(DateType);
+    EXPECT_EQ(m.item(d).showlab, 1);
+}
+
+// A program file holds 200 characters of text: the editor takes no more, so
+// the saved text and its bitmaps always describe the same thing.
+TEST_F(EditorFixture, FreeTextHoldsWhatTheFileHolds) {
+    const int t = add(FreeTextType);
+    ASSERT_TRUE(editor.setFreeText(QString(kMaxItemText, QLatin1Char('a'))));
+    EXPECT_FALSE(editor.setFreeText(QString(kMaxItemText + 1, QLatin1Char('b'))));
+    EXPECT_EQ(m.item(t).datastring, QString(kMaxItemText, QLatin1Char('a')));
+    // A line break typed is no character of the text.
+    EXPECT_TRUE(editor.setFreeText(QString(kMaxItemText, QLatin1Char('c')) + QLatin1Char('\n')));
+
+    // Whatever put a longer text into the model, saving refuses it.
+    m.item(t).datastring = QString(kMaxItemText + 1, QLatin1Char('d'));
+    const SaveResult saved = SaveNewDATA(m, dir.path("long.db"), {});
+    EXPECT_FALSE(saved.ok);
+    EXPECT_TRUE(saved.error.contains(QLatin1String("item 1"))) << saved.error.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.path("long.db")));
 }
 
 TEST_F(EditorFixture, FreeTextOptions) {
@@ -210,11 +274,11 @@ TEST(TwoLineText, CursorMovesBetweenTheLines) {
 }
 
 TEST_F(EditorFixture, DutyItemsStayChecked) {
-    m.DutyMode = 1;
+    m.DutyMode = ProgramKind::Duty;
     add(TimeType);
     EXPECT_FALSE(editor.setChecked(0, false));
     EXPECT_TRUE(m.entry(0).checked);
-    m.DutyMode = 0;
+    m.DutyMode = ProgramKind::Normal;
     add(TimeType);
     EXPECT_TRUE(editor.setChecked(0, false));
     EXPECT_FALSE(m.entry(0).checked);

@@ -2,7 +2,9 @@
 #include "programs/ProgramModel.h"
 #include "support/TempDataFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,7 +29,7 @@ TEST(ProgramCommands, BuildThenShowThroughTheModel) {
 
     // The file holds what the editor's operations make of the description.
     cross::ProgramModel m;
-    m.DutyMode = 0;
+    m.DutyMode = cross::ProgramKind::Normal;
     ASSERT_TRUE(cross::OpenNewDATA(m, dir.path("Data1/HD/p.db")).ok);
     ASSERT_EQ(m.itemCount(), 4);
     EXPECT_EQ(m.item(0).Check_BB, 1);
@@ -137,4 +139,143 @@ TEST(ProgramCommands, ShowRefusesOtherFiles) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QLatin1String("is not a program file")));
     EXPECT_EQ(runCrossctl({"--data-dir", dir.path(), "program", "show"}).exitCode, 2);
+}
+
+namespace {
+// Builds `json` into out.db with extra arguments; the result of the run.
+crosstest::RunResult build(const TempDataFolder& dir, const QByteArray& json,
+                           const QStringList& extra = {}) {
+    dir.write(QStringLiteral("program.json"), json);
+    return runCrossctl(QStringList{"--data-dir", dir.path(), "program", "build",
+                                   dir.path("program.json"), dir.path("out.db")} +
+                       extra);
+}
+} // namespace
+
+// What the catalog and the file cannot hold is refused with the item and the
+// reason; nothing is written. An animation outside the catalog or a colour
+// version it lacks depends on the installation: the build fails (exit 1).
+TEST(ProgramCommands, BuildRefusesWhatCatalogAndFileCannotHold) {
+    TempDataFolder dir;
+    const struct {
+        const char* json;
+        QStringList extra;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {R"({"items": [{"type": "time"}, {"type": "animation", "number": 30}]})",
+         {},
+         1,
+         "item 2: \"number\" 30 is not in the animation catalog, which has 29"},
+        {R"({"items": [{"type": "animation", "number": 7, "colour": false}]})",
+         {},
+         1,
+         "item 1: \"colour\" animation 7 has no colour version"},
+        {R"({"items": [{"type": "animation", "number": 7, "colour": true}]})",
+         {},
+         1,
+         "has no colour version"},
+        // An FP display offers the GB list alone: 12 animations.
+        {R"({"items": [{"type": "animation", "number": 13}]})",
+         {"--family", "FP"},
+         1,
+         "which has 12 animations"},
+        {R"({"items": [{"type": "text", "text": "%1"}]})",
+         {},
+         2,
+         "item 1: \"text\" is longer than the 200 characters"},
+        {R"({"items": []})", {}, 1, "a program holds at least one item"},
+        {R"({"items": [{"type": "time"}]})", {"--family", "XX"}, 2, "--family must be"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray json =
+            QString::fromLatin1(c.json).arg(QString(201, QLatin1Char('a'))).toUtf8();
+        const auto r = build(dir, json, c.extra);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.json << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << c.json << "\n"
+                                                              << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.path("out.db"))) << c.json;
+    }
+    // 200 characters fit, and the file keeps them all.
+    const auto r =
+        build(dir, QStringLiteral(R"({"items": [{"type": "text", "text": "%1", "size": 8}]})")
+                       .arg(QString(200, QLatin1Char('i')))
+                       .toUtf8());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+}
+
+// The text width follows the displays the file is for: 720 pixels for an FP
+// (or GB, BC) display, 1080 for HD; by default the family the known displays
+// share.
+TEST(ProgramCommands, FamilyChoosesTheTextWidthLimit) {
+    TempDataFolder dir;
+    const QByteArray wide = QStringLiteral(R"({"items": [{"type": "text", "text": "%1"}]})")
+                                .arg(QString(150, QLatin1Char('W')))
+                                .toUtf8();
+    const auto widthOfHd3 = [&] {
+        cross::ProgramModel m;
+        m.DutyMode = cross::ProgramKind::Normal;
+        EXPECT_TRUE(cross::OpenNewDATA(m, dir.path("out.db")).ok);
+        return QImage(QString(m.item(0).dirstr).replace(".bmp", "_HD3.bmp")).width();
+    };
+    auto r = build(dir, wide, {"--family", "FP"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("to fit 720 pixels")) << r.err.toStdString();
+    EXPECT_LE(widthOfHd3(), 720);
+
+    r = build(dir, wide, {"--family", "HD"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("to fit 1080 pixels")) << r.err.toStdString();
+    EXPECT_GT(widthOfHd3(), 720);
+
+    // Known displays that agree choose for themselves; the animation list
+    // follows too (the HD family offers all 29).
+    dir.write(QStringLiteral("Regedit/FP010-0001.ini"), "[system]\nusing=1\n");
+    dir.write(QStringLiteral("Regedit/FP020-0002.ini"), "[system]\nusing=0\n");
+    r = build(dir, wide);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("to fit 720 pixels")) << r.err.toStdString();
+    dir.write(QStringLiteral("Regedit/HD110-0003.ini"), "[system]\nusing=0\n");
+    r = build(dir, R"({"items": [{"type": "animation", "number": 29}]})");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+}
+
+TEST(ProgramCommands, TwoLineTextSaysWhatTheLineFieldsKept) {
+    TempDataFolder dir;
+    const auto r =
+        build(dir, R"({"items": [{"type": "text2", "lines": ["ABCDEFGHIJ", "a-b!é"]}]})");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("item 1: line 1 \"ABCDEFGHIJ\" kept as \"ABCDEFGH\""))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("item 1: line 2 \"a-b!é\" kept as \"ab\"")) << r.err.toStdString();
+}
+
+// Showing and previewing a file only read it: the text bitmaps it carries are
+// not written into the data folder, and the listing is the file's.
+TEST(ProgramCommands, ShowAndPreviewWriteNothingIntoTheDataFolder) {
+    TempDataFolder dir;
+    ASSERT_EQ(build(dir, R"({"items": [{"type": "text2", "lines": ["OUVERT", "24H"]},
+                                       {"type": "text", "text": "Garde", "effect": 1}]})")
+                  .exitCode,
+              0);
+    for (const QString& f : QDir(dir.path()).entryList({"*.bmp"}, QDir::Files))
+        QFile::remove(dir.path(f));
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+
+    const auto shown =
+        runCrossctl({"--data-dir", dir.path(), "program", "show", dir.path("out.db")});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_TRUE(shown.out.startsWith("1\t1:Text2.0_0\ttext2\t")) << shown.out.toStdString();
+    EXPECT_TRUE(shown.out.contains("\n2\t2:Texte.1_1\ttext\t")) << shown.out.toStdString();
+
+    const auto preview = runCrossctl({"--data-dir", dir.path(), "preview", dir.path("out.db"),
+                                      "--item", "2", "--frames", "1", "--out", dir.path("f")});
+    ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+    // The static text still comes from the file's own bitmap.
+    const QImage frame(dir.path("f/frame_0001.png"));
+    bool lit = false;
+    for (int x = 0; x < frame.width() && !lit; ++x)
+        lit = frame.pixel(x, (16 + 8) * 4 * 3 + 1) == qRgb(0, 255, 0);
+    EXPECT_TRUE(lit);
 }

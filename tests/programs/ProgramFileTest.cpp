@@ -1,6 +1,7 @@
 #include "programs/ProgramFile.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramFileFormat.h"
+#include "render/RenderModels.h"
 #include "schedules/ItemDateWindow.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
@@ -76,9 +77,10 @@ struct FileFixture : ::testing::Test {
     ItemEditor e{m};
 
     void SetUp() override {
-        m.DutyMode = 0;
+        m.DutyMode = ProgramKind::Normal;
         m.CurrentFamily = 2;
         m.SyncDisplays = true;
+        e.catalog = CurrentAnimationCatalog(2, false);
     }
     int add(int nameint) {
         EXPECT_TRUE(e.prepareItem(nameint));
@@ -122,8 +124,8 @@ struct FileFixture : ::testing::Test {
         e.setEffectPosition(2);
         setWindow(m, e, t, QDate(2024, 2, 29), QDate(2024, 3, 1), 0, 0, 23, 55);
         int colour = 1;
-        for (auto model : kBitmapModels)
-            dir.write(QFileInfo(ModelBitmapPath(m.item(t).dirstr, model)).fileName(),
+        for (const QString& path : modelBitmapPaths(m.item(t).dirstr))
+            dir.write(QFileInfo(path).fileName(),
                       bitmapBytes(48 + colour, 16, qRgb(colour * 20, 0, 0))),
                 ++colour;
 
@@ -137,10 +139,8 @@ struct FileFixture : ::testing::Test {
 std::map<QString, QByteArray> modelBitmaps(const crosstest::TempDataFolder& dir,
                                            const QString& dirstr) {
     std::map<QString, QByteArray> out;
-    for (auto model : kBitmapModels) {
-        const QString path = ModelBitmapPath(dirstr, model);
+    for (const QString& path : modelBitmapPaths(dirstr))
         out[path] = dir.read(QFileInfo(path).fileName());
-    }
     return out;
 }
 
@@ -162,7 +162,7 @@ TEST_F(FileFixture, SaveAndOpenRoundTripEveryItemType) {
         ASSERT_TRUE(QFile::remove(path)); // must come back from the file
 
     ProgramModel loaded;
-    loaded.DutyMode = 0;
+    loaded.DutyMode = ProgramKind::Normal;
     const LoadResult r = OpenNewDATA(loaded, file);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_TRUE(r.loaded);
@@ -232,7 +232,7 @@ TEST_F(FileFixture, ValueEncodingsAndRecordOrder) {
     const int t = add(FreeTextType);
     m.BitmapCounter = 300; // stored as its low 8 bits
     // Only one model bitmap exists; the others are replaced by "1.bmp".
-    dir.write(QFileInfo(ModelBitmapPath(m.item(t).dirstr, "HD1")).fileName(),
+    dir.write(QFileInfo(modelBitmapPath(m.item(t).dirstr, u"HD1")).fileName(),
               bitmapBytes(5, 5, qRgb(255, 0, 0)));
 
     const QString file = dir.path("enc.db");
@@ -272,7 +272,7 @@ TEST_F(FileFixture, ValueEncodingsAndRecordOrder) {
     EXPECT_EQ(rows[0][16].toString(), QStringLiteral("141"));
 
     ProgramModel loaded;
-    loaded.DutyMode = 0;
+    loaded.DutyMode = ProgramKind::Normal;
     ASSERT_TRUE(OpenNewDATA(loaded, file).ok);
     EXPECT_EQ(loaded.item(0).datastring, QStringLiteral(" "));
     EXPECT_EQ(loaded.item(1).Check_BB, 1);
@@ -366,17 +366,17 @@ TEST_F(FileFixture, NotAProgramFileLeavesTheProgramAsItWas) {
     EXPECT_EQ(m.selected().entries, before.selected().entries);
 
     // Too many items for the duty program.
-    m.DutyMode = 1;
+    m.DutyMode = ProgramKind::Duty;
     for (int i = 0; i < 5; ++i)
         add(TimeType);
-    m.DutyMode = 0;
+    m.DutyMode = ProgramKind::Normal;
     for (int i = 0; i < 6; ++i)
         add(TimeType);
     {
         const SaveResult sr = SaveNewDATA(m, dir.path("eight.db"), {});
         ASSERT_TRUE(sr.ok) << sr.error.toStdString();
     }
-    m.DutyMode = 1;
+    m.DutyMode = ProgramKind::Duty;
     const LoadResult big = OpenNewDATA(m, dir.path("eight.db"));
     EXPECT_FALSE(big.loaded);
     EXPECT_TRUE(big.error.contains(QLatin1String("at most 6"))) << big.error.toStdString();
@@ -395,7 +395,7 @@ TEST_F(FileFixture, ErrorPartWayKeepsItemsReadAndSaysSo) {
     // Record 3 (item 1) is damaged.
     sql(file, QStringLiteral("UPDATE program SET date_time = 'zz' WHERE \"index\" = '1'"));
     ProgramModel loaded;
-    loaded.DutyMode = 0;
+    loaded.DutyMode = ProgramKind::Normal;
     const LoadResult r = OpenNewDATA(loaded, file);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.loaded);
@@ -418,7 +418,7 @@ TEST_F(FileFixture, FewerRecordsThanItemsRepeatTheLastRecord) {
     // Keep the records of items 5 and 4 only.
     sql(file, QStringLiteral("DELETE FROM program WHERE CAST(\"index\" AS INTEGER) < 4"));
     ProgramModel loaded;
-    loaded.DutyMode = 0;
+    loaded.DutyMode = ProgramKind::Normal;
     const LoadResult r = OpenNewDATA(loaded, file);
     EXPECT_TRUE(r.loaded);
     EXPECT_FALSE(r.ok);
@@ -457,7 +457,7 @@ TEST_F(FileFixture, CraftedBitmapNamesStayInTheDataFolder) {
     for (const auto& c : cases) {
         sql(file, QStringLiteral("UPDATE program SET dirtext = ?"), {c.dirtext});
         ProgramModel loaded;
-        loaded.DutyMode = 0;
+        loaded.DutyMode = ProgramKind::Normal;
         const LoadResult r = OpenNewDATA(loaded, file);
         EXPECT_EQ(r.ok, c.accepted) << c.dirtext.toStdString() << r.error.toStdString();
         if (c.accepted) {
@@ -483,7 +483,7 @@ TEST_F(FileFixture, SaveReplacesInOneStepAndLeavesNoTemporaryFile) {
         ASSERT_TRUE(sr.ok) << sr.error.toStdString();
     }
     ProgramModel loaded;
-    loaded.DutyMode = 0;
+    loaded.DutyMode = ProgramKind::Normal;
     EXPECT_TRUE(OpenNewDATA(loaded, file).ok);
     EXPECT_EQ(QDir(dir.path("Data1/HD")).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("p.db")});
@@ -498,9 +498,9 @@ TEST_F(FileFixture, SaveReplacesInOneStepAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(FileFixture, FamilyFolders) {
-    EXPECT_EQ(ProgramFolder(0, 0), dir.path("Data1/FP"));
-    EXPECT_EQ(ProgramFolder(1, 3), dir.path("Data2/BC"));
-    EXPECT_EQ(ProgramFolder(0, -1), dir.path("Data1/HD"));
+    EXPECT_EQ(ProgramFolder(ProgramKind::Normal, 0), dir.path("Data1/FP"));
+    EXPECT_EQ(ProgramFolder(ProgramKind::Duty, 3), dir.path("Data2/BC"));
+    EXPECT_EQ(ProgramFolder(ProgramKind::Normal, -1), dir.path("Data1/HD"));
 }
 
 TEST_F(FileFixture, SnapshotsLiveInTemp) {
@@ -508,7 +508,7 @@ TEST_F(FileFixture, SnapshotsLiveInTemp) {
     ASSERT_TRUE(SaveHistoryofProgramData(m, dir.path("temp"), QStringLiteral("17"), {}).ok);
     EXPECT_TRUE(QFile::exists(dir.path("temp/17.db")));
     ProgramModel loaded;
-    loaded.DutyMode = 0;
+    loaded.DutyMode = ProgramKind::Normal;
     EXPECT_TRUE(OpenHistoryofProgramData(loaded, QStringLiteral("C:\\old\\place\\17.db")).ok);
     EXPECT_EQ(loaded.item(0).nameint, DateType);
     EXPECT_FALSE(OpenHistoryofProgramData(loaded, QStringLiteral("x/..")).ok);
@@ -522,7 +522,7 @@ TEST_F(FileFixture, OpeningForEditingWritesTheProgramBrightnessBack) {
     dir.write("tiaoping.ini", "[bright]\nbrightauto=1\nbright=1\nSbrightauto=1\nSbright=1\n");
 
     ProgramModel duty;
-    duty.DutyMode = 1;
+    duty.DutyMode = ProgramKind::Duty;
     const LoadResult loaded = OpenNewDATA(duty, dir.path("b.db"));
     ASSERT_TRUE(WriteBackProgramBright(duty, loaded, DataFolder::settingsFile()));
     const IniDocument ini = IniDocument::load(DataFolder::settingsFile());
@@ -531,7 +531,7 @@ TEST_F(FileFixture, OpeningForEditingWritesTheProgramBrightnessBack) {
     EXPECT_EQ(ini.readInteger("bright", "brightauto", 0), 1); // the normal keys stay
 
     ProgramModel none;
-    none.DutyMode = 0;
+    none.DutyMode = ProgramKind::Normal;
     EXPECT_FALSE(WriteBackProgramBright(none, OpenNewDATA(none, dir.path("missing.db")),
                                         DataFolder::settingsFile()));
 }

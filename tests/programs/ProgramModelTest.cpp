@@ -1,11 +1,13 @@
 #include "programs/ProgramModel.h"
 #include "programs/AnimationData.h"
 #include "programs/ProgramCodes.h"
+#include "render/RenderModels.h"
 #include "schedules/ItemDateWindow.h"
 #include "support/TempDataFolder.h"
 
 #include <QFileInfo>
 #include <QImage>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace cross;
@@ -49,7 +51,7 @@ TEST(ProgramCodes, FamiliesAndBitmapModels) {
         EXPECT_EQ(BitmapModelOfSerial(QString::fromLatin1(c.serial)), QLatin1String(c.model))
             << c.serial;
     }
-    EXPECT_EQ(ModelBitmapPath(QStringLiteral("/d/Texte.0_3.bmp"), "LD0"),
+    EXPECT_EQ(modelBitmapPath(QStringLiteral("/d/Texte.0_3.bmp"), u"LD0"),
               QStringLiteral("/d/Texte.0_3_LD0.bmp"));
 }
 
@@ -73,7 +75,7 @@ TEST(ProgramModel, NewItemDefaultsPerType) {
     };
     for (const Case& c : cases) {
         ProgramModel m;
-        m.DutyMode = c.duty;
+        m.DutyMode = c.duty ? ProgramKind::Duty : ProgramKind::Normal;
         m.CurrentFamily = 2;
         ASSERT_TRUE(m.AddItem(c.code));
         const ProgramItem& it = m.item(0);
@@ -96,7 +98,7 @@ TEST(ProgramModel, NewItemDefaultsPerType) {
 TEST(ProgramModel, TextItemsGetNumberedBlackBitmaps) {
     crosstest::TempDataFolder dir;
     ProgramModel m;
-    m.DutyMode = 0;
+    m.DutyMode = ProgramKind::Normal;
     ASSERT_TRUE(m.AddItem(TimeType));
     ASSERT_TRUE(m.AddItem(FreeTextType));
     ASSERT_TRUE(m.AddItem(FreeTextType));
@@ -110,7 +112,7 @@ TEST(ProgramModel, TextItemsGetNumberedBlackBitmaps) {
     EXPECT_EQ(image.size(), QSize(48, 16));
     EXPECT_EQ(image.pixel(10, 10) & 0xFFFFFF, 0u);
 
-    m.DutyMode = 1;
+    m.DutyMode = ProgramKind::Duty;
     ASSERT_TRUE(m.AddItem(TwoLineTextType));
     EXPECT_EQ(m.item(0).dirstr, dir.path("Text2_0_2.bmp"));
     EXPECT_EQ(m.item(0).Font5x7, 1);
@@ -120,13 +122,13 @@ TEST(ProgramModel, ItemLimits) {
     crosstest::TempDataFolder dir;
     ProgramModel m;
     EXPECT_FALSE(m.AddItem(TimeType)); // no program selected yet
-    m.DutyMode = 0;
+    m.DutyMode = ProgramKind::Normal;
     for (int i = 0; i < kMaxNormalItems; ++i)
         ASSERT_TRUE(m.AddItem(TimeType));
     EXPECT_FALSE(m.AddItem(DateType));
     EXPECT_EQ(m.itemCount(), 44);
     EXPECT_EQ(m.item(kExchangeSlot).nameint, 0); // the exchange slot stays free
-    m.DutyMode = 1;
+    m.DutyMode = ProgramKind::Duty;
     for (int i = 0; i < kMaxDutyItems; ++i)
         ASSERT_TRUE(m.AddItem(DateType));
     EXPECT_FALSE(m.AddItem(DateType));
@@ -137,7 +139,7 @@ namespace {
 
 ProgramModel threeItems() {
     ProgramModel m;
-    m.DutyMode = 0;
+    m.DutyMode = ProgramKind::Normal;
     m.AddItem(5, QStringLiteral("Anim five"));
     m.AddItem(DateType);
     m.AddItem(TimeType);
@@ -197,6 +199,85 @@ TEST(ProgramModel, DeletingRenumbersAndMovesWindows) {
     EXPECT_FALSE(m.DeleteItem(0));
 }
 
+TEST(ProgramModel, DeletingLeavesMarkerAndFamilyInTheirSlots) {
+    crosstest::TempDataFolder dir;
+    ProgramModel m = threeItems();
+    for (int s = 0; s < 3; ++s) {
+        m.item(s).english_arabe = uint8_t(10 + s);
+        m.item(s).GBHDarray = s;
+    }
+    ASSERT_TRUE(m.DeleteItem(0));
+    EXPECT_EQ(m.item(0).nameint, DateType);
+    EXPECT_EQ(m.item(1).nameint, TimeType);
+    EXPECT_EQ(m.item(0).english_arabe, 10);
+    EXPECT_EQ(m.item(0).GBHDarray, 0);
+    EXPECT_EQ(m.item(1).english_arabe, 11);
+    EXPECT_EQ(m.item(1).GBHDarray, 1);
+}
+
+// The date window offers a slot's stored dates again only after "Cancle";
+// a new item, a slot freed by deletion and a new program open on today.
+TEST(ProgramModel, DateWindowOpensOnTodayUnlessRemovedWithCancle) {
+    crosstest::TempDataFolder dir;
+    const QDate today(2030, 6, 1);
+    const QDate christmas(2021, 12, 25);
+    const struct {
+        const char* what;
+        std::function<int(ProgramModel&)> act; // returns the slot the window is shown for
+        QDate opensOn;
+    } cases[] = {
+        {"Cancle",
+         [](ProgramModel& m) {
+             RemoveDateWindow(&m.dates, 1);
+             return 1;
+         },
+         christmas},
+        {"new item in a freed slot",
+         [](ProgramModel& m) {
+             m.DeleteItem(2);
+             m.DeleteItem(1);
+             m.AddItem(TimeType);
+             return 1;
+         },
+         today},
+        {"window moved down with its item",
+         [](ProgramModel& m) {
+             m.DeleteItem(0);
+             return 0;
+         },
+         christmas},
+        {"removed, then deleted",
+         [](ProgramModel& m) {
+             RemoveDateWindow(&m.dates, 1);
+             m.DeleteItem(2);
+             m.DeleteItem(1);
+             return 1;
+         },
+         today},
+        {"new program",
+         [](ProgramModel& m) {
+             m.DeleteAllItems();
+             m.AddItem(TimeType);
+             m.AddItem(DateType);
+             return 1;
+         },
+         today},
+    };
+    for (const auto& c : cases) {
+        ProgramModel m = threeItems();
+        const int slot = c.act(m);
+        const ItemDateWindow w = ItemDateWindow::show(m.dates, slot, today);
+        EXPECT_EQ(w.startDate(), c.opensOn) << c.what;
+        EXPECT_EQ(w.time(ItemDateWindow::EH), c.opensOn == today ? 23 : 0) << c.what;
+    }
+    // Deleting keeps the packed bytes behind flag 0, as the sign receives them.
+    ProgramModel m = threeItems();
+    m.DeleteItem(2);
+    m.DeleteItem(1);
+    EXPECT_EQ(m.dates.flag[1], 0);
+    EXPECT_EQ(m.dates.date_time[1][0], 0x21);
+}
+
 TEST(ProgramModel, DeleteAllResetsWindows) {
     crosstest::TempDataFolder dir;
     for (bool dutyButton : {false, true}) {
@@ -214,7 +295,7 @@ TEST(ProgramModel, DeleteAllResetsWindows) {
 TEST(ProgramModel, DutyAndNormalShareDateWindowSlots) {
     crosstest::TempDataFolder dir;
     ProgramModel m = threeItems();
-    m.DutyMode = 1;
+    m.DutyMode = ProgramKind::Duty;
     m.AddItem(TimeType);
     m.AddItem(DateType);
     EXPECT_EQ(m.dates.flag[1], 1);

@@ -25,7 +25,7 @@ TEST(TextProgram, BuildStoresRenderedBitmapsThatPreviewFromTheFile) {
 
     // Remove the bitmaps the build left, so reading must restore them.
     cross::ProgramModel m;
-    m.DutyMode = 0;
+    m.DutyMode = cross::ProgramKind::Normal;
     ASSERT_TRUE(cross::OpenNewDATA(m, dir.path("p.db")).ok);
     const QString bitmap = m.item(0).dirstr;
     const QString ld0 = QString(bitmap).replace(".bmp", "_LD0.bmp");
@@ -35,7 +35,7 @@ TEST(TextProgram, BuildStoresRenderedBitmapsThatPreviewFromTheFile) {
     for (const QString& f : {ld0, hd3})
         ASSERT_TRUE(QFile::remove(f)) << f.toStdString();
     cross::ProgramModel again;
-    again.DutyMode = 0;
+    again.DutyMode = cross::ProgramKind::Normal;
     ASSERT_TRUE(cross::OpenNewDATA(again, dir.path("p.db")).ok);
     const QImage ld0Image(ld0);
     ASSERT_FALSE(ld0Image.isNull());
@@ -68,7 +68,7 @@ TEST(TextProgram, TooWideTextIsCutAsTheEditorCutsIt) {
     ASSERT_EQ(built.exitCode, 0) << built.err.toStdString();
     EXPECT_TRUE(built.err.contains("item 1: text cut to")) << built.err.toStdString();
     cross::ProgramModel m;
-    m.DutyMode = 0;
+    m.DutyMode = cross::ProgramKind::Normal;
     ASSERT_TRUE(cross::OpenNewDATA(m, dir.path("p.db")).ok);
     EXPECT_LT(m.item(0).datastring.size(), 200);
     EXPECT_LE(QImage(QString(m.item(0).dirstr).replace(".bmp", "_LD0.bmp")).width(), 1104);

@@ -27,7 +27,7 @@ QStringList names(int n) {
 TEST(AnimationPicker, ShowsTheProgramsAnimationsAndKeepsTheLimit) {
     crosstest::TempDataFolder dir;
     ProgramModel m;
-    m.DutyMode = 0;
+    m.DutyMode = ProgramKind::Normal;
     ASSERT_TRUE(m.AddItem(3, "Animation 3"));
     m.item(0).inspeed = 1;
     m.item(0).Check_BB = 1;
@@ -67,7 +67,7 @@ TEST(AnimationPicker, ShowsTheProgramsAnimationsAndKeepsTheLimit) {
 TEST(AnimationPicker, AddsOnlyWhatTheProgramHasRoomFor) {
     crosstest::TempDataFolder dir;
     ProgramModel m;
-    m.DutyMode = 0;
+    m.DutyMode = ProgramKind::Normal;
     for (int i = 0; i < 40; ++i)
         ASSERT_TRUE(m.AddItem(DateType));
     ASSERT_TRUE(m.AddItem(TimeType)); // pending in the editor: dropped
@@ -97,16 +97,16 @@ TEST(FamilyChoice, TicksOneFamilyAtATime) {
 TEST(ProgramStart, QuestionsBeforeTheOldItemsGo) {
     crosstest::TempDataFolder dir;
     ProgramModel m;
-    EXPECT_FALSE(NewProgramQuestionsFor(m, 0, 2).askSave);
-    m.DutyMode = 0;
+    EXPECT_FALSE(NewProgramQuestionsFor(m, ProgramKind::Normal, 2).askSave);
+    m.DutyMode = ProgramKind::Normal;
     m.CurrentFamily = 2;
     ASSERT_TRUE(m.AddItem(DateType));
-    const NewProgramQuestions same = NewProgramQuestionsFor(m, 0, 2);
+    const NewProgramQuestions same = NewProgramQuestionsFor(m, ProgramKind::Normal, 2);
     EXPECT_TRUE(same.askSave);
     EXPECT_TRUE(same.askDelete);
     // Displays of another family: the old items go without a question.
-    EXPECT_FALSE(NewProgramQuestionsFor(m, 0, 1).askDelete);
-    EXPECT_FALSE(NewProgramQuestionsFor(m, 1, 2).askSave);
+    EXPECT_FALSE(NewProgramQuestionsFor(m, ProgramKind::Normal, 1).askDelete);
+    EXPECT_FALSE(NewProgramQuestionsFor(m, ProgramKind::Duty, 2).askSave);
 }
 
 TEST(ProgramFileActions, OpeningForEditingRestoresBrightnessAndScheduleOrNothing) {
@@ -118,7 +118,7 @@ TEST(ProgramFileActions, OpeningForEditingRestoresBrightnessAndScheduleOrNothing
     ProgramModel m;
     ItemEditor editor(m);
     editor.renderText = [](int) {};
-    m.DutyMode = 0;
+    m.DutyMode = ProgramKind::Normal;
     ASSERT_TRUE(m.AddItem(DateType));
     ASSERT_TRUE(m.AddItem(TimeType));
     const QString path = dir.path("shop.db");
@@ -127,7 +127,7 @@ TEST(ProgramFileActions, OpeningForEditingRestoresBrightnessAndScheduleOrNothing
     settings.writeInteger("bright", "brightauto", 1);
     settings.writeInteger("time", "starth1.1", 10);
     ProgramModel other;
-    other.DutyMode = 0;
+    other.DutyMode = ProgramKind::Normal;
     ASSERT_TRUE(other.AddItem(TemperatureType));
     const LoadResult loaded = OpenProgramFile(other, path);
     ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();

@@ -4,6 +4,7 @@
 #include "render/GifPlayer.h"
 #include "render/SampleAnimations.h"
 #include "settings/IniFile.h"
+#include "settings/Localization.h"
 #include "support/TempDataFolder.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ TEST(AnimationCatalog, ListsByFamilyNamesAndStartupCatalog) {
     const AnimationCatalog gb = GetAnimationList(settings, 0, false, QStringLiteral("ENGLISH"), fr);
     EXPECT_EQ(gb.numbers, (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(gb.names.mid(0, 3), (QStringList{"Un", "Deux", "Trois"})); // number - 1
-    EXPECT_EQ(gb.names[3], QString());
+    EXPECT_EQ(gb.names[3], QStringLiteral("Animination 4"));             // not in the file
 
     // ColorList 0,1,,2 -> flags {0, 1, 2}: animation 2 offers the colour
     // choice (flag at index 1), animation 1 does not.
@@ -109,6 +110,40 @@ TEST(AnimationPlayer, SampleFilesLoadCaseInsensitivelyAndAFailedLoadKeepsThePrev
 
     ASSERT_TRUE(player.setMovie(timeAnimationFile(32, false, 13)));
     EXPECT_GT(player.TotalFrames(), 10);
+}
+
+// A new installation: the shipped settings name the sample animations, so the
+// start-up catalog and every family's catalog list animations whose files
+// exist, and the colour option is offered exactly where a colour version was
+// generated, in every language.
+TEST(AnimationCatalog, NewInstallationHasACatalogWithFiles) {
+    TempDataFolder dir;
+    ASSERT_TRUE(generateSampleAnimations(dir.path()).error.isEmpty());
+    IniDocument settings = IniDocument::load(dir.path("tiaoping.ini"));
+    EXPECT_EQ(CurrentAnimationCatalog(std::nullopt, false).numbers.size(), 29);
+    int coloured = 0;
+    for (const char* language : {"FRANCAIS", "ENGLISH", "NEDERLANDS", "ITALIANO"}) {
+        settings.writeString("Language", "Language", QLatin1String(language));
+        for (int family = 0; family <= 3; ++family) {
+            const AnimationCatalog cat = family == 0 ? CurrentAnimationCatalog(0, true)
+                                                     : CurrentAnimationCatalog(family, false);
+            EXPECT_GE(cat.numbers.size(), 12) << family;
+            for (int p = 1; p <= cat.numbers.size(); ++p) {
+                const auto resolves = [&](bool still, const QString& colour) {
+                    return !resolveMovieFile(dir.path(),
+                                             AnimationFilePath(still, cat, p, colour, settings))
+                                .isEmpty();
+                };
+                const std::string what = std::string(language) + " " + std::to_string(p);
+                EXPECT_TRUE(resolves(false, "0") && resolves(true, "0")) << what;
+                const bool offered =
+                    colourChoiceOffered(cat, cat.numbers[p - 1], LanguageIndex(language));
+                EXPECT_EQ(resolves(false, "1") && resolves(true, "1"), offered) << what;
+                coloured += offered ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(coloured, 0);
 }
 
 TEST(AnimationStepping, MiddleFramePauseAndLoopLimits) {

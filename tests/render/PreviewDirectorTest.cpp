@@ -97,7 +97,7 @@ TEST_F(DirectorTest, AnimationLoopsItsFileAndPlayAllMovesOnAtTheLoopLimit) {
 
 TEST_F(DirectorTest, MovingTemperaturePausesOnItsMiddleFrameThroughFlashplay) {
     PreviewItem temp;
-    temp.nameint = kKindTemperature;
+    temp.nameint = TemperatureType;
     temp.inmodeint = 3;
     temp.inspeed = 3;
     temp.stoptime = 1;
@@ -121,7 +121,7 @@ TEST_F(DirectorTest, MovingTemperaturePausesOnItsMiddleFrameThroughFlashplay) {
 
 TEST_F(DirectorTest, DateChangedInTheEditorPlaysItsFileWithTheArms) {
     PreviewItem date;
-    date.nameint = kKindDate;
+    date.nameint = DateType;
     date.inmodeint = 3;
     date.showlab_1 = 32;
     date.showlab = 1; // cross option on

@@ -64,7 +64,7 @@ int ticksToPause(PreviewEngine& e, QDateTime& t, int limit = 1000) {
 TEST(PreviewEngine, ScrollingTextRestartsAfterWidthPlus48AndKeepsEdgeColumnsDark) {
     for (int mode : {3, 4}) {
         PreviewEngine e;
-        e.start(item(kKindText, mode), kNow, true, false, solidText(48));
+        e.start(item(FreeTextType, mode), kNow, true, false, solidText(48));
         EXPECT_EQ(e.timer(), PreviewTimer::ShowText);
         EXPECT_EQ(e.intervalMs(), 19);
         QDateTime t = kNow;
@@ -85,7 +85,7 @@ TEST(PreviewEngine, ScrollingTextRestartsAfterWidthPlus48AndKeepsEdgeColumnsDark
 
 TEST(PreviewEngine, ClockAtSize32InMode1ShowsTheTimeInColumns4To43Rows4To11) {
     PreviewEngine e;
-    e.start(item(kKindTime, 1), kNow, false, false);
+    e.start(item(TimeType, 1), kNow, false, false);
     EXPECT_EQ(e.source().width, 40);
     EXPECT_EQ(litBox(e)[0], 4);
     EXPECT_LE(litBox(e)[1], 43);
@@ -99,7 +99,7 @@ TEST(PreviewEngine, ClockAtSize32InMode1ShowsTheTimeInColumns4To43Rows4To11) {
 
 TEST(PreviewEngine, EveryClockEffectBringsTheTimeToColumns4To43AtItsPausePoint) {
     PreviewEngine still;
-    still.start(item(kKindTime, 1), kNow, false, false);
+    still.start(item(TimeType, 1), kNow, false, false);
     struct Case {
         int mode;
         int pauseTicks;
@@ -109,7 +109,7 @@ TEST(PreviewEngine, EveryClockEffectBringsTheTimeToColumns4To43AtItsPausePoint) 
                          Case{9, 16}, Case{10, 16}, Case{11, 16}, Case{12, 16}, Case{13, 80},
                          Case{14, 80}, Case{15, 8}, Case{18, 48}}) {
         PreviewEngine e;
-        e.start(item(kKindTime, c.mode), kNow, true, false);
+        e.start(item(TimeType, c.mode), kNow, true, false);
         QDateTime t = kNow;
         EXPECT_EQ(ticksToPause(e, t), c.pauseTicks) << "mode " << c.mode;
         EXPECT_EQ(e.phase(), 1);
@@ -127,7 +127,7 @@ TEST(PreviewEngine, EveryClockEffectBringsTheTimeToColumns4To43AtItsPausePoint) 
 
 TEST(PreviewEngine, ClockModesTimingAndBigSizeScrolls) {
     PreviewEngine e;
-    e.start(item(kKindTime, 3), kNow, false, false);
+    e.start(item(TimeType, 3), kNow, false, false);
     QDateTime t = kNow;
     ASSERT_EQ(ticksToPause(e, t), 21);
     EXPECT_EQ(e.position(), 42);
@@ -148,19 +148,19 @@ TEST(PreviewEngine, ClockModesTimingAndBigSizeScrolls) {
 
     for (int mode = 1; mode <= 18; ++mode) {
         PreviewEngine big;
-        big.start(item(kKindTime, mode, 64), kNow, false, false);
+        big.start(item(TimeType, mode, 64), kNow, false, false);
         EXPECT_EQ(big.timer(), PreviewTimer::ShowText) << mode;
         EXPECT_EQ(big.source().width, 80);
     }
     PreviewEngine m16;
-    m16.start(item(kKindTime, 16), kNow, true, false);
+    m16.start(item(TimeType, 16), kNow, true, false);
     EXPECT_EQ(m16.led().style, -1);
     t = kNow;
     EXPECT_EQ(ticksToPause(m16, t), 17);
 }
 
 TEST(PreviewEngine, DatesShortStaticAndFullScrolling) {
-    PreviewItem shortDate = item(kKindDate, 3, 64);
+    PreviewItem shortDate = item(DateType, 3, 64);
     shortDate.Check_BB = 1;
     PreviewEngine e;
     e.start(shortDate, kNow, true, false);
@@ -172,7 +172,7 @@ TEST(PreviewEngine, DatesShortStaticAndFullScrolling) {
     EXPECT_EQ(litBox(e)[2], 3);
 
     PreviewEngine full;
-    full.start(item(kKindDate, 1, 32), kNow, false, false);
+    full.start(item(DateType, 1, 32), kNow, false, false);
     EXPECT_EQ(full.timer(), PreviewTimer::ShowText);
     EXPECT_EQ(full.source().width, 80); // "21/06/2024"
     EXPECT_EQ(dateText(kNow, false), QStringLiteral("21/06/2024"));
@@ -181,7 +181,7 @@ TEST(PreviewEngine, DatesShortStaticAndFullScrolling) {
 TEST(PreviewEngine, StaticAndFlashingTextWithAndWithoutAutoAdvance) {
     for (bool autoAdvance : {false, true}) {
         PreviewEngine e;
-        PreviewItem it = item(kKindText, 1);
+        PreviewItem it = item(FreeTextType, 1);
         e.start(it, kNow, autoAdvance, false, solidText(48));
         EXPECT_TRUE(bandLit(e, 0, 0));
         EXPECT_FALSE(e.tick(kNow.addMSecs(1999)).proView);
@@ -189,7 +189,7 @@ TEST(PreviewEngine, StaticAndFlashingTextWithAndWithoutAutoAdvance) {
         EXPECT_TRUE(bandLit(e, 0, 0));
 
         PreviewEngine f;
-        f.start(item(kKindText, 2), kNow, autoAdvance, false, solidText(48));
+        f.start(item(FreeTextType, 2), kNow, autoAdvance, false, solidText(48));
         bool seenDark = false, seenLit = false;
         for (int i = 1; i <= 4; ++i) {
             f.tick(kNow.addMSecs(19 * i));
@@ -204,7 +204,7 @@ TEST(PreviewEngine, StaticAndFlashingTextWithAndWithoutAutoAdvance) {
 }
 
 TEST(PreviewEngine, InverseColoursCrossMotifAndDarkCases) {
-    PreviewItem it = item(kKindText, 1);
+    PreviewItem it = item(FreeTextType, 1);
     QImage letters(48, 16, QImage::Format_RGB32);
     letters.fill(qRgb(0, 0, 0));
     letters.setPixel(5, 5, qRgb(255, 0, 0));
@@ -229,7 +229,7 @@ TEST(PreviewEngine, InverseColoursCrossMotifAndDarkCases) {
         EXPECT_EQ(c.grid()[size_t(47 * kSignSize + 16 + ax)] == LedArm, lit) << ax;
     }
 
-    PreviewItem twoLine = item(kKindText2, 3);
+    PreviewItem twoLine = item(TwoLineTextType, 3);
     twoLine.Font5x7 = 1;
     PreviewEngine d;
     d.start(twoLine, kNow, true, false, solidText(48));
@@ -243,15 +243,15 @@ TEST(PreviewEngine, InverseColoursCrossMotifAndDarkCases) {
 }
 
 TEST(PreviewRecorder, PlayAllMovesOnAndWrapsToTheFirstItem) {
-    PreviewItem text = item(kKindText, 1); // static, pause 2000 ms
-    PreviewItem clock = item(kKindTime, 1);
+    PreviewItem text = item(FreeTextType, 1); // static, pause 2000 ms
+    PreviewItem clock = item(TimeType, 1);
     RecordOptions o;
     o.now = kNow;
     o.playAll = true;
     o.maxFrames = 3;
     const QList<RecordedFrame> frames =
         recordPreview({text, clock}, 0, o, [](const PreviewItem& i) {
-            return isTextKind(i.nameint) ? solidText(48) : QImage();
+            return IsTextType(i.nameint) ? solidText(48) : QImage();
         });
     ASSERT_EQ(frames.size(), 3);
     EXPECT_EQ(frames[0].item, 0);

@@ -23,7 +23,7 @@ QImage solid(QRgb colour) {
 
 PreviewItem staticText() {
     PreviewItem item;
-    item.nameint = kKindText;
+    item.nameint = FreeTextType;
     item.inmodeint = 1;
     return item;
 }
@@ -65,7 +65,7 @@ TEST(PreviewRecording, TheSinkSeesEachFrameOnceAndTheEndSaysWhy) {
     RecordOptions o;
     o.maxFrames = 1000;
     PreviewItem scroll;
-    scroll.nameint = kKindText;
+    scroll.nameint = FreeTextType;
     scroll.inmodeint = 3;
     scroll.inspeed = 1;
 
@@ -139,7 +139,8 @@ TEST(PreviewRecording, CrossctlPreviewDrawsAnimationFilesAndReplacesEarlierFrame
     }
     EXPECT_TRUE(generated.out.startsWith(QString::number(onDisk) + " files written"))
         << generated.out.toStdString() << " vs " << onDisk;
-    // Catalog position 1 is animation 5; position 2 is not in the catalog.
+    // Catalog position 1 is animation 5; position 2 asks for a colour version
+    // that was not generated.
     QByteArray settings = dir.read("tiaoping.ini");
     dir.write("tiaoping.ini", settings + "\n[Animination]\ntotal=50\nAnimation5=1\n");
     dir.write("anim.json", R"([{"nameint": 1, "dirstr": "0", "inspeed": 1}, {"nameint": 2}])");
@@ -167,7 +168,8 @@ TEST(PreviewRecording, CrossctlPreviewDrawsAnimationFilesAndReplacesEarlierFrame
     r = runCrossctl({"--data-dir", d, "preview", "--item-json", dir.path("anim.json"), "--item",
                      "2", "--frames", "5", "--out", dir.path("f2")});
     EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("item 2: no animation file")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("item 2: animation file video2G/02.swf missing"))
+        << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("1 of 5 frames")) << r.err.toStdString();
     EXPECT_EQ(r.out.count('\n'), 1);
 }

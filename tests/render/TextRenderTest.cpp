@@ -37,7 +37,7 @@ Lit litPixels(const QString& file) {
 
 PreviewItem textItem(const TempDataFolder& dir, int fontsize = 9, int sizeCode = 96) {
     PreviewItem item;
-    item.nameint = kKindText;
+    item.nameint = FreeTextType;
     item.fontsize = fontsize;
     item.showlab_1 = sizeCode;
     item.dirstr = dir.path("Texte_3_17.bmp");
@@ -105,8 +105,8 @@ TEST(PainBmp, TextFillingWholeScreensGetsOneMoreScreen) {
     const int w = fm.horizontalAdvance(exact);
     PreviewItem item = textItem(dir);
     TextStyle s;
-    const PainResult r = PainBmp(item, exact, s, u"LD0", 1080);
-    ASSERT_EQ(r.outcome, PainOutcome::Written);
+    const TextBitmapResult r = PainBmp(item, exact, s, u"LD0", 1080);
+    ASSERT_EQ(r.outcome, TextBitmapOutcome::Written);
     EXPECT_EQ(QImage(r.file).width(), w + 48);
 }
 
@@ -116,21 +116,21 @@ TEST(PainBmp, WidthLimitCutsTheEditorTextOrDrawsThePrefixByModelFamily) {
     struct Case {
         int limit;
         const char16_t* model;
-        PainOutcome outcome;
+        TextBitmapOutcome outcome;
         int maxWidth;
     };
     const Case cases[] = {
-        {1080, u"LD0", PainOutcome::Written, 1104},
-        {1080, u"HD3", PainOutcome::CutEditorText, 0},
-        {720, u"LD0", PainOutcome::CutEditorText, 0},
-        {720, u"HD3", PainOutcome::Written, 720},
+        {1080, u"LD0", TextBitmapOutcome::Written, 1104},
+        {1080, u"HD3", TextBitmapOutcome::CutEditorText, 0},
+        {720, u"LD0", TextBitmapOutcome::CutEditorText, 0},
+        {720, u"HD3", TextBitmapOutcome::Written, 720},
     };
     for (const Case& c : cases) {
         PreviewItem item = textItem(dir);
         TextStyle s;
-        const PainResult r = PainBmp(item, longText, s, QStringView(c.model), c.limit);
+        const TextBitmapResult r = PainBmp(item, longText, s, QStringView(c.model), c.limit);
         EXPECT_EQ(r.outcome, c.outcome) << c.limit;
-        if (c.outcome == PainOutcome::Written) {
+        if (c.outcome == TextBitmapOutcome::Written) {
             EXPECT_LT(r.drawnWidth, c.limit);
             EXPECT_LE(QImage(r.file).width(), c.maxWidth);
         }
@@ -152,14 +152,14 @@ TEST(PainBmp, OutlineIsBoldRedOutlineAndStyleIsRecorded) {
     filled.dirstr = dir.path("filled.bmp");
     TextStyle fs{true, false, false};
     ASSERT_EQ(PainBmp(filled, QStringLiteral("MED"), fs, u"LD0", 1080).outcome,
-              PainOutcome::Written);
+              TextBitmapOutcome::Written);
 
     PreviewItem outline = textItem(dir, 17, 160);
     outline.dirstr = dir.path("outline.bmp");
     outline.fontbold = 0x30; // inverse and another high bit stay
     TextStyle os;
     ASSERT_EQ(PainBmp(outline, QStringLiteral("MED"), os, u"LD0", 1080).outcome,
-              PainOutcome::Written);
+              TextBitmapOutcome::Written);
     EXPECT_TRUE(os.bold);
     const Lit o = litPixels(dir.path("outline_LD0.bmp"));
     const Lit f = litPixels(dir.path("filled_LD0.bmp"));
@@ -178,14 +178,14 @@ TEST(PainBmp, InformationKindsAreNotRenderedAndARelativePathIsRefused) {
     relative.dirstr = QStringLiteral("Texte_1.bmp");
     TextStyle rs;
     EXPECT_EQ(PainBmp(relative, QStringLiteral("x"), rs, u"LD0", 1080).outcome,
-              PainOutcome::Failed);
+              TextBitmapOutcome::Failed);
     EXPECT_FALSE(PainText2Bmp(relative, QStringLiteral("x"), u"LD0").ok);
     for (int kind : {138, 139, 140}) {
         PreviewItem item = textItem(dir);
         item.nameint = kind;
         TextStyle s;
         EXPECT_EQ(PainBmp(item, QStringLiteral("x"), s, u"LD0", 1080).outcome,
-                  PainOutcome::Skipped);
+                  TextBitmapOutcome::Skipped);
     }
 }
 
@@ -210,7 +210,7 @@ QSet<QPair<int, int>> glyphPixels(char ch, int x0, int y0, bool hd3) {
 TEST(PainText2Bmp, TwoLettersAreCentredAtTheTablePositions) {
     TempDataFolder dir;
     PreviewItem item;
-    item.nameint = kKindText2;
+    item.nameint = TwoLineTextType;
     item.Font5x7 = 1;
     item.dirstr = dir.path("Text2_1_4.bmp");
     ASSERT_TRUE(PainText2Bmp(item, QStringLiteral("AB"), u"LD0").ok);

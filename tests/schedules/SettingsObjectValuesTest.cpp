@@ -38,6 +38,6 @@ TEST(SettingsObjectValues, WindowsReadWhatTheSettingsObjectWrites) {
               QString("12-12-2026").repeated(6) + QString("00").repeated(12) + "000");
 
     // The settings object's brightness defaults (manual, normal) are valid.
-    EXPECT_EQ(readBrightness(IniDocument::load(path), 0).index(), 2);
-    EXPECT_EQ(readBrightness(IniDocument::load(path), 1).index(), 2);
+    EXPECT_EQ(readBrightness(IniDocument::load(path), ProgramKind::Normal).index(), 2);
+    EXPECT_EQ(readBrightness(IniDocument::load(path), ProgramKind::Duty).index(), 2);
 }

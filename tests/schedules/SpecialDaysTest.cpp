@@ -1,7 +1,7 @@
 #include "schedules/SpecialDays.h"
 #include "link/CommandCatalogue.h"
 #include "link/FrameCodec.h"
-#include "programs/SendDatabase.h"
+#include "link/SendDatabase.h"
 #include "settings/IniFile.h"
 #include "support/TempDataFolder.h"
 

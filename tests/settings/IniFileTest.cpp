@@ -33,7 +33,8 @@ TEST(IniFile, ReadsIgnoreCaseAndApplyDefaults) {
 
 TEST(IniFile, WritesKeepTheRestOfTheFile) {
     TempDataFolder dir;
-    const QByteArray original = "; keep me\n[system]\ncommport=1\nUnknown=x\n\n[mode]\nmode3=Zoom\n";
+    const QByteArray original =
+        "; keep me\n[system]\ncommport=1\nUnknown=x\n\n[mode]\nmode3=Zoom\n";
     dir.write("t.ini", original);
     IniFile ini(dir.path("t.ini"));
     ASSERT_TRUE(ini.writeInteger("SYSTEM", "CommPort", 4));
@@ -58,11 +59,13 @@ TEST(IniFile, MissingFileIsCreatedAndBinaryFileReadsDefaults) {
 
 TEST(IniFile, Latin1FilesReadAndStayLatin1) {
     TempDataFolder dir;
-    dir.write("w.ini", QByteArray("[mode]\nmode1=Arriv\xe9""e\n"));
+    dir.write("w.ini", QByteArray("[mode]\nmode1=Arriv\xe9"
+                                  "e\n"));
     IniFile ini(dir.path("w.ini"));
     EXPECT_EQ(ini.readString("mode", "mode1"), QStringLiteral("Arrivée"));
     ASSERT_TRUE(ini.writeString("mode", "mode2", "Gauche"));
-    EXPECT_EQ(dir.read("w.ini"), QByteArray("[mode]\nmode1=Arriv\xe9""e\nmode2=Gauche\n"));
+    EXPECT_EQ(dir.read("w.ini"), QByteArray("[mode]\nmode1=Arriv\xe9"
+                                            "e\nmode2=Gauche\n"));
 }
 
 TEST(IniFile, FailedWriteLeavesOldFileIntact) {
@@ -89,13 +92,20 @@ TEST(SettingsKeys, DefaultsOfTheTable) {
         const char* value;
     };
     const Case cases[] = {
-        {"system", "commport", "1"},        {"system", "Caption", "3D Lunaro 5.3"},
-        {"Language", "Language", "Chinese"}, {"system", "AniTotal", "15"},
-        {"mode", "count", "18"},            {"mode", "mode3", "Arrivée3"},
-        {"time", "starth3.2", "14"},        {"time", "endh1.1", "12"},
-        {"time", "non-stop7", "1"},         {"time", "SpecialTime4", "00AS"},
-        {"time", "SpecialTime12", "00S"},   {"time", "SpecialTimeYear6", "2013-01-01"},
-        {"name", "n29", "Animation 29"},    {"bright", "Sbright", "2"},
+        {"system", "commport", "1"},
+        {"system", "Caption", "3D Lunaro 5.3"},
+        {"Language", "Language", "Chinese"},
+        {"system", "AniTotal", "15"},
+        {"mode", "count", "18"},
+        {"mode", "mode3", "Arrivée3"},
+        {"time", "starth3.2", "14"},
+        {"time", "endh1.1", "12"},
+        {"time", "non-stop7", "1"},
+        {"time", "SpecialTime4", "00AS"},
+        {"time", "SpecialTime12", "00S"},
+        {"time", "SpecialTimeYear6", "2013-01-01"},
+        {"name", "n29", "Animation 29"},
+        {"bright", "Sbright", "2"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(settingDefault(c.section, c.key).value_or("<none>"), QString::fromUtf8(c.value))

@@ -4,6 +4,7 @@
 #include "programs/ItemEditor.h"
 #include "programs/ProgramCodes.h"
 #include "programs/ui/AnimationPickerWindow.h"
+#include "render/RenderModels.h"
 #include "render/ui/SignView.h"
 #include "schedules/ItemDateWindow.h"
 #include "settings/DataFolder.h"
@@ -94,17 +95,25 @@ class MainWindowTest : public ::testing::Test {
 
 TEST_F(MainWindowTest, NewNormalProgramRendersTheTextAndPreviewsIt) {
     click("btn11");
-    ASSERT_EQ(model().DutyMode, 0);
+    ASSERT_EQ(model().DutyMode, ProgramKind::Normal);
     EXPECT_EQ(w->state().editor().EditorType, FreeTextEditor);
     EXPECT_TRUE(child<QPushButton>("OK")->isEnabled());
     typeText("OUVERT");
     QTest::keyClick(child<QPlainTextEdit>("Memo2"), Qt::Key_Return); // no new line
     const ProgramItem& item = model().item(0);
     EXPECT_EQ(item.datastring, "OUVERT");
-    for (std::string_view m : kBitmapModels)
-        EXPECT_TRUE(QImage(ModelBitmapPath(item.dirstr, m)).width() > 0) << m;
+    for (const QString& file : modelBitmapPaths(item.dirstr))
+        EXPECT_TRUE(QImage(file).width() > 0) << file.toStdString();
     auto* grid = child<SignView>("Image11");
     QTRY_VERIFY_WITH_TIMEOUT(grid->litBandLeds() > 0, 5000);
+
+    // A text longer than a program file holds is refused, and the hint says so.
+    auto* memo = child<QPlainTextEdit>("Memo2");
+    memo->moveCursor(QTextCursor::End);
+    memo->insertPlainText(QString(200, 'x'));
+    EXPECT_EQ(item.datastring, "OUVERT");
+    EXPECT_EQ(memo->toPlainText(), "OUVERT");
+    EXPECT_EQ(child<QLineEdit>("edt4")->text(), "Texte trop long.");
 
     click("OK");
     EXPECT_EQ(captions("listview2"), QStringList{"1:Texte.0_0"});
@@ -127,7 +136,7 @@ TEST_F(MainWindowTest, MovingAndDeletingRenumberAndCarryDateWindows) {
     ASSERT_EQ(captions("listview2"), (QStringList{"1:Date", "2:Heure", "3:Temperature"}));
     const QDate day(2030, 12, 25);
     w->state().editor().applyDateWindow(0, ItemDateWindow::show(model().dates, 0, day));
-    w->selectItem(0, 0);
+    w->selectItem(ProgramKind::Normal, 0);
     const QString prefix = DateWindowPrefixOf(captions("listview2")[0]);
     ASSERT_FALSE(prefix.isEmpty());
 
@@ -157,6 +166,20 @@ TEST_F(MainWindowTest, MovingAndDeletingRenumberAndCarryDateWindows) {
     answer = true;
     click("BitBtn3");
     EXPECT_TRUE(captions("listview2").isEmpty());
+}
+
+TEST_F(MainWindowTest, SizeButtonsSizeTheClock) {
+    click("btn11");
+    click("btn2");
+    const ProgramItem& time = model().item(model().CurrentItem);
+    EXPECT_TRUE(child<QPushButton>("Button8")->isChecked()); // a new clock is medium
+    click("Button9");
+    EXPECT_EQ(time.showlab_1, 64);
+    EXPECT_EQ(time.fontsize, 16u);
+    EXPECT_FALSE(child<QListWidget>("lst2")->isEnabled()); // a large clock only scrolls
+    click("Button7");
+    EXPECT_EQ(time.showlab_1, 32);
+    EXPECT_TRUE(child<QListWidget>("lst2")->isEnabled());
 }
 
 TEST_F(MainWindowTest, TheFortyFifthItemIsRefused) {

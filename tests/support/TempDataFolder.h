@@ -8,13 +8,13 @@ namespace crosstest {
 
 // A fresh data folder for one test, made the process-wide data folder.
 class TempDataFolder {
-public:
+  public:
     TempDataFolder();
     QString path(const QString& relative = QString()) const;
     void write(const QString& relative, const QByteArray& bytes) const;
     QByteArray read(const QString& relative) const;
 
-private:
+  private:
     QTemporaryDir m_dir;
 };
 

@@ -191,7 +191,7 @@ void TfrmAnimationFlash::preview(int i) {
 }
 
 void TfrmAnimationFlash::entryChecked(int i, bool on) {
-    const int limit = AnimationLimit(m_state.model().DutyMode);
+    const int limit = AnimationLimit(m_state.model().DutyMode.value_or(ProgramKind::Normal));
     if (!m_picker.setChecked(i, on, limit)) {
         const QSignalBlocker block(m_lv1);
         m_lv1->topLevelItem(i)->setCheckState(0, Qt::Unchecked);

@@ -1,7 +1,6 @@
 #include "shell/ui/EditorArea.h"
 
 #include "programs/ItemEditor.h"
-#include "render/AnimationCatalog.h"
 #include "render/PreviewEngine.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
@@ -56,6 +55,9 @@ int sizeBoxPosition(uint32_t fontsize) {
         return -1;
     }
 }
+
+// Button7, Button8, Button9.
+constexpr std::array kSizeButtonClasses{SizeClass::Small, SizeClass::Medium, SizeClass::Large};
 
 int sizeButtonOf(int showlab_1) {
     return showlab_1 == 32 ? 0 : showlab_1 == 48 ? 1 : showlab_1 == 64 ? 2 : -1;
@@ -244,7 +246,7 @@ QWidget* EditorArea::buildTextPage() {
     }
     connect(sizeGroup, &QButtonGroup::idClicked, this, [this](int id) {
         const int type = m_state.editor().EditorType;
-        edited(m_state.editor().setSizeClass(SizeClass(id)),
+        edited(m_state.editor().setSizeClass(kSizeButtonClasses[size_t(id)]),
                type == TimeEditor || type == DateEditor);
     });
 
@@ -417,7 +419,7 @@ bool EditorArea::eventFilter(QObject* watched, QEvent* event) {
 
 void EditorArea::typeClicked(int editorType) {
     ItemEditor& ed = m_state.editor();
-    if (m_state.model().DutyMode < 0)
+    if (!m_state.model().DutyMode)
         return;
     if (editorType == AnimationEditor) {
         m_lst1->clear();
@@ -440,10 +442,10 @@ void EditorArea::typeClicked(int editorType) {
 }
 
 void EditorArea::animationChosen(int row) {
-    if (row < 0 || row >= m_state.catalog().names.size() || m_state.model().DutyMode < 0)
+    if (row < 0 || row >= m_state.catalog().names.size() || !m_state.model().DutyMode)
         return;
     const bool ok = m_state.editor().chooseAnimation(row + 1, m_state.catalog().names[row],
-                                                     AnimationLimit(m_state.model().DutyMode));
+                                                     AnimationLimit(*m_state.model().DutyMode));
     if (!ok)
         return; // at the limit nothing happens
     showCurrent();
@@ -468,6 +470,12 @@ void EditorArea::freeTextTyped() {
     bool ok = false;
     if (ed.EditorType == FreeTextEditor) {
         ok = ed.setFreeText(typed);
+        // A text longer than a program file holds is refused: the hint
+        // above the text says why the last keys did nothing.
+        QPalette hint = m_edt4->palette();
+        hint.setColor(QPalette::Text, ok ? QColor(Qt::black) : QColor(255, 0, 0));
+        m_edt4->setPalette(hint);
+        m_edt4->setText(Messages::text(ok ? "Typetext" : "strlenError"));
     } else if (ed.EditorType == TwoLineTextEditor) {
         const auto lines = SplitTwoLines(TwoLineMemoText(typed));
         ok = ed.setTwoLines(lines[0], lines[1]);
@@ -518,7 +526,7 @@ void EditorArea::showCurrent() {
     m_showing = true;
     ProgramModel& m = m_state.model();
     const ItemEditor& ed = m_state.editor();
-    const bool hasItem = m.DutyMode >= 0 && m.CurrentItem >= 0 && m.CurrentItem < m.itemCount();
+    const bool hasItem = m.DutyMode && m.CurrentItem >= 0 && m.CurrentItem < m.itemCount();
     const int type = ed.EditorType;
     for (int t = 0; t < m_typeButtons.size(); ++t) {
         QPalette pal = m_typeButtons[t]->palette();
@@ -592,9 +600,7 @@ void EditorArea::showCurrent() {
     check(m_cxrdgrp1, (it.fontbold & 0x10) != 0);
     check(m_cxrdgrp2, it.dirstr == QLatin1String("0"));
     if (type == AnimationEditor) {
-        const AnimationCatalog& cat = m_state.catalog();
-        const int n = it.nameint <= cat.numbers.size() ? cat.numbers[it.nameint - 1] : it.nameint;
-        m_colour->setEnabled(usable && colourChoiceOffered(cat, n, LanguageIndex()));
+        m_colour->setEnabled(usable && ed.colourOptionOffered());
         if (it.nameint - 1 < m_lst1->count())
             m_lst1->setCurrentRow(it.nameint - 1);
     }

@@ -113,7 +113,7 @@ Ttpform::Ttpform(QWidget* parent) : QMainWindow(parent), m_state(std::make_uniqu
     });
     connect(m_programs, &ProgramArea::deleteAllRequested, this, &Ttpform::deleteAll);
     connect(m_programs, &ProgramArea::previewClicked, this, &Ttpform::togglePlayAll);
-    connect(m_programs, &ProgramArea::sendClicked, this, [this](int kind) {
+    connect(m_programs, &ProgramArea::sendClicked, this, [this](ProgramKind kind) {
         if (m_hooks.send)
             m_hooks.send(kind);
     });
@@ -250,7 +250,7 @@ void Ttpform::updateHookedControls() {
     // The send buttons follow the selected program (`enableProgramButtons`);
     // without the send sequence they stay off.
     if (!m_hooks.send)
-        for (int kind = 0; kind < 2; ++kind)
+        for (const ProgramKind kind : {ProgramKind::Normal, ProgramKind::Duty})
             m_programs->sendButton(kind)->setEnabled(false);
 }
 
@@ -275,7 +275,7 @@ void Ttpform::FormShow() {
 
 void Ttpform::applyMessages(const QString& language) {
     m_editor->applyMessages(language);
-    for (int kind = 0; kind < 2; ++kind)
+    for (const ProgramKind kind : {ProgramKind::Normal, ProgramKind::Duty})
         m_programs->previewButton(kind)->setText(
             Messages::text(m_director.playAll() ? "StopPreview" : "StartPreview"));
     if (language == QLatin1String("ITALIANO")) {
@@ -316,16 +316,16 @@ void Ttpform::startProgram(ProgramKind kind) {
     if (ListKnownDisplays().isEmpty())
         return;
     chooseDisplays();
-    newProgram(int(kind));
+    newProgram(kind);
     m_editor->setTypeButtonsEnabled(true);
     m_editor->typeButton(FreeTextEditor)->click();
 }
 
-void Ttpform::newProgram(int kind) {
+void Ttpform::newProgram(ProgramKind kind) {
     ProgramModel& m = m_state->model();
     const NewProgramQuestions q = NewProgramQuestionsFor(m, kind, m.CurrentFamily);
-    m_programs->setListControlsEnabled(0, false);
-    m_programs->setListControlsEnabled(1, false);
+    m_programs->setListControlsEnabled(ProgramKind::Normal, false);
+    m_programs->setListControlsEnabled(ProgramKind::Duty, false);
     m_state->editor().selectItem(kind, -1);
     if (q.askSave && m_dialogs.ask(Messages::text("AskSavetext")))
         saveProgramOf(kind);
@@ -341,12 +341,12 @@ void Ttpform::newProgram(int kind) {
 
 void Ttpform::saveProgram() {
     const ProgramModel& m = m_state->model();
-    if (m.DutyMode < 0 || m.selected().committed() == 0)
+    if (!m.DutyMode || m.selected().committed() == 0)
         return;
-    saveProgramOf(m.DutyMode);
+    saveProgramOf(*m.DutyMode);
 }
 
-void Ttpform::saveProgramOf(int kind) {
+void Ttpform::saveProgramOf(ProgramKind kind) {
     ProgramModel& m = m_state->model();
     m_state->editor().selectItem(kind, m.CurrentItem);
     const QString folder = ProgramFolder(kind, m.programs[size_t(kind)].slot[0].GBHDarray);
@@ -366,13 +366,12 @@ void Ttpform::openProgram() {
         return;
     const ProgramKind kind =
         m_windows.frmAskOpen ? m_windows.frmAskOpen->ask() : ProgramKind::Normal;
-    const int k = int(kind);
     chooseDisplays();
-    m_programs->setListControlsEnabled(k, true);
-    m_programs->setListControlsEnabled(1 - k, false);
+    m_programs->setListControlsEnabled(ProgramKind::Normal, kind == ProgramKind::Normal);
+    m_programs->setListControlsEnabled(ProgramKind::Duty, kind == ProgramKind::Duty);
     ProgramModel& m = m_state->model();
-    m_state->editor().selectItem(k, -1);
-    const QString folder = ProgramFolder(k, m.CurrentFamily);
+    m_state->editor().selectItem(kind, -1);
+    const QString folder = ProgramFolder(kind, m.CurrentFamily);
     QDir().mkpath(folder);
     const QString path = m_dialogs.openFile(folder);
     if (!path.isEmpty()) {
@@ -387,12 +386,12 @@ void Ttpform::openProgram() {
 }
 
 void Ttpform::showPrograms() {
-    const int kind = m_state->model().DutyMode;
-    if (kind < 0)
+    const std::optional<ProgramKind> kind = m_state->model().DutyMode;
+    if (!kind)
         return;
     m_programs->setEnabled(true);
-    m_programs->setListControlsEnabled(kind, true);
-    m_programs->enableProgramButtons(kind);
+    m_programs->setListControlsEnabled(*kind, true);
+    m_programs->enableProgramButtons(*kind);
     updateHookedControls();
     m_programs->refreshBrightness();
     m_programs->refresh();
@@ -405,7 +404,7 @@ void Ttpform::committed() {
 
 void Ttpform::openPicker() {
     TfrmAnimationFlash* picker = m_windows.frmAnimationFlash;
-    if (!picker || m_state->model().DutyMode < 0)
+    if (!picker || !m_state->model().DutyMode)
         return;
     picker->load();
     if (picker->exec() != QDialog::Accepted)
@@ -414,22 +413,22 @@ void Ttpform::openPicker() {
     showPrograms();
     const int last = m.selected().committed() - 1;
     if (last >= 0)
-        selectItem(m.DutyMode, last);
+        selectItem(*m.DutyMode, last);
     else
         m_programs->refresh();
 }
 
-void Ttpform::deleteAll(int kind) {
+void Ttpform::deleteAll(ProgramKind kind) {
     if (!m_dialogs.ask(Messages::text("DeleteALL")))
         return;
     m_state->editor().selectItem(kind, -1);
-    m_state->model().DeleteAllItems(kind == 1);
+    m_state->model().DeleteAllItems(kind == ProgramKind::Duty);
     m_programs->refresh();
     showPreview(m_director.stop());
     m_editor->typeButton(AnimationEditor)->click();
 }
 
-void Ttpform::selectItem(int kind, int index) {
+void Ttpform::selectItem(ProgramKind kind, int index) {
     if (!m_state->editor().selectItem(kind, index))
         return;
     m_programs->refresh();
@@ -439,7 +438,7 @@ void Ttpform::selectItem(int kind, int index) {
 
 void Ttpform::startPreview() {
     const ProgramModel& m = m_state->model();
-    if (m.DutyMode < 0 || m.CurrentItem < 0 || m.CurrentItem >= m.itemCount()) {
+    if (!m.DutyMode || m.CurrentItem < 0 || m.CurrentItem >= m.itemCount()) {
         showPreview(m_director.stop());
         return;
     }
@@ -458,12 +457,12 @@ void Ttpform::showPreview(const PreviewUpdate& update) {
 void Ttpform::proView() {
     const ProgramModel& m = m_state->model();
     const int count = m.selected().committed();
-    if (m.DutyMode < 0 || count == 0)
+    if (!m.DutyMode || count == 0)
         return;
-    selectItem(m.DutyMode, (m.CurrentItem + 1) % count);
+    selectItem(*m.DutyMode, (m.CurrentItem + 1) % count);
 }
 
-void Ttpform::togglePlayAll(int kind) {
+void Ttpform::togglePlayAll(ProgramKind kind) {
     if (m_state->model().programs[size_t(kind)].committed() == 0)
         return;
     const bool start = !m_director.playAll();
@@ -472,7 +471,7 @@ void Ttpform::togglePlayAll(int kind) {
     m_banner->setVisible(start);
     selectItem(kind, 0);
     const QString caption = Messages::text(start ? "StopPreview" : "StartPreview");
-    for (int k = 0; k < 2; ++k)
+    for (const ProgramKind k : {ProgramKind::Normal, ProgramKind::Duty})
         m_programs->previewButton(k)->setText(caption);
 }
 

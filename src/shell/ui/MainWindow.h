@@ -49,7 +49,7 @@ class Ttpform : public QMainWindow {
         std::function<void()> portSettings;                 // ReglerHeure1
         std::function<void()> language;                     // Language1
         std::function<void(const HistoryRequest&)> history; // History1 and sent texts
-        std::function<void(int kind)> send;                 // button6, cxButton5
+        std::function<void(ProgramKind kind)> send;         // button6, cxButton5
         std::function<void(int index)> dateWindow;          // popup "Date"
         // Several known displays: the selection window; the families of the
         // chosen displays, or nothing when it was cancelled.
@@ -74,11 +74,11 @@ class Ttpform : public QMainWindow {
     void applyMessages(const QString& language);
 
     // The entry points of the buttons, also reached from menus and tests.
-    void startProgram(ProgramKind kind); // btn11, btn12
-    void openProgram();                  // btn13
-    void saveProgram();                  // the selected program, with a file dialog
-    void togglePlayAll(int kind);        // button16, cxButton6
-    void selectItem(int kind, int index);
+    void startProgram(ProgramKind kind);  // btn11, btn12
+    void openProgram();                   // btn13
+    void saveProgram();                   // the selected program, with a file dialog
+    void togglePlayAll(ProgramKind kind); // button16, cxButton6
+    void selectItem(ProgramKind kind, int index);
     // The programs area after the selected program was filled: enabled,
     // with that program's list, preview and send buttons.
     void showPrograms();
@@ -94,14 +94,14 @@ class Ttpform : public QMainWindow {
     void buildMenus();
     void updateHookedControls();
     bool chooseDisplays();
-    void newProgram(int kind);
-    void saveProgramOf(int kind);
+    void newProgram(ProgramKind kind);
+    void saveProgramOf(ProgramKind kind);
     void startPreview();
     void showPreview(const PreviewUpdate& update);
     void proView();
     void committed();
     void openPicker();
-    void deleteAll(int kind);
+    void deleteAll(ProgramKind kind);
     void openFaq();
 
     std::unique_ptr<AppState> m_state;

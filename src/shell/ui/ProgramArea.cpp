@@ -81,9 +81,9 @@ ProgramArea::ProgramArea(AppState& state, QWidget* parent) : QGroupBox(parent), 
     title->setFrameShape(QFrame::Panel);
     title->setFrameShadow(QFrame::Raised);
     layout->addWidget(title);
-    layout->addWidget(buildProgram(0), 3);
+    layout->addWidget(buildProgram(ProgramKind::Normal), 3);
     layout->addWidget(buildBrightness());
-    layout->addWidget(buildProgram(1), 2);
+    layout->addWidget(buildProgram(ProgramKind::Duty), 2);
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("TimeBetwween"));
@@ -101,21 +101,21 @@ ProgramArea::ProgramArea(AppState& state, QWidget* parent) : QGroupBox(parent), 
     });
 }
 
-QWidget* ProgramArea::buildProgram(int kind) {
+QWidget* ProgramArea::buildProgram(ProgramKind kind) {
     auto* box = new QWidget(this);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(2);
     auto* list = new QTreeWidget(box);
-    list->setObjectName(QLatin1String(kListNames[kind]));
+    list->setObjectName(QLatin1String(kListNames[size_t(kind)]));
     list->setHeaderHidden(true);
     list->setRootIsDecorated(false);
     list->setColumnCount(1);
     list->setColumnWidth(0, 185);
     list->header()->setStretchLastSection(true);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setAccessibleName(kind == 0 ? QStringLiteral("Normal program")
-                                      : QStringLiteral("Duty program"));
+    list->setAccessibleName(kind == ProgramKind::Normal ? QStringLiteral("Normal program")
+                                                        : QStringLiteral("Duty program"));
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
@@ -124,7 +124,7 @@ QWidget* ProgramArea::buildProgram(int kind) {
     for (int b = 0; b < 4; ++b) {
         const ListButtonRow& row = kListButtons[b];
         auto* button = new QPushButton(box);
-        button->setObjectName(QLatin1String(row.names[kind]));
+        button->setObjectName(QLatin1String(row.names[size_t(kind)]));
         button->setIcon(style()->standardIcon(row.icon));
         button->setToolTip(QString::fromUtf8(row.hint));
         button->setAccessibleName(button->toolTip());
@@ -177,9 +177,9 @@ QWidget* ProgramArea::buildProgram(int kind) {
 
     auto* buttons = new QHBoxLayout;
     auto* preview = new QPushButton(QStringLiteral("Aperçu"), box);
-    preview->setObjectName(QLatin1String(kPreviewNames[kind]));
+    preview->setObjectName(QLatin1String(kPreviewNames[size_t(kind)]));
     auto* send = new QPushButton(QStringLiteral("Envoyer"), box);
-    send->setObjectName(QLatin1String(kSendNames[kind]));
+    send->setObjectName(QLatin1String(kSendNames[size_t(kind)]));
     for (QPushButton* b : {preview, send}) {
         b->setAutoDefault(false);
         b->setEnabled(false);
@@ -210,7 +210,8 @@ QWidget* ProgramArea::buildBrightness() {
         row->addWidget(b);
         m_bright[size_t(i)] = b;
         connect(b, &QPushButton::clicked, this, [this, i] {
-            if (QuickBrightnessButton(i, m_state.model().DutyMode, m_state.settingsPath()))
+            if (QuickBrightnessButton(i, BrightnessProgram(m_state.model().DutyMode),
+                                      m_state.settingsPath()))
                 BitmapSeltct(i);
         });
     }
@@ -225,13 +226,13 @@ void ProgramArea::BitmapSeltct(int index) {
 
 void ProgramArea::refreshBrightness() {
     const IniDocument settings = IniDocument::load(m_state.settingsPath());
-    BitmapSeltct(readBrightness(settings, m_state.model().DutyMode).index());
+    BitmapSeltct(readBrightness(settings, BrightnessProgram(m_state.model().DutyMode)).index());
 }
 
 void ProgramArea::refresh() {
     m_refreshing = true;
     const ProgramModel& m = m_state.model();
-    for (int kind = 0; kind < 2; ++kind) {
+    for (const ProgramKind kind : {ProgramKind::Normal, ProgramKind::Duty}) {
         QTreeWidget* list = m_lists[size_t(kind)];
         const ProgramTable& table = m.programs[size_t(kind)];
         const int n = table.committed();
@@ -255,25 +256,25 @@ void ProgramArea::refresh() {
     m_refreshing = false;
 }
 
-void ProgramArea::setListControlsEnabled(int kind, bool on) {
+void ProgramArea::setListControlsEnabled(ProgramKind kind, bool on) {
     m_lists[size_t(kind)]->setEnabled(on);
     for (QPushButton* b : m_listButtons[size_t(kind)])
         b->setEnabled(on);
 }
 
-void ProgramArea::enableProgramButtons(int kind) {
-    for (int k = 0; k < 2; ++k) {
+void ProgramArea::enableProgramButtons(ProgramKind kind) {
+    for (const ProgramKind k : {ProgramKind::Normal, ProgramKind::Duty}) {
         m_preview[size_t(k)]->setEnabled(k == kind);
         m_send[size_t(k)]->setEnabled(k == kind);
     }
 }
 
-int ProgramArea::currentRow(int kind) const {
+int ProgramArea::currentRow(ProgramKind kind) const {
     QTreeWidget* list = m_lists[size_t(kind)];
     return list->currentItem() ? list->indexOfTopLevelItem(list->currentItem()) : -1;
 }
 
-void ProgramArea::deleteItem(int kind) {
+void ProgramArea::deleteItem(ProgramKind kind) {
     const int row = currentRow(kind);
     if (row < 0)
         return;
@@ -284,7 +285,7 @@ void ProgramArea::deleteItem(int kind) {
     emit itemsChanged();
 }
 
-void ProgramArea::move(int kind, bool up) {
+void ProgramArea::move(ProgramKind kind, bool up) {
     const int row = currentRow(kind);
     if (row < 0)
         return;
@@ -307,7 +308,7 @@ bool ProgramArea::eventFilter(QObject* watched, QEvent* event) {
         if (key->modifiers() & Qt::ControlModifier) {
             if (!Ctrlpress) {
                 Ctrlpress = true;
-                Ctrlindex = currentRow(0);
+                Ctrlindex = currentRow(ProgramKind::Normal);
             }
         } else {
             Ctrlpress = false;
@@ -320,13 +321,14 @@ bool ProgramArea::eventFilter(QObject* watched, QEvent* event) {
         if ((press->modifiers() & Qt::ControlModifier) && target) {
             // Ctrl-click: the window of the item selected when Ctrl went down
             // goes to the clicked item.
-            const int from = Ctrlpress && Ctrlindex >= 0 ? Ctrlindex : currentRow(0);
+            const int from =
+                Ctrlpress && Ctrlindex >= 0 ? Ctrlindex : currentRow(ProgramKind::Normal);
             const int to = normal->indexOfTopLevelItem(target);
-            m_state.editor().selectItem(0, from);
+            m_state.editor().selectItem(ProgramKind::Normal, from);
             if (m_state.editor().copyDateWindow(from, to)) {
-                m_state.editor().selectItem(0, to);
+                m_state.editor().selectItem(ProgramKind::Normal, to);
                 refresh();
-                emit itemSelected(0, to);
+                emit itemSelected(ProgramKind::Normal, to);
                 return true;
             }
         }

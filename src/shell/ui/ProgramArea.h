@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programs/ProgramKind.h"
+
 #include <QGroupBox>
 #include <array>
 
@@ -25,13 +27,13 @@ class ProgramArea : public QGroupBox {
     // Shows both programs as the model holds them (committed items only) and
     // selects the current item in the selected program's list.
     void refresh();
-    QTreeWidget* list(int kind) const { return m_lists[size_t(kind)]; }
-    QPushButton* previewButton(int kind) const { return m_preview[size_t(kind)]; }
-    QPushButton* sendButton(int kind) const { return m_send[size_t(kind)]; }
+    QTreeWidget* list(ProgramKind kind) const { return m_lists[size_t(kind)]; }
+    QPushButton* previewButton(ProgramKind kind) const { return m_preview[size_t(kind)]; }
+    QPushButton* sendButton(ProgramKind kind) const { return m_send[size_t(kind)]; }
     // Delete, move and delete-all buttons and the list of one program.
-    void setListControlsEnabled(int kind, bool on);
+    void setListControlsEnabled(ProgramKind kind, bool on);
     // The preview and send buttons of one program, the other's disabled.
-    void enableProgramButtons(int kind);
+    void enableProgramButtons(ProgramKind kind);
     // `BitmapSeltct`: highlights quick brightness button `index` (0..3).
     void BitmapSeltct(int index);
     // The quick buttons show the stored choice of the selected program.
@@ -39,23 +41,23 @@ class ProgramArea : public QGroupBox {
     QMenu* popupMenu() const { return m_popup; }
 
   signals:
-    void itemSelected(int kind, int index);
+    void itemSelected(cross::ProgramKind kind, int index);
     void itemsChanged(); // items were deleted or moved
-    void deleteAllRequested(int kind);
-    void previewClicked(int kind); // button16 / cxButton6
-    void sendClicked(int kind);    // button6 / cxButton5
+    void deleteAllRequested(cross::ProgramKind kind);
+    void previewClicked(cross::ProgramKind kind); // button16 / cxButton6
+    void sendClicked(cross::ProgramKind kind);    // button6 / cxButton5
     void dateWindowRequested(int index);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QWidget* buildProgram(int kind);
+    QWidget* buildProgram(ProgramKind kind);
     QWidget* buildBrightness();
-    void select(int kind, int index);
-    int currentRow(int kind) const;
-    void deleteItem(int kind);
-    void move(int kind, bool up);
+    void select(ProgramKind kind, int index);
+    int currentRow(ProgramKind kind) const;
+    void deleteItem(ProgramKind kind);
+    void move(ProgramKind kind, bool up);
 
     AppState& m_state;
     std::array<QTreeWidget*, 2> m_lists{};

@@ -42,7 +42,7 @@ struct ScreenshotRow {
 
 // The main window plays its first item for a moment, so the sign shows it.
 QWidget* mainWindow(DesktopWindows& w) {
-    w.tpform->selectItem(0, 0);
+    w.tpform->selectItem(ProgramKind::Normal, 0);
     return w.tpform;
 }
 
@@ -130,7 +130,7 @@ int TakeScreenshot(const QString& window, const QString& file, const QString& la
     windows.tpform->state().chooseDisplays({FamilyOfSerial(QStringLiteral("LD010-0006"))});
     LoadDemoProgram(windows.tpform->state());
     windows.tpform->showPrograms();
-    windows.tpform->selectItem(0, 0);
+    windows.tpform->selectItem(ProgramKind::Normal, 0);
     QWidget* target = row->prepare(windows);
     target->show();
     // Let the window lay itself out and the preview run a few ticks.

@@ -50,7 +50,7 @@ TfrmStart::TfrmStart(QWidget* parent)
 
     // The clock's entry mode 13 drops the characters in one at a time.
     PreviewItem clock;
-    clock.nameint = kKindTime;
+    clock.nameint = TimeType;
     clock.inmodeint = 13;
     clock.inspeed = 3;
     clock.stoptime = 1;
