@@ -153,6 +153,17 @@ TEST_F(MainWindowTest, MovingAndDeletingRenumberAndCarryDateWindows) {
     EXPECT_EQ(model().dates.flag[0], 1);
     EXPECT_EQ(model().dates.flag[1], 0);
 
+    // A Ctrl-click copies the window of the selected item to the clicked one.
+    clickRow("listview2", 0);
+    QTreeWidget* normal = child<QTreeWidget>("listview2");
+    QTest::mouseClick(normal->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      normal->visualItemRect(normal->topLevelItem(1)).center());
+    EXPECT_EQ(captions("listview2"), (QStringList{prefix + "1:Date", prefix + "2:Temperature"}));
+    EXPECT_EQ(model().dates.flag[1], 1);
+    EXPECT_EQ(model().dates.Tanswer[1], model().dates.Tanswer[0]);
+    w->findChild<QAction*>("Cancle1")->trigger();
+    EXPECT_EQ(captions("listview2")[1], "2:Temperature");
+
     // "Cancle" in the popup menu removes the window and keeps the number.
     clickRow("listview2", 0);
     w->findChild<QAction*>("Cancle1")->trigger();

@@ -129,6 +129,9 @@ TEST(SingleInstance, SecondStartHandsOverUnlessGivenArguments) {
     EXPECT_EQ(second.process.exitCode(), 0);
     EXPECT_EQ(first.process.state(), QProcess::Running);
     EXPECT_TRUE(SingleInstance::sendText(name, QStringLiteral("HistoryShow")));
+    const crosstest::RunResult sent =
+        crosstest::runCrossctl({"--data-dir", dir.path(), "message", "CurrenShow0"});
+    EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
 
     // Any argument starts a further instance.
     Desk third(dir.path(), {"--data-dir", dir.path()});
@@ -142,4 +145,9 @@ TEST(SingleInstance, SecondStartHandsOverUnlessGivenArguments) {
     third.process.waitForFinished();
     SingleInstance next(name);
     EXPECT_TRUE(next.listen());
+    crosstest::TempDataFolder idle;
+    const crosstest::RunResult nobody =
+        crosstest::runCrossctl({"--data-dir", idle.path(), "message", "HistoryShow"});
+    EXPECT_EQ(nobody.exitCode, 1);
+    EXPECT_TRUE(nobody.err.contains("no desktop program is running")) << nobody.err.toStdString();
 }

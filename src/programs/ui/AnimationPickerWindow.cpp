@@ -1,11 +1,10 @@
 #include "programs/ui/AnimationPickerWindow.h"
 
-#include "programs/ItemRendering.h"
+#include "programs/ItemEditor.h"
 #include "render/ui/GifPlayerView.h"
 #include "render/ui/PreviewTimers.h"
 #include "settings/Localization.h"
 #include "settings/ui/YesNoChoice.h"
-#include "shell/AppState.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -34,8 +33,9 @@ QSlider* stepBar(const QString& name, QWidget* parent) {
 
 } // namespace
 
-TfrmAnimationFlash::TfrmAnimationFlash(AppState& state, QWidget* parent)
-    : QDialog(parent), m_state(state) {
+TfrmAnimationFlash::TfrmAnimationFlash(ProgramModel& model, std::function<AnimationFiles()> files,
+                                       QWidget* parent)
+    : QDialog(parent), m_model(model), m_files(std::move(files)) {
     setObjectName(QStringLiteral("frmAnimationFlash"));
     setWindowTitle(QStringLiteral("Animations"));
     m_show = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
@@ -104,7 +104,7 @@ TfrmAnimationFlash::TfrmAnimationFlash(AppState& state, QWidget* parent)
     });
     connect(m_colour, &QButtonGroup::idClicked, this, [this](int id) {
         const int i = current();
-        const AnimationCatalog& cat = m_state.catalog();
+        const AnimationCatalog& cat = m_catalog;
         const int n = i < cat.numbers.size() ? cat.numbers[i] : i + 1;
         const int flag = cat.colorFlags.value(ColourIndex(n, LanguageIndex()) - 1);
         m_picker.setColourChoice(i, id == 0, flag);
@@ -118,8 +118,10 @@ int TfrmAnimationFlash::current() const {
 }
 
 void TfrmAnimationFlash::load() {
-    m_director.setFiles(m_state.animationFiles());
-    m_picker.load(m_state.model(), m_state.catalog().names);
+    const AnimationFiles files = m_files();
+    m_catalog = files.catalog;
+    m_director.setFiles(files);
+    m_picker.load(m_model, m_catalog.names);
     const QSignalBlocker block(m_lv1);
     m_lv1->clear();
     for (int i = 0; i < m_picker.count(); ++i) {
@@ -165,9 +167,8 @@ void TfrmAnimationFlash::showEntry(int i) {
     m_pause->setValue(Speedchange(1, d.stoptime[k]));
     m_static->button(d.Check_BB[k] ? 0 : 1)->setChecked(true);
     m_speed->setEnabled(d.Check_BB[k] == 0);
-    const AnimationCatalog& cat = m_state.catalog();
-    const int n = i < cat.numbers.size() ? cat.numbers[i] : i + 1;
-    m_colourBox->setVisible(colourChoiceOffered(cat, n, LanguageIndex()));
+    const int n = i < m_catalog.numbers.size() ? m_catalog.numbers[i] : i + 1;
+    m_colourBox->setVisible(colourChoiceOffered(m_catalog, n, LanguageIndex()));
     m_colour->button(d.dirstr[k] == QLatin1String("0") ? 0 : 1)->setChecked(true);
 }
 
@@ -191,7 +192,7 @@ void TfrmAnimationFlash::preview(int i) {
 }
 
 void TfrmAnimationFlash::entryChecked(int i, bool on) {
-    const int limit = AnimationLimit(m_state.model().DutyMode.value_or(ProgramKind::Normal));
+    const int limit = AnimationLimit(m_model.DutyMode.value_or(ProgramKind::Normal));
     if (!m_picker.setChecked(i, on, limit)) {
         const QSignalBlocker block(m_lv1);
         m_lv1->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
@@ -202,7 +203,7 @@ void TfrmAnimationFlash::entryChecked(int i, bool on) {
 }
 
 void TfrmAnimationFlash::okClick() {
-    m_picker.apply(m_state.model());
+    m_picker.apply(m_model);
     accept();
 }
 

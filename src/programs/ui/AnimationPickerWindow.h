@@ -14,7 +14,7 @@ class QTreeWidget;
 
 namespace cross {
 
-class AppState;
+class ProgramModel;
 class GifPlayerView;
 class PreviewTimers;
 
@@ -25,7 +25,9 @@ class PreviewTimers;
 class TfrmAnimationFlash : public QDialog {
     Q_OBJECT
   public:
-    explicit TfrmAnimationFlash(AppState& state, QWidget* parent = nullptr);
+    // `files` gives the catalog of the run and where its files are.
+    TfrmAnimationFlash(ProgramModel& model, std::function<AnimationFiles()> files,
+                       QWidget* parent = nullptr);
 
     // Fills the list from the catalog and the program being edited.
     void load();
@@ -45,7 +47,9 @@ class TfrmAnimationFlash : public QDialog {
     void okClick();
     int current() const;
 
-    AppState& m_state;
+    ProgramModel& m_model;
+    std::function<AnimationFiles()> m_files;
+    AnimationCatalog m_catalog;
     AnimationPicker m_picker;
     PreviewDirector m_director;
     PreviewTimers* m_timers = nullptr;

@@ -26,7 +26,8 @@ void DesktopWindows::createFirst() {
     // (TnewTime, the special days, comes here.)
     frmAskOpen = new TfrmAskOpen(tpform);
     // (TfrmHistory and TfrmPortErr come here.)
-    frmAnimationFlash = new TfrmAnimationFlash(state, tpform);
+    frmAnimationFlash = new TfrmAnimationFlash(
+        state.model(), [&state] { return state.animationFiles(); }, tpform);
     frmUpgrade = new TfrmUpgrade(state.link(), tpform);
 }
 

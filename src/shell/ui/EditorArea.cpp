@@ -505,6 +505,11 @@ void EditorArea::twoLinesTyped(int field) {
     }
 }
 
+void EditorArea::setEffectNames(const QStringList& names) {
+    m_effectNames = names;
+    m_lst2->clear();
+}
+
 void EditorArea::fillEffectList(int offered) {
     if (m_lst2->count() == offered)
         return;

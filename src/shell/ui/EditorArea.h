@@ -37,7 +37,8 @@ class EditorArea : public QGroupBox {
     // The texts that come from the messages: the hint above the text, the
     // yes/no captions and the size box's fourth entry.
     void applyMessages(const QString& language);
-    void setEffectNames(const QStringList& names) { m_effectNames = names; }
+    // The effect names of the settings; the list is filled again from them.
+    void setEffectNames(const QStringList& names);
 
   signals:
     void itemEdited();            // restart the current item's preview
