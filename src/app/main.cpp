@@ -1,36 +1,75 @@
-// crossdesk: the desktop program.
+// crossdesk: the desktop program. The entry sequence: one interactive
+// instance per data folder, the windows created around the splash, the event
+// loop, and after it the external upgrade program when an upgrade asked for
+// it.
+#include "link/Waiter.h"
 #include "render/PainBmp.h"
 #include "render/SampleAnimations.h"
 #include "settings/DataFolder.h"
-#include "settings/IniFile.h"
 #include "settings/Localization.h"
-#include "settings/SettingsKeys.h"
 #include "shell/RuntimeFolder.h"
+#include "shell/ShellFiles.h"
+#include "shell/SingleInstance.h"
+#include "shell/ui/DesktopWindows.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/ScreenshotRegistry.h"
+#include "shell/ui/SplashWindow.h"
+#include "upgrade/UpgradeSession.h"
+#include "upgrade/ui/UpgradeWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QMessageBox>
+
+namespace {
+
+constexpr int kSplashMs = 3500;
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                      QStringLiteral("Folder of everything the program keeps."),
                                      QStringLiteral("DIR"));
-    parser.addOption(dataDir);
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Write a picture of WINDOW (%1) to the PNG file given after it, and exit.")
+            .arg(cross::ScreenshotWindowNames().join(QStringLiteral(", "))),
+        QStringLiteral("WINDOW"));
+    const QCommandLineOption language(QStringLiteral("language"),
+                                      QStringLiteral("Language of the screenshot."),
+                                      QStringLiteral("NAME"), QStringLiteral("FRANCAIS"));
+    parser.addOptions({dataDir, screenshot, language});
+    parser.addPositionalArgument(QStringLiteral("FILE.png"),
+                                 QStringLiteral("The screenshot's file."),
+                                 QStringLiteral("[FILE.png]"));
     {
         // The command line is read before any window system is touched, so
         // --help and a wrong option are answered without a display.
         QCoreApplication reader(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("crossdesk"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(CROSSDESK_VERSION));
         parser.process(reader);
     }
 
     cross::providePrivateRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("crossdesk"));
+    QApplication::setApplicationVersion(QStringLiteral(CROSSDESK_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("crossdesk"));
+
+    if (parser.isSet(screenshot)) {
+        if (parser.positionalArguments().size() != 1) {
+            qWarning("--screenshot WINDOW needs the PNG file after it.");
+            return 2;
+        }
+        return cross::TakeScreenshot(parser.value(screenshot), parser.positionalArguments().first(),
+                                     parser.value(language));
+    }
 
     const QString folder =
         cross::DataFolder::resolve(parser.value(dataDir), QApplication::applicationDirPath());
@@ -40,15 +79,26 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    QApplication::setWindowIcon(
+        QIcon(cross::DataFolder::asset(QStringLiteral("icons/crossdesk.png"))));
+
+    // A second start without arguments hands over to the running instance.
+    const QString instanceName = cross::SingleInstance::serverName(folder);
+    if (argc == 1 && cross::SingleInstance::activateRunning(instanceName))
+        return 0;
+    cross::SingleInstance instance(instanceName);
+    instance.listen(); // when another instance holds it, several run side by side
+
+    QApplication::setApplicationDisplayName(QStringLiteral(" "));
+    cross::LoadProgramFont(cross::DataFolder::settingsFile());
     // Text bitmaps must match the sign's font metrics; say so when they cannot.
     QString family;
     if (!cross::checkRenderFont(&family))
         qWarning("\"Arial\" resolves to \"%s\", which does not have its metrics: install "
                  "fonts-liberation2 so text items render as on the sign.",
                  qPrintable(family));
-
-    // The program ships no animation files; a new data folder gets the
-    // sample set so the preview shows something from the first start.
+    // The program ships no animation files of the sign's maker; a data folder
+    // without any gets the sample set so the preview shows something.
     if (!QFileInfo::exists(cross::DataFolder::asset(QStringLiteral("video")))) {
         const cross::SampleResult samples =
             cross::generateSampleAnimations(cross::DataFolder::root());
@@ -56,13 +106,28 @@ int main(int argc, char** argv) {
             qWarning("Sample animations not written: %s", qPrintable(samples.error));
     }
 
-    const cross::IniDocument settings = cross::IniDocument::load(cross::DataFolder::settingsFile());
-    cross::Messages::load(cross::currentLanguage());
+    cross::DesktopWindows windows;
+    windows.createFirst();
+    {
+        cross::TfrmStart splash;
+        splash.show();
+        splash.repaint();
+        cross::EventLoopWaiter waiter;
+        cross::PumpWait(waiter, kSplashMs);
+    }
+    windows.createRest();
+    cross::Ttpform* tpform = windows.tpform;
+    tpform->FormShow();
+    cross::TranslateWindows(windows, cross::currentLanguage());
+    QObject::connect(&instance, &cross::SingleInstance::activateRequested, tpform,
+                     &cross::Ttpform::bringToFront);
+    QObject::connect(&instance, &cross::SingleInstance::textReceived, tpform,
+                     &cross::Ttpform::textReceived);
+    tpform->show();
+    const int status = app.exec();
 
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("tpform"));
-    window.setWindowTitle(cross::settingText(settings, cross::kSystem, "Caption"));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    cross::StartUpgradeProgram(windows.frmUpgrade->session().handOver(),
+                               QApplication::applicationDirPath());
+    delete tpform;
+    return status;
 }

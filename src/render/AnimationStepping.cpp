@@ -60,7 +60,9 @@ int animStartInterval(const PreviewItem& item) {
 
 AnimStepResult animTick(AnimKind kind, const AnimState& s) {
     const auto step = [&]() -> AnimStepResult {
-        if (s.frames > 0 && s.current >= s.frames - 1)
+        // Nothing loaded counts as one empty loop per tick, so play-all moves
+        // on past an item whose file is missing.
+        if (s.current >= s.frames - 1)
             return {AnimAction::RewindLoop};
         return {AnimAction::Forward};
     };

@@ -1,5 +1,6 @@
 #include "settings/DataFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,11 @@ QStringList shareRoots() {
     const QString env = qEnvironmentVariable("CROSSDESK_SHARE");
     if (!env.isEmpty())
         roots << env;
+    // An installed program finds its share folder under its own prefix,
+    // wherever that prefix was put.
+    if (QCoreApplication::instance())
+        roots << QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                 QStringLiteral("/../share/crossdesk"));
     roots << QStringLiteral(CROSSDESK_SHARE_DIR) << QStringLiteral(CROSSDESK_SOURCE_SHARE_DIR);
     return roots;
 }

@@ -191,4 +191,9 @@ TEST(AnimationStepping, MiddleFramePauseAndLoopLimits) {
               AnimAction::NextItem);
     EXPECT_EQ(animationInterval(3), 60);
     EXPECT_EQ(infoAnimationInterval(3), 25);
+    // Nothing loaded: each tick is an empty loop, so play-all moves on.
+    AnimState empty{0, 0, 0, 3, 5, true};
+    EXPECT_EQ(animTick(AnimKind::Animation, empty).action, AnimAction::RewindLoop);
+    applyAnimAction(empty, AnimAction::RewindLoop);
+    EXPECT_EQ(animTick(AnimKind::Animation, empty).action, AnimAction::NextItem);
 }

@@ -6,7 +6,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -110,6 +112,24 @@ TEST(WindowTranslator, TranslatesByObjectNamesIgnoringCase) {
     EXPECT_EQ(w.combo->itemText(1), "Tuesday");
     EXPECT_EQ(w.label->text(), "Heure");
     EXPECT_EQ(w.check->text(), "Coupure");
+}
+
+TEST(WindowTranslator, OwnedDialogsKeepTheirOwnKeysAndMenusBelongToTheWindow) {
+    SmallWindow w;
+    QDialog dialog(&w.window);
+    dialog.setObjectName("nameForm");
+    auto* dialogButton = new QPushButton("Valider", &dialog);
+    dialogButton->setObjectName("Button9");
+    QMenu menu(&w.window);
+    QAction* action = menu.addAction("Heure");
+    action->setObjectName("TimeMenu");
+    const IniDocument file = IniDocument::fromText("[Translations]\n"
+                                                   "timeForm.Button9.Caption=OK\n"
+                                                   "timeForm.TimeMenu.Caption=Set time\n");
+    translateWindow(&w.window, file);
+    EXPECT_EQ(w.button->text(), "OK");
+    EXPECT_EQ(dialogButton->text(), "Valider");
+    EXPECT_EQ(action->text(), "Set time");
 }
 
 TEST(WindowTranslator, TemplateExportWritesWindowTextsAndMessages) {

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPalette>
 #include <QRadioButton>
 #include <QToolButton>
@@ -83,10 +84,23 @@ std::optional<ItemSlot> itemsOf(QObject* o) {
     return std::nullopt;
 }
 
+// Whether a control is part of `window` itself rather than of a dialog the
+// window owns (which has keys of its own). Menus are windows of their own
+// but belong to the window that holds them.
+bool belongsTo(QObject* control, QWidget* window) {
+    for (QObject* o = control; o; o = o->parent()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !qobject_cast<QMenu*>(w))
+            return w->window() == window;
+    }
+    return false;
+}
+
 template <typename Fn> void forEachControl(QWidget* window, Fn fn) {
     const QList<QObject*> children = window->findChildren<QObject*>();
     for (QObject* child : children)
-        if (!child->objectName().isEmpty() && !child->objectName().startsWith(QLatin1String("qt_")))
+        if (!child->objectName().isEmpty() &&
+            !child->objectName().startsWith(QLatin1String("qt_")) && belongsTo(child, window))
             fn(child, window->objectName() + QLatin1Char('.') + child->objectName());
 }
 

@@ -1,0 +1,39 @@
+#include "programs/ui/AskOpenWindow.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace cross {
+
+TfrmAskOpen::TfrmAskOpen(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmAskOpen"));
+    setWindowTitle(QStringLiteral("Ouvrir un programme"));
+    auto* normal = new QPushButton(QStringLiteral("CREER UN NOUVEAU PROGRAMME"), this);
+    normal->setObjectName(QStringLiteral("btn1"));
+    auto* duty = new QPushButton(QStringLiteral("CREER UN PROGRAMME DE GARDE"), this);
+    duty->setObjectName(QStringLiteral("btn2"));
+    for (QPushButton* b : {normal, duty}) {
+        b->setMinimumHeight(40);
+        b->setAutoDefault(false);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(normal);
+    layout->addWidget(duty);
+    connect(normal, &QPushButton::clicked, this, [this] {
+        m_kind = ProgramKind::Normal;
+        accept();
+    });
+    connect(duty, &QPushButton::clicked, this, [this] {
+        m_kind = ProgramKind::Duty;
+        accept();
+    });
+    setFixedWidth(340);
+}
+
+ProgramKind TfrmAskOpen::ask() {
+    m_kind = ProgramKind::Duty; // closing without an answer
+    exec();
+    return m_kind;
+}
+
+} // namespace cross

@@ -1,0 +1,57 @@
+#include "render/ui/SignPreview.h"
+
+#include "render/PreviewDirector.h"
+#include "render/ui/GifPlayerView.h"
+#include "render/ui/SignView.h"
+
+namespace cross {
+
+namespace {
+constexpr int kPlayerSize = 192;
+constexpr int kArmSize = 64;
+} // namespace
+
+SignPreview::SignPreview(const PreviewDirector& director, QWidget* parent)
+    : QWidget(parent), m_director(director) {
+    setFixedSize(195, 204);
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("Pnll2"));
+    m_panel->setGeometry(0, 0, 195, 204);
+    m_grid = new SignView(m_panel);
+    m_grid->setObjectName(QStringLiteral("Image11"));
+    m_grid->setAccessibleName(QStringLiteral("Sign preview"));
+
+    m_player = new GifPlayerView(this);
+    m_player->setObjectName(QStringLiteral("ShockwaveFlash1"));
+    m_player->setGeometry(1, 6, kPlayerSize, kPlayerSize);
+    m_player->setPlayer(&director.player());
+    // The arms of the cross lie over columns 16..31: x 64..127 of the view.
+    m_crossUp = new GifPlayerView(m_player);
+    m_crossUp->setObjectName(QStringLiteral("Cross_UP"));
+    m_crossUp->setGeometry(kArmSize, 0, kArmSize, kArmSize);
+    m_crossUp->setPlayer(&director.armPlayer());
+    m_crossDown = new GifPlayerView(m_player);
+    m_crossDown->setObjectName(QStringLiteral("Cross_down"));
+    m_crossDown->setGeometry(kArmSize, kPlayerSize - kArmSize, kArmSize, kArmSize);
+    m_crossDown->setPlayer(&director.armPlayer());
+    display({true, true, false});
+}
+
+void SignPreview::display(const PreviewUpdate& update) {
+    const bool gridShown = m_director.gridVisible();
+    m_panel->setVisible(gridShown);
+    m_player->setVisible(!gridShown);
+    m_crossUp->setVisible(m_director.armsVisible());
+    m_crossDown->setVisible(m_director.armsVisible());
+    if (update.grid && gridShown)
+        m_grid->setGrid(m_director.engine().grid(), m_director.engine().colours());
+    if (update.players && !gridShown) {
+        m_player->update();
+        if (m_director.armsVisible()) {
+            m_crossUp->update();
+            m_crossDown->update();
+        }
+    }
+}
+
+} // namespace cross

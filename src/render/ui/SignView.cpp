@@ -1,0 +1,61 @@
+#include "render/ui/SignView.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace cross {
+
+namespace {
+constexpr int kWidth = 195;
+constexpr int kHeight = 204;
+} // namespace
+
+SignView::SignView(QWidget* parent) : QWidget(parent) {
+    setFixedSize(kWidth, kHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SignView::setGrid(const LedGrid& grid, const PreviewColours& colours) {
+    if (grid == m_grid && colours.band == m_colours.band && colours.arm == m_colours.arm)
+        return;
+    m_grid = grid;
+    m_colours = colours;
+    update();
+}
+
+void SignView::setCornerColour(const QColor& colour) {
+    m_corner = colour;
+    update();
+}
+
+int SignView::litBandLeds() const {
+    int lit = 0;
+    for (int y = kBandTop; y < kBandTop + kBandRows; ++y)
+        for (int x = 0; x < kSignSize; ++x)
+            if (m_grid[size_t(y * kSignSize + x)] == LedBand)
+                ++lit;
+    return lit;
+}
+
+void SignView::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    const QRect dirty = event->rect();
+    p.fillRect(dirty, Qt::black);
+    p.fillRect(0, 0, 64, 64, m_corner);
+    p.fillRect(128, 0, kWidth - 128, 64, m_corner);
+    p.fillRect(0, 128, 64, kHeight - 128, m_corner);
+    p.fillRect(128, 128, kWidth - 128, kHeight - 128, m_corner);
+    for (int y = 0; y < kSignSize; ++y) {
+        if (4 * y > dirty.bottom() || 4 * y + 3 < dirty.top())
+            continue;
+        for (int x = 0; x < kSignSize; ++x) {
+            const uint8_t cell = m_grid[size_t(y * kSignSize + x)];
+            if (cell == LedOff)
+                continue; // black is already there
+            const QColor c = cell == LedCorner ? m_corner : QColor(ledColour(cell, m_colours));
+            p.fillRect(4 * x + 1, 4 * y, 3, 3, c);
+        }
+    }
+}
+
+} // namespace cross

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace cross {
+
+class AppState;
+
+// A small program of each kind of item (texts, clock, date, temperature,
+// an animation) in both programs, made through the editor as a user would:
+// for screenshots, the README and the preview measurements. The normal
+// program ends up selected, on its first item.
+void LoadDemoProgram(AppState& state);
+
+} // namespace cross

@@ -1,0 +1,57 @@
+#include "shell/ShellFiles.h"
+
+#include "settings/DataFolder.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsKeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <array>
+#include <string_view>
+
+namespace cross {
+
+namespace {
+
+struct FaqRow {
+    std::string_view language;
+    std::string_view file;
+};
+inline constexpr std::array kFaqDocuments{
+    FaqRow{"FRANCAIS", "FAQ/FAQ_fr.pdf"},
+    FaqRow{"ENGLISH", "FAQ/FAQ_en.pdf"},
+    FaqRow{"NEDERLANDS", "FAQ/FAQ_hol.pdf"},
+    FaqRow{"ITALIANO", "FAQ/FAQ_it.pdf"},
+};
+
+} // namespace
+
+QString FaqDocumentFile(const QString& language) {
+    for (const FaqRow& row : kFaqDocuments)
+        if (language == qs(row.language))
+            return qs(row.file);
+    return QString();
+}
+
+bool LoadProgramFont(const QString& settingsPath) {
+    const QString file = DataFolder::asset(QStringLiteral("aa.ttf"));
+    const bool loaded = QFile::exists(file) && QFontDatabase::addApplicationFont(file) >= 0;
+    IniFile settings(settingsPath);
+    if (settingInt(settings.document(), kSystem, "font") == 0) {
+        settings.writeInteger(qs(kSystem), QStringLiteral("font"), 1);
+        settings.writeInteger(qs(kSystem), QStringLiteral("Aministrator"), 1);
+    }
+    return loaded;
+}
+
+int DeleteRunBitmaps(const QString& folder) {
+    QDir dir(folder);
+    int removed = 0;
+    for (const QString& name : dir.entryList({QStringLiteral("*.bmp")}, QDir::Files | QDir::Hidden))
+        if (dir.remove(name))
+            ++removed;
+    return removed;
+}
+
+} // namespace cross

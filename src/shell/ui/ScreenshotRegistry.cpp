@@ -1,0 +1,147 @@
+#include "shell/ui/ScreenshotRegistry.h"
+
+#include "link/KnownDisplays.h"
+#include "programs/ProgramCodes.h"
+#include "programs/ui/AnimationPickerWindow.h"
+#include "programs/ui/AskOpenWindow.h"
+#include "programs/ui/FamilyChooserWindow.h"
+#include "render/SampleAnimations.h"
+#include "render/ui/NameWindow.h"
+#include "settings/DataFolder.h"
+#include "settings/ui/SkinWindow.h"
+#include "shell/AppState.h"
+#include "shell/DemoProgram.h"
+#include "shell/ui/AboutWindow.h"
+#include "shell/ui/DesktopWindows.h"
+#include "shell/ui/LogWindow.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/SplashWindow.h"
+#include "upgrade/ui/UpgradeWindow.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+namespace cross {
+
+namespace {
+
+// Builds the window to photograph from the windows of the run.
+using Prepare = std::function<QWidget*(DesktopWindows&)>;
+
+struct ScreenshotRow {
+    const char* name;
+    Prepare prepare;
+};
+
+// The main window plays its first item for a moment, so the sign shows it.
+QWidget* mainWindow(DesktopWindows& w) {
+    w.tpform->selectItem(ProgramKind::Normal, 0);
+    return w.tpform;
+}
+
+const QList<ScreenshotRow>& rows() {
+    static const QList<ScreenshotRow> table{
+        {"tpform", mainWindow},
+        {"frmStart", [](DesktopWindows& w) -> QWidget* { return new TfrmStart(w.tpform); }},
+        {"frmAnimationFlash",
+         [](DesktopWindows& w) -> QWidget* {
+             w.frmAnimationFlash->load();
+             return w.frmAnimationFlash;
+         }},
+        {"nameForm",
+         [](DesktopWindows& w) -> QWidget* {
+             w.nameForm->load();
+             return w.nameForm;
+         }},
+        {"FormStyle",
+         [](DesktopWindows& w) -> QWidget* {
+             w.FormStyle->load(ListKnownDisplays());
+             return w.FormStyle;
+         }},
+        {"sknForm",
+         [](DesktopWindows& w) -> QWidget* {
+             w.sknForm->load();
+             return w.sknForm;
+         }},
+        {"frmAskOpen", [](DesktopWindows& w) -> QWidget* { return w.frmAskOpen; }},
+        {"frmUpgrade", [](DesktopWindows& w) -> QWidget* { return w.frmUpgrade; }},
+        {"oakfen", [](DesktopWindows& w) -> QWidget* { return w.oakfen; }},
+        {"frmLog",
+         [](DesktopWindows& w) -> QWidget* {
+             w.log->append(QStringLiteral("FF 00 4C 44 30 31 30 2D 30 30 30 36 DC 30 FF 27"));
+             return w.log;
+         }},
+    };
+    return table;
+}
+
+// The demonstration's data folder: the shipped settings, one known display,
+// the sample animations.
+bool prepareDataFolder(const QString& folder) {
+    if (!DataFolder::init(folder))
+        return false;
+    QDir().mkpath(DataFolder::path(QStringLiteral("Regedit")));
+    QFile display(DataFolder::path(QStringLiteral("Regedit/LD010-0006.ini")));
+    if (!display.open(QIODevice::WriteOnly))
+        return false;
+    display.write("[system]\nusing=1\n");
+    display.close();
+    if (QFileInfo::exists(DataFolder::asset(QStringLiteral("video"))))
+        return true;
+    return generateSampleAnimations(DataFolder::root()).error.isEmpty();
+}
+
+} // namespace
+
+QStringList ScreenshotWindowNames() {
+    QStringList names;
+    for (const ScreenshotRow& r : rows())
+        names << QLatin1String(r.name);
+    return names;
+}
+
+int TakeScreenshot(const QString& window, const QString& file, const QString& language) {
+    const ScreenshotRow* row = nullptr;
+    for (const ScreenshotRow& r : rows())
+        if (window.compare(QLatin1String(r.name), Qt::CaseInsensitive) == 0)
+            row = &r;
+    if (!row) {
+        qWarning("Unknown window \"%s\"; known: %s", qPrintable(window),
+                 qPrintable(ScreenshotWindowNames().join(QStringLiteral(", "))));
+        return 2;
+    }
+    QTemporaryDir folder;
+    if (!folder.isValid() || !prepareDataFolder(folder.path())) {
+        qWarning("Cannot prepare a data folder for the screenshot.");
+        return 1;
+    }
+    DesktopWindows windows;
+    windows.createFirst();
+    windows.createRest();
+    windows.tpform->FormShow();
+    TranslateWindows(windows, language);
+    windows.tpform->state().chooseDisplays({FamilyOfSerial(QStringLiteral("LD010-0006"))});
+    LoadDemoProgram(windows.tpform->state());
+    windows.tpform->showPrograms();
+    windows.tpform->selectItem(ProgramKind::Normal, 0);
+    QWidget* target = row->prepare(windows);
+    target->show();
+    // Let the window lay itself out and the preview run a few ticks.
+    QEventLoop wait;
+    QTimer::singleShot(400, &wait, &QEventLoop::quit);
+    wait.exec();
+    const bool ok = target->grab().save(file, "PNG");
+    if (!ok)
+        qWarning("Cannot write %s", qPrintable(file));
+    delete windows.tpform;
+    return ok ? 0 : 1;
+}
+
+} // namespace cross

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "render/PreviewEngine.h"
+
+#include <QWidget>
+
+class QTimer;
+
+namespace cross {
+
+class SignView;
+
+// The splash (`TfrmStart`): borderless, 618 x 206, centred, with a small
+// sign imitation playing the clock dropping in, one character at a time.
+class TfrmStart : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TfrmStart(QWidget* parent = nullptr);
+
+  private:
+    PreviewEngine m_engine;
+    SignView* m_sign = nullptr;
+    QTimer* m_timer = nullptr;
+};
+
+} // namespace cross

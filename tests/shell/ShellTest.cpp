@@ -1,0 +1,153 @@
+// The shell's rules and the single instance, with real processes.
+#include "settings/DataFolder.h"
+#include "settings/IniFile.h"
+#include "shell/InstanceMessage.h"
+#include "shell/ShellFiles.h"
+#include "shell/SingleInstance.h"
+#include "support/SampleAssets.h"
+#include "support/TempDataFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace cross;
+
+TEST(InstanceMessage, TextsForTheHistoryWindow) {
+    struct Case {
+        const char* text;
+        bool show;
+        int button;
+        bool toFront;
+    };
+    for (const Case& c :
+         {Case{"ProgramShow", true, 1, false}, Case{"CurrenShow0", true, 2, false},
+          Case{"CurrenShow1", true, 3, false}, Case{"CurrenShow2", true, 0, false},
+          Case{"CurrenShowabc", false, 0, false}, Case{"HistoryShow", true, 0, true},
+          Case{"something else", false, 0, false}}) {
+        const HistoryRequest r = ParseHistoryRequest(QString::fromLatin1(c.text));
+        EXPECT_EQ(r.show, c.show) << c.text;
+        EXPECT_EQ(r.pressButton, c.button) << c.text;
+        EXPECT_EQ(r.toFront, c.toFront) << c.text;
+    }
+}
+
+TEST(ShellFiles, FaqFontAndRunBitmaps) {
+    crosstest::TempDataFolder dir;
+    EXPECT_EQ(FaqDocumentFile("NEDERLANDS"), "FAQ/FAQ_hol.pdf");
+    EXPECT_EQ(FaqDocumentFile("ITALIANO"), "FAQ/FAQ_it.pdf");
+    EXPECT_TRUE(FaqDocumentFile("GERMAN").isEmpty());
+
+    // Without the font file nothing loads, but the settings record the first start.
+    EXPECT_FALSE(LoadProgramFont(DataFolder::settingsFile()));
+    const IniDocument settings = IniDocument::load(DataFolder::settingsFile());
+    EXPECT_EQ(settings.readInteger("system", "font", 0), 1);
+    EXPECT_EQ(settings.readInteger("system", "Aministrator", 0), 1);
+
+    dir.write("Texte.0_0.bmp", "x");
+    dir.write("1.BMP", "x");
+    dir.write("Data1/HD/keep.bmp", "x");
+    dir.write("notes.txt", "x");
+    EXPECT_EQ(DeleteRunBitmaps(dir.path()), 2);
+    EXPECT_TRUE(QFile::exists(dir.path("Data1/HD/keep.bmp")));
+    EXPECT_TRUE(QFile::exists(dir.path("notes.txt")));
+}
+
+TEST(SingleInstance, TextsReachTheListener) {
+    crosstest::TempDataFolder dir;
+    const QString name = SingleInstance::serverName(dir.path());
+    EXPECT_NE(name, SingleInstance::serverName(dir.path("other")));
+    SingleInstance first(name);
+    ASSERT_TRUE(first.listen());
+    SingleInstance second(name);
+    EXPECT_FALSE(second.listen());
+
+    QSignalSpy texts(&first, &SingleInstance::textReceived);
+    QSignalSpy activations(&first, &SingleInstance::activateRequested);
+    bool sent = false, activated = false;
+    std::thread sender([&] {
+        sent = SingleInstance::sendText(name, QStringLiteral("CurrenShow1"), 5000);
+        activated = SingleInstance::activateRunning(name, 5000);
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(activations.count(), 1, 5000);
+    sender.join();
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(activated);
+    ASSERT_EQ(texts.count(), 1);
+    EXPECT_EQ(texts[0][0].toString(), "CurrenShow1");
+}
+
+namespace {
+
+struct Desk {
+    QProcess process;
+    Desk(const QString& home, const QStringList& args) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CROSSDESK_HOME", home);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(CROSSDESK_PATH), args);
+        process.waitForStarted();
+    }
+    ~Desk() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+};
+
+bool waitForListener(const QString& name, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        if (SingleInstance::activateRunning(name, 200))
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(SingleInstance, SecondStartHandsOverUnlessGivenArguments) {
+    ASSERT_FALSE(crosstest::SampleAssetsFolder().isEmpty()); // no generation in the processes
+    crosstest::TempDataFolder dir;
+    const QString name = SingleInstance::serverName(dir.path());
+    Desk first(dir.path(), {});
+    ASSERT_TRUE(waitForListener(name, 20000));
+
+    // No arguments: the running instance is asked to come forward, and this
+    // start ends at once.
+    Desk second(dir.path(), {});
+    ASSERT_TRUE(second.process.waitForFinished(10000));
+    EXPECT_EQ(second.process.exitCode(), 0);
+    EXPECT_EQ(first.process.state(), QProcess::Running);
+    EXPECT_TRUE(SingleInstance::sendText(name, QStringLiteral("HistoryShow")));
+    const crosstest::RunResult sent =
+        crosstest::runCrossctl({"--data-dir", dir.path(), "message", "CurrenShow0"});
+    EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+
+    // Any argument starts a further instance.
+    Desk third(dir.path(), {"--data-dir", dir.path()});
+    EXPECT_FALSE(third.process.waitForFinished(2000));
+    EXPECT_EQ(third.process.state(), QProcess::Running);
+
+    // An instance that died without closing its socket does not block the next.
+    first.process.kill();
+    first.process.waitForFinished();
+    third.process.kill();
+    third.process.waitForFinished();
+    SingleInstance next(name);
+    EXPECT_TRUE(next.listen());
+    crosstest::TempDataFolder idle;
+    const crosstest::RunResult nobody =
+        crosstest::runCrossctl({"--data-dir", idle.path(), "message", "HistoryShow"});
+    EXPECT_EQ(nobody.exitCode, 1);
+    EXPECT_TRUE(nobody.err.contains("no desktop program is running")) << nobody.err.toStdString();
+}
