@@ -1,15 +1,18 @@
 // The history grows by one entry per send for years. On a generated history
 // of 100 000 entries: record one more full send (its rows and the snapshot of
 // a full 44-item program), record one more clock entry (rows only), and read
-// the newest 50 entries as the history list does.
+// the newest 50 entries as the command line lists them; open the history
+// window on it and paint its first screen.
+#include "history/HistoryListModel.h"
 #include "history/HistoryRecorder.h"
+#include "history/ui/HistoryWindow.h"
 #include "link/SendDatabase.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramModel.h"
 #include "render/RenderModels.h"
 #include "settings/DataFolder.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +20,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <benchmark/benchmark.h>
@@ -237,10 +241,52 @@ void BM_ReadNewest50(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadNewest50)->Unit(benchmark::kMillisecond);
 
+// The list model alone: count the entries, read the first screen's rows.
+void BM_ListModelFirstScreen(benchmark::State& state) {
+    BenchHistory& h = history();
+    if (!h.ready) {
+        state.SkipWithError("the history could not be generated");
+        return;
+    }
+    HistoryListModel model(*h.db);
+    for (auto _ : state) {
+        model.refresh();
+        for (int row = 0; row < kListPage; ++row)
+            for (int column = 0; column < HistoryListModel::ColumnCount; ++column)
+                benchmark::DoNotOptimize(model.index(row, column).data());
+    }
+}
+BENCHMARK(BM_ListModelFirstScreen)->Unit(benchmark::kMillisecond);
+
+// What the user waits for: the window created, shown and its first screen
+// painted, on a history of 100 000 entries.
+void BM_OpenHistoryWindow(benchmark::State& state) {
+    BenchHistory& h = history();
+    if (!h.ready) {
+        state.SkipWithError("the history could not be generated");
+        return;
+    }
+    ProgramModel program;
+    for (auto _ : state) {
+        TfrmHistory window(std::make_unique<HistoryActions>(program, DataFolder::settingsFile()));
+        window.show();
+        const QPixmap screen = window.grab();
+        benchmark::DoNotOptimize(screen);
+        if (window.list().rowCount() < kGeneratedEntries) {
+            state.SkipWithError("the window lists too few entries");
+            return;
+        }
+        window.close();
+    }
+}
+BENCHMARK(BM_OpenHistoryWindow)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,11 +2,8 @@
 // folder's settings, clear everything.
 #include "cli/Cli.h"
 #include "cli/SignSession.h"
-#include "history/HistoryDatabase.h"
-#include "history/HistoryRestore.h"
+#include "history/HistoryActions.h"
 #include "programs/ProgramModel.h"
-#include "schedules/OpeningHours.h"
-#include "schedules/SpecialDays.h"
 #include "settings/DataFolder.h"
 #include "settings/SettingsKeys.h"
 
@@ -195,10 +192,7 @@ int sendAgain(Context& c, HistoryFollowUp followUp, const ProgramModel& program,
     SendWorkflow& w = run.workflow();
     if (at->isValid())
         w.setLocalTime([at = *at] { return at; });
-    QStringList serials;
-    for (int i = 0; i < displays.total; ++i)
-        serials << displays.Sn[size_t(i)];
-    w.RestoredEntry(serials);
+    w.RestoredEntry(displays.serials());
     switch (followUp) {
     case HistoryFollowUp::SetTime:
         w.TimeMenu();
@@ -223,31 +217,23 @@ int sendAgain(Context& c, HistoryFollowUp followUp, const ProgramModel& program,
 }
 
 int restoreHistory(Context& c) {
-    HistoryDatabase db;
+    ProgramModel program;
+    HistoryActions actions(program, DataFolder::settingsFile());
     int exit = ExitOk;
-    const auto entry = findEntry(c, db, &exit);
+    const auto entry = findEntry(c, actions.db(), &exit);
     if (!entry)
         return exit;
     const qint64 id = entry->id;
     const HistoryListRow& row = entry->row;
-    const auto kind = row.kind();
-    if (!kind)
-        return c.fail(QStringLiteral("entry %1 has the unknown kind \"%2\"").arg(id).arg(row.ID));
-
-    const QString settings = DataFolder::settingsFile();
-    OpeningHoursForm openingHours(settings);
-    SpecialDaysForm specialDays(settings);
-    ProgramModel program;
-    RestoreTarget target{settings, openingHours, specialDays, program};
-    const RestoreResult restored = GetdateFromAccess(db, id, *kind, target);
+    const EntryRestore done = actions.RestoreEntry(row);
+    const RestoreResult& restored = done.result;
     if (!restored.status.ok())
         return c.fail(restored.status.detail);
 
     const OpenHistory& e = restored.openHistory;
+    const auto kind = row.kind();
     c.out << "restored entry " << id << " (" << kindLabel(row) << ", " << row.Datatime << ")\n";
-    QStringList displays;
-    for (int i = 0; i < e.SnOfLed.total; ++i)
-        displays << e.SnOfLed.Sn[size_t(i)];
+    const QStringList displays = e.SnOfLed.serials();
     c.out << "displays: " << (displays.isEmpty() ? QStringLiteral("none") : displays.join(", "))
           << "\n";
     if (e.BrightAuto != 0)
@@ -259,7 +245,7 @@ int restoreHistory(Context& c) {
         c.out << "program: " << program.itemCount() << " items from " << e.Path << "\n";
     for (const QString& part : restored.notRestored)
         c.err << "not restored: " << part << "\n";
-    const HistoryFollowUp followUp = historyKindRow(*kind).followUp;
+    const HistoryFollowUp followUp = done.followUp;
     c.out << "follow-up: " << followUpText(followUp) << "\n";
     c.out.flush();
     if (!c.args.has(QStringLiteral("send")))

@@ -201,7 +201,8 @@ HistoryValue<qint64> HistoryDatabase::InsertList(HistoryKind kind, const QString
 }
 
 QString HistoryDatabase::ShowAllListSql() {
-    return QStringLiteral("SELECT Bianhao, ID, Datatime, Name FROM List ORDER BY Bianhao DESC");
+    return QStringLiteral("SELECT Bianhao, ID, Datatime, Name FROM List WHERE Bianhao <= ? "
+                          "ORDER BY Bianhao DESC LIMIT ? OFFSET ?");
 }
 
 namespace {
@@ -211,12 +212,23 @@ HistoryListRow listRow(const QSqlQuery& q) {
 }
 } // namespace
 
-HistoryValue<QList<HistoryListRow>> HistoryDatabase::ShowAllList(int limit, int offset) {
-    return select<QList<HistoryListRow>>(
-        ShowAllListSql() + QStringLiteral(" LIMIT ? OFFSET ?"), {limit, std::max(offset, 0)},
-        QStringLiteral("ShowAllList"), [](QSqlQuery& q, QList<HistoryListRow>& rows) {
-            rows << listRow(q);
-            return true;
+HistoryValue<QList<HistoryListRow>> HistoryDatabase::ShowAllList(int limit, int offset,
+                                                                 qint64 newest) {
+    return select<QList<HistoryListRow>>(ShowAllListSql(), {newest, limit, std::max(offset, 0)},
+                                         QStringLiteral("ShowAllList"),
+                                         [](QSqlQuery& q, QList<HistoryListRow>& rows) {
+                                             rows << listRow(q);
+                                             return true;
+                                         });
+}
+
+HistoryValue<HistoryListExtent> HistoryDatabase::ListExtent() {
+    return select<HistoryListExtent>(
+        QStringLiteral("SELECT count(*), coalesce(max(Bianhao), 0) FROM List"), {},
+        QStringLiteral("ListExtent"), [](QSqlQuery& q, HistoryListExtent& v) {
+            v.count = q.value(0).toInt();
+            v.newest = q.value(1).toLongLong();
+            return false;
         });
 }
 

@@ -7,7 +7,10 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 class QSqlError;
@@ -51,6 +54,13 @@ struct HistoryListRow {
     std::optional<HistoryKind> kind() const { return parseHistoryKind(ID); }
 };
 
+// The size of the list at one moment.
+struct HistoryListExtent {
+    int count = 0;
+    qint64 newest = 0; // `Bianhao` of the newest entry
+};
+inline constexpr qint64 kEveryEntry = std::numeric_limits<qint64>::max();
+
 // The opening-hours record in which a stored string comes back; only `time1`
 // is used.
 struct TimePeriod {
@@ -64,6 +74,10 @@ struct SnStruct {
     std::array<bool, kSnStructSize> SnSelect{};
     std::array<bool, kSnStructSize> Master{};
     int total = 0;
+    // The serial numbers in use, in order.
+    QStringList serials() const {
+        return QStringList(Sn.begin(), Sn.begin() + std::clamp(total, 0, kSnStructSize));
+    }
 };
 
 // The time format of `List.Datatime`: four-digit year, then two digits each.
@@ -92,8 +106,7 @@ class HistoryDatabase {
     // again (the lock may be gone, the file replaced). Every operation calls
     // it first.
     HistoryResult open();
-    // The connection, once `open` succeeded: for a lazy list model
-    // (`QSqlQueryModel` over `ShowAllListSql`).
+    // The connection, once `open` succeeded.
     QSqlDatabase database() const;
 
     // One entry is written inside one write transaction. `beginWrite` takes
@@ -106,10 +119,16 @@ class HistoryDatabase {
     // Stores the entry's row with every apostrophe removed from the name;
     // returns the new `Bianhao`.
     HistoryValue<qint64> InsertList(HistoryKind kind, const QString& Datatime, const QString& Nam);
-    // Newest first. The statement for a list model; `ShowAllList` reads
-    // `limit` rows from `offset` (limit < 0: all).
-    static QString ShowAllListSql();
-    HistoryValue<QList<HistoryListRow>> ShowAllList(int limit = -1, int offset = 0);
+    // Newest first: `limit` rows from `offset` (limit < 0: all) among the
+    // entries up to `newest` (the list as it was counted, so that an entry
+    // recorded meanwhile does not shift the pages). The statement walks the
+    // table's own key backwards: no sorting, however long the history.
+    static QString ShowAllListSql(); // binds newest, limit, offset
+    HistoryValue<QList<HistoryListRow>> ShowAllList(int limit = -1, int offset = 0,
+                                                    qint64 newest = kEveryEntry);
+    // How many entries the list holds and the newest one's number (0 when
+    // empty), read together.
+    HistoryValue<HistoryListExtent> ListExtent();
     // One entry's row; NotFound when there is none.
     HistoryValue<HistoryListRow> GetList(qint64 id);
     // The newest entry of a kind by `Datatime`; no value when there is none.

@@ -98,6 +98,7 @@ class Restorer {
         if (!loaded.loaded)
             return skip(what, loaded.error);
         model = staged;
+        m_out.programLoaded = true;
         if (!loaded.ok)
             skip(what, loaded.error);
         // Opening a program puts its own brightness and schedule string back;

@@ -34,8 +34,9 @@ struct RestoreTarget {
 
 struct RestoreResult {
     OpenHistory openHistory;
-    HistoryResult status;    // the entry could not be read at all
-    QStringList notRestored; // each part that could not be restored, for the user
+    HistoryResult status;       // the entry could not be read at all
+    QStringList notRestored;    // each part that could not be restored, for the user
+    bool programLoaded = false; // a program entry's snapshot replaced the program
     bool ok() const { return status.ok() && notRestored.isEmpty(); }
 };
 

@@ -151,6 +151,18 @@ TEST_F(DatabaseFixture, GetsReadTheRowsOfOneEntryAsTheWindowExpects) {
     EXPECT_EQ(list.value[0].Bianhao, b);
     EXPECT_EQ(list.value[0].kind(), HistoryKind::DutyProgram);
     EXPECT_EQ(db.ShowAllList(1, 1).value[0].Bianhao, a);
+    EXPECT_EQ(db.ShowAllList(-1, 0, a).value.size(), 1); // the list as counted before b
+    EXPECT_EQ(db.ListExtent().value.count, 2);
+    EXPECT_EQ(db.ListExtent().value.newest, b);
+    // However long the history, the list is read in key order, never sorted.
+    OtherConnection plan(dir.path("history.db"));
+    QString steps;
+    for (const QVariantList& row :
+         plan.rows("EXPLAIN QUERY PLAN " + HistoryDatabase::ShowAllListSql(), {b, 50, 0}))
+        steps += row.last().toString() + "; ";
+    EXPECT_FALSE(steps.contains("TEMP B-TREE")) << steps.toStdString();
+    EXPECT_TRUE(steps.contains("PRIMARY KEY") || steps.contains("INTEGER PRIMARY KEY"))
+        << steps.toStdString();
     EXPECT_EQ(db.GetList(b + 10).status.error, HistoryError::NotFound);
     EXPECT_EQ(db.NewestOfKind(HistoryKind::NormalProgram).value, a);
     EXPECT_FALSE(db.NewestOfKind(HistoryKind::Clock).value.has_value());

@@ -188,7 +188,11 @@ TEST_F(RecordingFixture, AListBeingReadDoesNotHoldUpTheRecording) {
     crosstest::OtherConnection other(dir.path("history.db"));
     other.run("BEGIN");
     QSqlQuery reading(other.db());
-    ASSERT_TRUE(reading.exec(HistoryDatabase::ShowAllListSql()));
+    ASSERT_TRUE(reading.prepare(HistoryDatabase::ShowAllListSql()));
+    reading.addBindValue(kEveryEntry);
+    reading.addBindValue(-1);
+    reading.addBindValue(0);
+    ASSERT_TRUE(reading.exec());
     ASSERT_TRUE(reading.next());
 
     const HistoryRecordResult r = RecordSend(db, recording(SendKind::Clock));

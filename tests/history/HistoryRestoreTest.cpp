@@ -1,7 +1,5 @@
 #include "history/HistoryRestore.h"
 #include "RecordingFixture.h"
-#include "schedules/OpeningHours.h"
-#include "schedules/SpecialDays.h"
 #include "settings/IniFile.h"
 
 #include <gtest/gtest.h>
@@ -30,34 +28,9 @@ QStringList specialDayKeys() {
 }
 
 struct RestoreFixture : crosstest::RecordingFixture {
-    OpeningHoursForm hours{DataFolder::settingsFile()};
-    SpecialDaysForm days{DataFolder::settingsFile()};
     RestoreTarget target{DataFolder::settingsFile(), hours, days, model};
 
     IniDocument settings() const { return IniDocument::load(DataFolder::settingsFile()); }
-
-    // The opening-hours window validated with day 1 opening at `hour`.
-    QString validateHours(int hour, bool switchOff) {
-        hours.FormShow();
-        hours.model().SetTime(fieldNumber(1, DayField::P1SH), hour);
-        hours.model().setSwitchOff(switchOff);
-        hours.Validate(send);
-        return hours.FormClose().NormalTimeSnapshot;
-    }
-
-    // The special-days window validated with its first period `inDays` days
-    // ahead.
-    QString validateDays(int inDays) {
-        const QDateTime now = QDateTime::currentDateTime();
-        EXPECT_TRUE(days.FormShow(now).ok);
-        const QDate start = now.date().addDays(inDays);
-        days.model().setDate(1, start);
-        days.model().setDate(2, start.addDays(2));
-        days.model().pick(1, 8);
-        days.model().setChecked(3, true);
-        days.Validate(send);
-        return days.FormClose().SpecialTimeSnapshot;
-    }
 
     void writeBrightness(const char* text) { dir.write("tiaoping.ini", text); }
 

@@ -5,6 +5,8 @@
 #include "link/SendDatabase.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramModel.h"
+#include "schedules/OpeningHours.h"
+#include "schedules/SpecialDays.h"
 #include "settings/DataFolder.h"
 #include "support/TempDataFolder.h"
 
@@ -21,6 +23,8 @@ struct RecordingFixture : ::testing::Test {
     cross::ProgramModel model;
     cross::ItemEditor editor{model};
     cross::SendDatabase send;
+    cross::OpeningHoursForm hours{cross::DataFolder::settingsFile()};
+    cross::SpecialDaysForm days{cross::DataFolder::settingsFile()};
 
     void sendTo(const QStringList& serials) {
         send = {};
@@ -41,6 +45,30 @@ struct RecordingFixture : ::testing::Test {
         editor.setFreeText(QStringLiteral("Pharmacie de l'Etoile"));
         if (kind == cross::ProgramKind::Normal)
             editor.setChecked(1, false);
+    }
+
+    // The opening-hours window validated with day 1 opening at `hour`.
+    QString validateHours(int hour, bool switchOff) {
+        using namespace cross;
+        hours.FormShow();
+        hours.model().SetTime(fieldNumber(1, DayField::P1SH), hour);
+        hours.model().setSwitchOff(switchOff);
+        hours.Validate(send);
+        return hours.FormClose().NormalTimeSnapshot;
+    }
+
+    // The special-days window validated with its first period `inDays` days
+    // ahead.
+    QString validateDays(int inDays) {
+        const QDateTime now = QDateTime::currentDateTime();
+        EXPECT_TRUE(days.FormShow(now).ok);
+        const QDate start = now.date().addDays(inDays);
+        days.model().setDate(1, start);
+        days.model().setDate(2, start.addDays(2));
+        days.model().pick(1, 8);
+        days.model().setChecked(3, true);
+        days.Validate(send);
+        return days.FormClose().SpecialTimeSnapshot;
     }
 
     cross::HistoryRecording recording(cross::SendKind kind,

@@ -1,12 +1,16 @@
 // The desktop program's windows driven offscreen as a user would: buttons,
 // typing, lists, the preview, saving and opening.
 #include "shell/ui/MainWindow.h"
+#include "history/HistoryRecorder.h"
+#include "history/ui/HistoryWindow.h"
+#include "link/SendDatabase.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramCodes.h"
 #include "programs/ui/AnimationPickerWindow.h"
 #include "render/RenderModels.h"
 #include "render/ui/SignView.h"
 #include "schedules/ItemDateWindow.h"
+#include "schedules/OpeningHours.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "shell/AppState.h"
@@ -14,6 +18,7 @@
 #include "support/SampleAssets.h"
 #include "support/TempDataFolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -302,6 +307,44 @@ TEST_F(MainWindowTest, TwoLineTextFollowsTheCursorRules) {
     EXPECT_EQ(model().item(model().CurrentItem).datastring, "ABCDEFGH\r\n24H");
     QTest::keyClick(second, Qt::Key_Up);
     EXPECT_TRUE(first->hasFocus());
+}
+
+TEST_F(MainWindowTest, ATextFromAnotherProgramPutsTheLastSentProgramBack) {
+    click("btn11");
+    child<QPlainTextEdit>("Memo2")->insertPlainText("Ouvert");
+    click("OK");
+    addItem("btn2");
+    const QStringList sent = captions("listview2");
+    ASSERT_EQ(sent.size(), 2);
+    {
+        HistoryDatabase db;
+        SendDatabase send;
+        send.append("LD010-0006");
+        OpeningHoursForm hours(data.path("tiaoping.ini"));
+        hours.FormShow();
+        HistoryRecording r;
+        r.displays = &send;
+        r.names.ProgramName = "Programme normal";
+        r.NormalTimeSnapshot = hours.currentTimeString();
+        r.brightness = {2, 2};
+        r.snapshot = ProgramSnapshotWriter(model(), ProgramKind::Normal);
+        ASSERT_TRUE(RecordSend(db, r).ok());
+    }
+    click("BitBtn3");
+    ASSERT_TRUE(captions("listview2").isEmpty());
+
+    QStringList told;
+    windows.frmHistory->setMessage([&told](const QString& t) { told << t; });
+    w->textReceived("CurrenShow0");
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    EXPECT_EQ(captions("listview2"), sent);
+    EXPECT_EQ(model().DutyMode, ProgramKind::Normal);
+    EXPECT_FALSE(windows.frmHistory->isVisible());
+
+    // The menu command shows the window with the entry listed.
+    w->findChild<QAction*>("History1")->trigger();
+    EXPECT_TRUE(windows.frmHistory->isVisible());
+    EXPECT_EQ(windows.frmHistory->list().rowCount(), 1);
 }
 
 TEST(Screenshot, WritesTheNamedWindowAsPng) {

@@ -1,5 +1,6 @@
 #include "shell/ui/DesktopWindows.h"
 
+#include "history/ui/HistoryWindow.h"
 #include "programs/ui/AnimationPickerWindow.h"
 #include "programs/ui/AskOpenWindow.h"
 #include "programs/ui/FamilyChooserWindow.h"
@@ -19,13 +20,32 @@
 
 namespace cross {
 
+namespace {
+
+// The main window's hooks that the windows created here answer.
+Ttpform::Hooks windowHooks(const DesktopWindows& w) {
+    Ttpform::Hooks hooks;
+    hooks.history = [history = w.frmHistory](const HistoryRequest& r) {
+        history->request(r.toFront, r.pressButton);
+    };
+    return hooks;
+}
+
+} // namespace
+
 void DesktopWindows::createFirst() {
     tpform = new Ttpform;
     AppState& state = tpform->state();
     FormStyle = new TFormStyle(tpform);
     // (TnewTime, the special days, comes here.)
     frmAskOpen = new TfrmAskOpen(tpform);
-    // (TfrmHistory and TfrmPortErr come here.)
+    frmHistory = new TfrmHistory(
+        std::make_unique<HistoryActions>(state.model(), state.settingsPath()), tpform);
+    frmHistory->setHooks(
+        {[tpform = tpform](ProgramKind kind) { tpform->programRestored(kind); },
+         {},
+         [tpform = tpform](HistoryFollowUp followUp) { tpform->startFollowUp(followUp); }});
+    // (TfrmPortErr comes here.)
     frmAnimationFlash = new TfrmAnimationFlash(
         state.model(), [&state] { return state.animationFiles(); }, tpform);
     frmUpgrade = new TfrmUpgrade(state.link(), tpform);
@@ -42,13 +62,14 @@ void DesktopWindows::createRest() {
     // come here.)
     log = new LogWindow(tpform);
     tpform->setWindows(*this);
+    tpform->setHooks(windowHooks(*this));
 }
 
 QList<QWidget*> DesktopWindows::all() const {
     QList<QWidget*> out;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{tpform, FormStyle, frmAskOpen, frmAnimationFlash,
-                                         frmUpgrade, oakfen, nameForm, sknForm, log})
+    for (QWidget* w : std::initializer_list<QWidget*>{tpform, FormStyle, frmAskOpen, frmHistory,
+                                                      frmAnimationFlash, frmUpgrade, oakfen,
+                                                      nameForm, sknForm, log})
         if (w)
             out << w;
     return out;

@@ -11,6 +11,7 @@ class LogWindow;
 class TFormStyle;
 class TfrmAnimationFlash;
 class TfrmAskOpen;
+class TfrmHistory;
 class TfrmUpgrade;
 class TnameForm;
 class Toakfen;
@@ -24,6 +25,7 @@ struct DesktopWindows {
     // Created before the splash.
     TFormStyle* FormStyle = nullptr;
     TfrmAskOpen* frmAskOpen = nullptr;
+    TfrmHistory* frmHistory = nullptr;
     TfrmAnimationFlash* frmAnimationFlash = nullptr;
     TfrmUpgrade* frmUpgrade = nullptr;
     // Created after the splash.

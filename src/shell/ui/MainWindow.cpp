@@ -481,6 +481,39 @@ void Ttpform::openFaq() {
         QDesktopServices::openUrl(QUrl::fromLocalFile(DataFolder::asset(file)));
 }
 
+void Ttpform::programRestored(ProgramKind kind) {
+    m_programs->setListControlsEnabled(ProgramKind::Normal, kind == ProgramKind::Normal);
+    m_programs->setListControlsEnabled(ProgramKind::Duty, kind == ProgramKind::Duty);
+    m_state->editor().selectItem(kind, -1);
+    showPrograms();
+    m_editor->setTypeButtonsEnabled(true);
+    m_editor->showCurrent();
+    showPreview(m_director.stop());
+    selectItem(kind, 0);
+}
+
+void Ttpform::startFollowUp(HistoryFollowUp followUp) {
+    switch (followUp) {
+    case HistoryFollowUp::SetTime:
+        m_timeMenu->trigger();
+        break;
+    case HistoryFollowUp::BrightnessSend:
+        m_brightMenu->trigger();
+        break;
+    case HistoryFollowUp::OpeningHoursSend:
+        m_hourMenu->trigger();
+        break;
+    case HistoryFollowUp::NormalSend:
+        m_programs->sendButton(ProgramKind::Normal)->click();
+        break;
+    case HistoryFollowUp::DutySend:
+        m_programs->sendButton(ProgramKind::Duty)->click();
+        break;
+    case HistoryFollowUp::None:
+        break;
+    }
+}
+
 void Ttpform::bringToFront() {
     showNormal();
     raise();

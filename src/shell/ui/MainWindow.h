@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/HistoryKind.h"
 #include "programs/ProgramKind.h"
 #include "render/PreviewDirector.h"
 #include "shell/InstanceMessage.h"
@@ -82,6 +83,13 @@ class Ttpform : public QMainWindow {
     // The programs area after the selected program was filled: enabled,
     // with that program's list, preview and send buttons.
     void showPrograms();
+    // A history entry put a program back into the model: that program is
+    // shown for editing, its first item selected.
+    void programRestored(ProgramKind kind);
+    // The command that follows a restore, as if the user started it: the
+    // set-time, brightness or opening-hours command, or a program's send
+    // button. A command that is not available does nothing.
+    void startFollowUp(HistoryFollowUp followUp);
     // A second start or a text from another process.
     void bringToFront();
     void textReceived(const QString& text);

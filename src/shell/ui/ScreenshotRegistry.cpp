@@ -1,5 +1,7 @@
 #include "shell/ui/ScreenshotRegistry.h"
 
+#include "history/ui/HistoryDemos.h"
+#include "history/ui/HistoryWindow.h"
 #include "link/KnownDisplays.h"
 #include "programs/ProgramCodes.h"
 #include "programs/ui/AnimationPickerWindow.h"
@@ -71,6 +73,11 @@ const QList<ScreenshotRow>& rows() {
              return w.sknForm;
          }},
         {"frmAskOpen", [](DesktopWindows& w) -> QWidget* { return w.frmAskOpen; }},
+        {"frmHistory",
+         [](DesktopWindows& w) -> QWidget* {
+             WriteDemoHistory(w.frmHistory->actions().db());
+             return w.frmHistory;
+         }},
         {"frmUpgrade", [](DesktopWindows& w) -> QWidget* { return w.frmUpgrade; }},
         {"oakfen", [](DesktopWindows& w) -> QWidget* { return w.oakfen; }},
         {"frmLog",

@@ -1,0 +1,83 @@
+#include "history/HistoryActions.h"
+
+#include "programs/ProgramModel.h"
+
+namespace cross {
+
+HistoryActions::HistoryActions(ProgramModel& program, QString settingsPath, QString file,
+                               QString temp)
+    : m_db(std::move(file), std::move(temp)), m_program(program), m_openingHours(settingsPath),
+      m_specialDays(settingsPath), m_target{std::move(settingsPath), m_openingHours, m_specialDays,
+                                            m_program} {}
+
+EntryRestore HistoryActions::restore(qint64 bianhao, HistoryKind kind) {
+    EntryRestore out{bianhao, GetdateFromAccess(m_db, bianhao, kind, m_target), {}};
+    if (out.result.status.ok())
+        m_openHistory = out.result.openHistory;
+    return out;
+}
+
+EntryRestore HistoryActions::RestoreEntry(const HistoryListRow& row) {
+    const std::optional<HistoryKind> kind = row.kind();
+    if (!kind) {
+        EntryRestore unknown{row.Bianhao, {}, {}};
+        unknown.result.status = HistoryResult::failure(
+            HistoryError::Failed,
+            QStringLiteral("entry %1 has the unknown kind \"%2\"").arg(row.Bianhao).arg(row.ID));
+        return unknown;
+    }
+    EntryRestore out = restore(row.Bianhao, *kind);
+    const bool programMissing = isProgramKind(*kind) && !out.result.programLoaded;
+    if (out.result.status.ok() && !programMissing)
+        out.followUp = historyKindRow(*kind).followUp;
+    return out;
+}
+
+void HistoryActions::clearProgram(ProgramKind kind) {
+    if (m_program.programs[size_t(kind)].size() == 0)
+        return;
+    const std::optional<ProgramKind> selected = m_program.DutyMode;
+    m_program.DutyMode = kind;
+    m_program.DeleteAllItems(kind == ProgramKind::Duty);
+    m_program.DutyMode = selected;
+}
+
+QList<EntryRestore> HistoryActions::RestoreNewest(NewestRestore which) {
+    struct Wanted {
+        HistoryKind kind;
+        std::optional<ProgramKind> clears; // the other program, cleared first
+    };
+    QList<Wanted> wanted;
+    if (which != NewestRestore::Duty)
+        wanted.append({HistoryKind::NormalProgram, which == NewestRestore::Normal
+                                                       ? std::optional(ProgramKind::Duty)
+                                                       : std::nullopt});
+    if (which != NewestRestore::Normal)
+        wanted.append({HistoryKind::DutyProgram, which == NewestRestore::Duty
+                                                     ? std::optional(ProgramKind::Normal)
+                                                     : std::nullopt});
+    QList<EntryRestore> out;
+    for (const Wanted& w : wanted) {
+        const HistoryValue<std::optional<qint64>> newest = m_db.NewestOfKind(w.kind);
+        if (!newest.ok()) {
+            EntryRestore failed;
+            failed.result.status = newest.status;
+            out << failed;
+            continue;
+        }
+        if (!newest.value)
+            continue;
+        if (w.clears)
+            clearProgram(*w.clears);
+        out << restore(*newest.value, w.kind);
+    }
+    return out;
+}
+
+QStringList RestoreProblems(const RestoreResult& result) {
+    if (!result.status.ok())
+        return {result.status.detail};
+    return result.notRestored;
+}
+
+} // namespace cross

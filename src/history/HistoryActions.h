@@ -1,0 +1,69 @@
+#pragma once
+
+#include "history/HistoryRestore.h"
+#include "schedules/OpeningHours.h"
+#include "schedules/SpecialDays.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace cross {
+
+class ProgramModel;
+
+// One entry restored and what the main window starts after it.
+struct EntryRestore {
+    qint64 Bianhao = 0;
+    RestoreResult result;
+    HistoryFollowUp followUp = HistoryFollowUp::None;
+};
+
+// The hidden restore actions that texts from another process reach: the
+// newest full send of both program kinds, of the normal program only, of
+// the duty program only.
+enum class NewestRestore { Both, Normal, Duty };
+
+// What the history window does to the history and the configuration: it
+// restores an entry into the settings file, the schedule keys and the
+// program model, and decides what follows; it clears the history. The
+// command line restores through the same code.
+class HistoryActions {
+  public:
+    HistoryActions(ProgramModel& program, QString settingsPath, QString file = historyFilePath(),
+                   QString temp = snapshotFolder());
+
+    HistoryDatabase& db() { return m_db; }
+
+    // The restore button: restores the entry of `row` (`GetdateFromAccess`).
+    // What follows is its kind's follow-up, but nothing when the entry could
+    // not be read, nor when a program entry's program could not be put back:
+    // its send would send another program than the entry's.
+    EntryRestore RestoreEntry(const HistoryListRow& row);
+    // A hidden action: the newest entry of each kind asked for (by
+    // `Datatime`), normal before duty, without follow-up. Restoring one
+    // program alone first clears the other program when it has items. The
+    // entries restored; none when the history holds no such entry.
+    QList<EntryRestore> RestoreNewest(NewestRestore which);
+    // The whole history, then every file in "temp".
+    HistoryResult ClearAll() { return m_db.ClearHistory(); }
+
+    // `openHistory`: the entry last restored.
+    const OpenHistory& openHistory() const { return m_openHistory; }
+
+  private:
+    EntryRestore restore(qint64 bianhao, HistoryKind kind);
+    void clearProgram(ProgramKind kind);
+
+    HistoryDatabase m_db;
+    ProgramModel& m_program;
+    OpeningHoursForm m_openingHours;
+    SpecialDaysForm m_specialDays;
+    RestoreTarget m_target;
+    OpenHistory m_openHistory;
+};
+
+// For the user: why an entry could not be restored at all, or each part of
+// it that could not. Empty when everything was restored.
+QStringList RestoreProblems(const RestoreResult& result);
+
+} // namespace cross

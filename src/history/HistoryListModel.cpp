@@ -1,0 +1,83 @@
+#include "history/HistoryListModel.h"
+
+namespace cross {
+
+HistoryListModel::HistoryListModel(HistoryDatabase& db, QObject* parent)
+    : QAbstractTableModel(parent),
+      m_db(db), m_titles{QStringLiteral("Datatime"), QStringLiteral("Name")} {}
+
+HistoryResult HistoryListModel::refresh() {
+    beginResetModel();
+    m_pages.clear();
+    m_pageError.clear();
+    const HistoryValue<HistoryListExtent> extent = m_db.ListExtent();
+    m_extent = extent.ok() ? extent.value : HistoryListExtent{};
+    endResetModel();
+    return extent.status;
+}
+
+bool HistoryListModel::outdated() {
+    const HistoryValue<HistoryListExtent> now = m_db.ListExtent();
+    return now.ok() && (now.value.newest != m_extent.newest || now.value.count != m_extent.count);
+}
+
+void HistoryListModel::release() {
+    beginResetModel();
+    m_pages.clear();
+    m_extent = {};
+    endResetModel();
+}
+
+const QList<HistoryListRow>* HistoryListModel::page(int number) const {
+    if (const auto it = m_pages.constFind(number); it != m_pages.constEnd())
+        return &*it;
+    const auto rows = m_db.ShowAllList(kPageRows, number * kPageRows, m_extent.newest);
+    if (!rows.ok()) {
+        m_pageError = rows.status.detail;
+        return nullptr;
+    }
+    m_pageError.clear();
+    return &*m_pages.insert(number, rows.value);
+}
+
+std::optional<HistoryListRow> HistoryListModel::entry(int row) const {
+    if (row < 0 || row >= m_extent.count)
+        return std::nullopt;
+    const QList<HistoryListRow>* rows = page(row / kPageRows);
+    const int at = row % kPageRows;
+    if (!rows || at >= rows->size())
+        return std::nullopt;
+    return (*rows)[at];
+}
+
+void HistoryListModel::setTitles(const QString& time, const QString& name) {
+    m_titles[TimeColumn] = time;
+    m_titles[NameColumn] = name;
+    emit headerDataChanged(Qt::Horizontal, TimeColumn, NameColumn);
+}
+
+int HistoryListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_extent.count;
+}
+
+int HistoryListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    const std::optional<HistoryListRow> row = entry(index.row());
+    if (!row)
+        return {};
+    return index.column() == TimeColumn ? row->Datatime : row->Name;
+}
+
+QVariant HistoryListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < ColumnCount)
+        return m_titles[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+} // namespace cross

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "history/HistoryDatabase.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <optional>
+
+namespace cross {
+
+// The history list (`ShowAllList`), newest first, read a page at a time as
+// the view asks for rows: opening a history of years costs one count and the
+// first page. The list is the one counted at the last `refresh`; entries
+// recorded since appear at the next one. Two columns, `Datatime` and
+// `Name`; every row's `Bianhao` and kind through `entry`.
+class HistoryListModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    enum Column { TimeColumn, NameColumn, ColumnCount };
+    static constexpr int kPageRows = 256;
+
+    explicit HistoryListModel(HistoryDatabase& db, QObject* parent = nullptr);
+
+    // Counts the entries again and forgets the pages read. On failure the
+    // list is empty and the reason returned.
+    HistoryResult refresh();
+    // Whether an entry was recorded or the history cleared since `refresh`.
+    bool outdated();
+    // Empties the list without reading, so no statement stays open while
+    // nobody looks.
+    void release();
+
+    std::optional<HistoryListRow> entry(int row) const;
+    // Why the last page could not be read, empty when it could.
+    const QString& pageError() const { return m_pageError; }
+
+    // `HISTORYTIME` and `HISTORYNAME`.
+    void setTitles(const QString& time, const QString& name);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  private:
+    const QList<HistoryListRow>* page(int number) const;
+
+    HistoryDatabase& m_db;
+    HistoryListExtent m_extent;
+    mutable QHash<int, QList<HistoryListRow>> m_pages;
+    mutable QString m_pageError;
+    QString m_titles[ColumnCount];
+};
+
+} // namespace cross

@@ -1,0 +1,63 @@
+#include "history/ui/HistoryDemos.h"
+
+#include "history/ui/HistoryWindow.h"
+#include "programs/ProgramModel.h"
+#include "settings/ui/DemoFolder.h"
+#include "settings/ui/Kept.h"
+
+namespace cross {
+
+namespace {
+
+struct DemoEntry {
+    HistoryKind kind;
+    const char* name;
+    int daysAgo;
+    const char* time;
+};
+// Oldest first, as they were recorded.
+constexpr DemoEntry kDemoEntries[] = {
+    {HistoryKind::NormalProgram, "Programme normal", 41, "09:12:40"},
+    {HistoryKind::Clock, "SET TIME", 41, "09:15:02"},
+    {HistoryKind::OpeningHours, "Heures d'ouverture", 30, "18:47:11"},
+    {HistoryKind::DutyProgram, "Programme de garde", 23, "19:02:55"},
+    {HistoryKind::Brightness, "Luminosite", 16, "08:30:19"},
+    {HistoryKind::NormalProgram, "Programme normal", 9, "10:05:33"},
+    {HistoryKind::DutyProgram, "Programme de garde", 2, "19:21:08"},
+    {HistoryKind::NormalProgram, "Programme normal", 0, "08:58:47"},
+};
+constexpr const char* kDemoDisplays[] = {"LD010-0006", "LD010-0007"};
+
+} // namespace
+
+bool WriteDemoHistory(HistoryDatabase& db) {
+    const QDate today = QDate::currentDate();
+    for (const DemoEntry& e : kDemoEntries) {
+        const QString when = today.addDays(-e.daysAgo).toString(QStringLiteral("yyyy-MM-dd")) +
+                             QLatin1Char(' ') + QLatin1String(e.time);
+        const HistoryValue<qint64> id = db.InsertList(e.kind, when, QString::fromUtf8(e.name));
+        if (!id.ok())
+            return false;
+        for (const char* serial : kDemoDisplays)
+            if (!db.InsertSn(id.value, QLatin1String(serial), true, false).ok())
+                return false;
+    }
+    return true;
+}
+
+std::unique_ptr<QWidget> DemoHistory() {
+    auto* data = new Kept<DemoFolder>();
+    auto* program = new Kept<ProgramModel>();
+    const DemoFolder& folder = data->value;
+    auto actions = std::make_unique<HistoryActions>(program->value, folder.settings(),
+                                                    folder.file(QStringLiteral("history.db")),
+                                                    folder.file(QStringLiteral("temp")));
+    WriteDemoHistory(actions->db());
+    auto w = std::make_unique<TfrmHistory>(std::move(actions));
+    // The program and the folder outlive the window's history connection.
+    data->keepWith(w.get());
+    program->keepWith(w.get());
+    return w;
+}
+
+} // namespace cross

@@ -1,0 +1,214 @@
+#include "history/ui/HistoryWindow.h"
+
+#include "settings/Localization.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace cross {
+
+namespace {
+
+// The hidden restore actions, in button order.
+struct HiddenAction {
+    const char* name;
+    NewestRestore which;
+};
+constexpr HiddenAction kHiddenActions[] = {
+    {"Button1", NewestRestore::Both},
+    {"Button2", NewestRestore::Normal},
+    {"Button3", NewestRestore::Duty},
+};
+
+constexpr int kTimeColumnWidth = 150;
+constexpr int kNameColumnWidth = 260;
+constexpr int kVisibleRows = 14;
+
+QLabel* hiddenText(const char* name, const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->hide();
+    return l;
+}
+
+QPushButton* imageButton(const char* name, QStyle::StandardPixmap icon, const QString& text,
+                         const QString& hint, QWidget* parent) {
+    auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TfrmHistory::TfrmHistory(std::unique_ptr<HistoryActions> actions, QWidget* parent)
+    : QDialog(parent), m_actions(std::move(actions)) {
+    setObjectName(QStringLiteral("frmHistory"));
+    setWindowTitle(QStringLiteral("History"));
+    m_model = new HistoryListModel(m_actions->db(), this);
+    m_ask = [this](const QString& question) {
+        QMessageBox box(QMessageBox::Question, Messages::text("SystemMSG"), question,
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    };
+    m_tell = [this](const QString& text) {
+        QMessageBox::warning(parentWidget() ? parentWidget() : this, Messages::text("SystemMSG"),
+                             text);
+    };
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setAlternatingRowColors(true);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->hide();
+    // Fixed row heights: the view never measures the rows it does not show.
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setColumnWidth(HistoryListModel::TimeColumn, kTimeColumnWidth);
+    m_grid->setMinimumSize(kTimeColumnWidth + kNameColumnWidth + 4,
+                           m_grid->verticalHeader()->defaultSectionSize() * kVisibleRows);
+    connect(m_grid, &QTableView::doubleClicked, this, &TfrmHistory::btn1Click);
+
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("lblError"));
+    m_error->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
+    m_error->setWordWrap(true);
+    m_error->hide();
+
+    m_btn1 = imageButton("btn1", QStyle::SP_BrowserReload, QStringLiteral("Restaurer"),
+                         QStringLiteral("Remettre en place l'envoi choisi pour le renvoyer"), this);
+    connect(m_btn1, &QPushButton::clicked, this, &TfrmHistory::btn1Click);
+    m_btnBitBtn3 = imageButton("btnBitBtn3", QStyle::SP_TrashIcon, QStringLiteral("Tout effacer"),
+                               QStringLiteral("Effacer tout l'historique des envois"), this);
+    connect(m_btnBitBtn3, &QPushButton::clicked, this, &TfrmHistory::btnBitBtn3Click);
+    for (size_t i = 0; i < m_hidden.size(); ++i) {
+        const HiddenAction& a = kHiddenActions[i];
+        m_hidden[i] = new QPushButton(this);
+        m_hidden[i]->setObjectName(QLatin1String(a.name));
+        m_hidden[i]->hide();
+        connect(m_hidden[i], &QPushButton::clicked, this,
+                [this, which = a.which] { restoreNewest(which); });
+    }
+
+    m_askClear = hiddenText(
+        "lblAskClear",
+        QStringLiteral("Effacer tout l'historique des envois et les copies des programmes ?"),
+        this);
+    m_notRestored =
+        hiddenText("lblNotRestored",
+                   QStringLiteral("Ces parties de l'envoi n'ont pas pu être remises :"), this);
+    m_notCleared =
+        hiddenText("lblNotCleared", QStringLiteral("L'historique n'a pas pu être effacé :"), this);
+    m_notRead = hiddenText("lblNotRead", QStringLiteral("L'historique n'a pas pu être lu :"), this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_btn1);
+    buttons->addStretch(1);
+    buttons->addWidget(m_btnBitBtn3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_error);
+    layout->addLayout(buttons);
+}
+
+TfrmHistory::~TfrmHistory() = default;
+
+void TfrmHistory::request(bool toFront, int pressed) {
+    if (!isVisible())
+        show();
+    if (toFront) {
+        raise();
+        activateWindow();
+    }
+    if (pressed >= 1 && pressed <= int(m_hidden.size()))
+        m_hidden[size_t(pressed - 1)]->click();
+}
+
+void TfrmHistory::showEvent(QShowEvent* event) {
+    refresh();
+    QDialog::showEvent(event);
+}
+
+void TfrmHistory::hideEvent(QHideEvent* event) {
+    m_model->release();
+    QDialog::hideEvent(event);
+}
+
+void TfrmHistory::changeEvent(QEvent* event) {
+    // A send recorded while the window stood open appears when the user
+    // comes back to it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() &&
+        m_model->outdated())
+        refresh();
+    QDialog::changeEvent(event);
+}
+
+void TfrmHistory::refresh() {
+    m_model->setTitles(Messages::text("HISTORYTIME"), Messages::text("HISTORYNAME"));
+    const HistoryResult r = m_model->refresh();
+    m_error->setVisible(!r.ok());
+    m_error->setText(r.ok() ? QString() : m_notRead->text() + QLatin1Char(' ') + r.detail);
+    if (m_model->rowCount() > 0)
+        m_grid->selectRow(0);
+    m_grid->scrollToTop();
+}
+
+void TfrmHistory::btn1Click() {
+    const std::optional<HistoryListRow> row = m_model->entry(m_grid->currentIndex().row());
+    if (!row)
+        return;
+    const EntryRestore done = m_actions->RestoreEntry(*row);
+    if (done.result.status.ok() && m_hooks.displaysRestored)
+        m_hooks.displaysRestored(done.result.openHistory.SnOfLed.serials());
+    close();
+    report({done});
+    if (done.followUp != HistoryFollowUp::None && m_hooks.followUp)
+        m_hooks.followUp(done.followUp);
+}
+
+void TfrmHistory::restoreNewest(NewestRestore which) {
+    const QList<EntryRestore> done = m_actions->RestoreNewest(which);
+    close();
+    report(done);
+}
+
+void TfrmHistory::report(const QList<EntryRestore>& done) {
+    QStringList problems;
+    for (const EntryRestore& e : done) {
+        const HistoryKind kind = e.result.openHistory.Style;
+        if (e.result.status.ok() && isProgramKind(kind) && m_hooks.programRestored)
+            m_hooks.programRestored(kind == HistoryKind::DutyProgram ? ProgramKind::Duty
+                                                                     : ProgramKind::Normal);
+        problems << RestoreProblems(e.result);
+    }
+    if (!problems.isEmpty())
+        m_tell(m_notRestored->text() + QStringLiteral("\n\n- ") +
+               problems.join(QStringLiteral("\n- ")));
+}
+
+void TfrmHistory::btnBitBtn3Click() {
+    if (!m_ask(m_askClear->text()))
+        return;
+    // No page statement stays open while the tables are emptied.
+    m_model->release();
+    const HistoryResult r = m_actions->ClearAll();
+    refresh();
+    if (!r.ok())
+        m_tell(m_notCleared->text() + QStringLiteral("\n\n") + r.detail);
+}
+
+} // namespace cross

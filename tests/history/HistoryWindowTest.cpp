@@ -1,0 +1,305 @@
+// The history window driven offscreen over a real history file: the list,
+// the restore button and what follows it, clearing, and the texts another
+// process sends.
+#include "history/ui/HistoryWindow.h"
+#include "RecordingFixture.h"
+#include "history/ui/HistoryDemos.h"
+#include "settings/Localization.h"
+#include "shell/InstanceMessage.h"
+#include "support/WindowCheck.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace cross;
+
+namespace {
+
+struct HistoryWindowTest : crosstest::RecordingFixture {
+    ProgramModel current; // the main window's programs
+    std::unique_ptr<TfrmHistory> window;
+    // What the window asked and told, and what it asked of the main window.
+    bool answer = true;
+    QStringList asked;
+    QStringList told;
+    QList<ProgramKind> shown;
+    QStringList offered;
+    QList<HistoryFollowUp> followed;
+    std::array<int, 2> sentItems{}; // the programs recorded, normal and duty
+
+    void SetUp() override {
+        Messages::load("ENGLISH");
+        window = std::make_unique<TfrmHistory>(
+            std::make_unique<HistoryActions>(current, DataFolder::settingsFile()));
+        window->setHooks({[this](ProgramKind k) { shown << k; },
+                          [this](const QStringList& d) { offered = d; },
+                          [this](HistoryFollowUp f) { followed << f; }});
+        window->setQuestion([this](const QString& q) {
+            asked << q;
+            return answer;
+        });
+        window->setMessage([this](const QString& t) { told << t; });
+    }
+
+    void show() {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    QTableView* grid() { return window->findChild<QTableView*>("DBGrid1"); }
+    QString cell(int row, int column) {
+        return grid()->model()->index(row, column).data().toString();
+    }
+    void click(const char* button) {
+        auto* b = window->findChild<QPushButton*>(button);
+        ASSERT_NE(b, nullptr) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void selectRow(int row) { grid()->selectRow(row); }
+
+    // One recorded send of each kind the window restores, oldest first:
+    // clock, brightness, opening hours, normal program, duty program.
+    QList<qint64> recordEachKind() {
+        sendTo({"LD010-0006", "LD010-0007"});
+        QList<qint64> ids;
+        const auto add = [&](HistoryRecording r) {
+            const HistoryRecordResult done = RecordSend(db, r);
+            EXPECT_TRUE(done.ok()) << done.status.detail.toStdString();
+            ids << done.Bianhao;
+        };
+        add(recording(SendKind::Clock));
+        add(recording(SendKind::Brightness));
+        HistoryRecording hoursSent = recording(SendKind::OpeningHours);
+        hoursSent.NormalTimeSnapshot = validateHours(8, false);
+        add(hoursSent);
+        buildProgram(ProgramKind::Normal);
+        sentItems[0] = model.programs[0].size();
+        HistoryRecording normal = recording(SendKind::Full);
+        normal.NormalTimeSnapshot = hoursSent.NormalTimeSnapshot;
+        add(normal);
+        buildProgram(ProgramKind::Duty);
+        sentItems[1] = model.programs[1].size();
+        HistoryRecording duty = recording(SendKind::Full, ProgramKind::Duty);
+        duty.SpecialTimeSnapshot = validateDays(10);
+        add(duty);
+        return ids;
+    }
+};
+
+TEST_F(HistoryWindowTest, ListsTheSendsNewestFirstAcrossPages) {
+    // More entries than one page holds, so the view reads several.
+    const int total = HistoryListModel::kPageRows * 2 + 10;
+    ASSERT_TRUE(db.beginWrite().ok());
+    for (int i = 1; i <= total; ++i)
+        ASSERT_TRUE(db.InsertList(HistoryKind::Clock,
+                                  QDateTime(QDate(2024, 1, 1), QTime(0, 0))
+                                      .addSecs(i * 60)
+                                      .toString(QLatin1String(kHistoryTimeFormat)),
+                                  QString("Envoi %1").arg(i))
+                        .ok());
+    ASSERT_TRUE(db.commit().ok());
+    show();
+    ASSERT_EQ(grid()->model()->rowCount(), total);
+    EXPECT_EQ(grid()->model()->columnCount(), 2);
+    EXPECT_EQ(grid()->model()->headerData(0, Qt::Horizontal).toString(), "Sent on");
+    EXPECT_EQ(grid()->model()->headerData(1, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(grid()->currentIndex().row(), 0);
+    for (int row : {0, HistoryListModel::kPageRows - 1, HistoryListModel::kPageRows, total - 1}) {
+        EXPECT_EQ(cell(row, 1), QString("Envoi %1").arg(total - row)) << row;
+        EXPECT_EQ(window->list().entry(row)->Bianhao, total - row) << row;
+    }
+    EXPECT_EQ(cell(total - 1, 0), "2024-01-01 00:01:00");
+
+    // A send recorded while the window is open does not shift the pages; it
+    // appears at the next refresh, on top.
+    const qint64 late = db.InsertList(HistoryKind::Clock, "2024-02-01 00:00:00", "Tard").value;
+    EXPECT_EQ(cell(total - 1, 1), "Envoi 1");
+    EXPECT_TRUE(window->list().outdated());
+    window->hide();
+    show();
+    EXPECT_EQ(cell(0, 1), "Tard");
+    EXPECT_EQ(window->list().entry(0)->Bianhao, late);
+}
+
+// The restore button on each kind: what the main window is asked to do
+// next, with the entry's displays offered.
+struct RestoreCase {
+    HistoryKind kind; // recordEachKind() records them in code order, 3 left out
+    HistoryFollowUp followUp;
+    std::optional<ProgramKind> shown;
+};
+
+TEST_F(HistoryWindowTest, RestoringAnEntryStartsItsFollowUp) {
+    const RestoreCase cases[] = {
+        {HistoryKind::Clock, HistoryFollowUp::SetTime, std::nullopt},
+        {HistoryKind::Brightness, HistoryFollowUp::BrightnessSend, std::nullopt},
+        {HistoryKind::OpeningHours, HistoryFollowUp::OpeningHoursSend, std::nullopt},
+        {HistoryKind::NormalProgram, HistoryFollowUp::NormalSend, ProgramKind::Normal},
+        {HistoryKind::DutyProgram, HistoryFollowUp::DutySend, ProgramKind::Duty},
+    };
+    const QList<qint64> ids = recordEachKind();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const RestoreCase& c = cases[i];
+        SCOPED_TRACE(historyKindRow(c.kind).label);
+        shown.clear();
+        offered.clear();
+        followed.clear();
+        current = ProgramModel{};
+        show();
+        selectRow(int(ids.size() - 1 - i)); // newest first
+        ASSERT_EQ(window->list().entry(grid()->currentIndex().row())->Bianhao, ids[int(i)]);
+        click("btn1");
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+        EXPECT_EQ(followed, QList<HistoryFollowUp>{c.followUp});
+        EXPECT_EQ(offered, (QStringList{"LD010-0006", "LD010-0007"}));
+        EXPECT_EQ(window->actions().openHistory().Style, c.kind);
+        if (c.shown) {
+            EXPECT_EQ(shown, QList<ProgramKind>{*c.shown});
+            EXPECT_EQ(current.DutyMode, *c.shown);
+            const size_t p = size_t(*c.shown);
+            EXPECT_EQ(current.programs[p].size(), sentItems[p]);
+        } else {
+            EXPECT_TRUE(shown.isEmpty());
+        }
+    }
+}
+
+TEST_F(HistoryWindowTest, WhatCouldNotBeRestoredIsTold) {
+    sendTo({"LD010-0006"});
+    buildProgram(ProgramKind::Normal);
+    const HistoryRecordResult program = RecordSend(db, recording(SendKind::Full));
+    ASSERT_TRUE(program.ok());
+    const qint64 brightness =
+        db.InsertList(HistoryKind::Brightness, "2024-05-02 10:00:00", "Luminosite").value;
+
+    // A brightness entry without its brightness: the chooser still follows,
+    // showing the current choice, but the user knows the entry's is lost.
+    show();
+    ASSERT_EQ(window->list().entry(0)->Bianhao, brightness);
+    click("btn1");
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(window->findChild<QLabel*>("lblNotRestored")->text()));
+    EXPECT_TRUE(told[0].contains("brightness: the entry holds none")) << told[0].toStdString();
+    EXPECT_EQ(followed, QList<HistoryFollowUp>{HistoryFollowUp::BrightnessSend});
+
+    // A program entry whose snapshot is gone: told, the current program
+    // kept, and no send of a program other than the entry's.
+    ASSERT_TRUE(QFile::remove(dir.path(QString("temp/%1.db").arg(program.Bianhao))));
+    current.DutyMode = ProgramKind::Normal;
+    current.AddItem(DateType);
+    told.clear();
+    followed.clear();
+    show();
+    selectRow(1);
+    click("btn1");
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("program: ")) << told[0].toStdString();
+    EXPECT_TRUE(followed.isEmpty());
+    EXPECT_EQ(current.programs[0].size(), 1);
+}
+
+TEST_F(HistoryWindowTest, RestoringFromAnEmptyListDoesNothing) {
+    show();
+    click("btn1");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(offered.isEmpty());
+    EXPECT_TRUE(followed.isEmpty());
+    EXPECT_TRUE(told.isEmpty());
+}
+
+TEST_F(HistoryWindowTest, ClearAllAsksThenEmptiesTheHistoryAndTheSnapshots) {
+    recordEachKind();
+    show();
+    ASSERT_EQ(grid()->model()->rowCount(), 5);
+    answer = false;
+    click("btnBitBtn3");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], window->findChild<QLabel*>("lblAskClear")->text());
+    EXPECT_EQ(grid()->model()->rowCount(), 5);
+    EXPECT_EQ(look().count("List"), 5);
+
+    answer = true;
+    click("btnBitBtn3");
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
+    for (const char* table : {"List", "Sn", "Bright", "Program"})
+        EXPECT_EQ(look().count(table), 0) << table;
+    EXPECT_TRUE(QDir(dir.path("temp")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_TRUE(window->isVisible());
+}
+
+// The texts another process sends, as the main window reads them: which
+// programs come back and which one is cleared.
+enum class After { Kept, Restored, Cleared };
+struct TextCase {
+    const char* text;
+    bool withDuty; // the history holds a duty program entry
+    QList<ProgramKind> shown;
+    After normal;
+    After duty;
+};
+
+TEST_F(HistoryWindowTest, TextsFromAnotherProgramPressTheHiddenButtons) {
+    using enum After;
+    const TextCase cases[] = {
+        {"ProgramShow", true, {ProgramKind::Normal, ProgramKind::Duty}, Restored, Restored},
+        {"CurrenShow0", true, {ProgramKind::Normal}, Restored, Cleared},
+        {"CurrenShow1", true, {ProgramKind::Duty}, Cleared, Restored},
+        {"ProgramShow", false, {ProgramKind::Normal}, Restored, Kept},
+        {"CurrenShow1", false, {}, Kept, Kept},
+        {"HistoryShow", true, {}, Kept, Kept},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.withDuty ? " with duty" : " without duty"));
+        ASSERT_TRUE(db.ClearHistory().ok());
+        sendTo({"LD010-0006"});
+        buildProgram(ProgramKind::Normal);
+        sentItems[0] = model.programs[0].size();
+        HistoryRecording normal = recording(SendKind::Full);
+        normal.NormalTimeSnapshot = validateHours(9, false);
+        ASSERT_TRUE(RecordSend(db, normal).ok());
+        buildProgram(ProgramKind::Duty);
+        sentItems[1] = model.programs[1].size();
+        if (c.withDuty) {
+            HistoryRecording duty = recording(SendKind::Full, ProgramKind::Duty);
+            duty.SpecialTimeSnapshot = validateDays(10);
+            ASSERT_TRUE(RecordSend(db, duty).ok());
+        }
+        // Both programs being edited hold one item.
+        current = ProgramModel{};
+        for (ProgramKind k : {ProgramKind::Duty, ProgramKind::Normal}) {
+            current.DutyMode = k;
+            current.AddItem(TimeType);
+        }
+        const std::array kept{current.programs[0].size(), current.programs[1].size()};
+        shown.clear();
+        told.clear();
+        window->hide();
+
+        const HistoryRequest r = ParseHistoryRequest(c.text);
+        window->request(r.toFront, r.pressButton);
+        EXPECT_EQ(window->isVisible(), r.pressButton == 0);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(offered.isEmpty());
+        EXPECT_TRUE(followed.isEmpty());
+        EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+        const After after[] = {c.normal, c.duty};
+        for (size_t p = 0; p < 2; ++p) {
+            const int expected = after[p] == Kept      ? kept[p]
+                                 : after[p] == Cleared ? 0
+                                                       : sentItems[p];
+            EXPECT_EQ(current.programs[p].size(), expected) << "program " << p;
+        }
+    }
+}
+
+TEST(HistoryWindowLook, DemoShowsEveryTextInFull) {
+    crosstest::TempDataFolder data;
+    crosstest::expectDemosLookRight({{"frmHistory", DemoHistory}});
+}
+
+} // namespace
