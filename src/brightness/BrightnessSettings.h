@@ -120,6 +120,9 @@ class BrightnessChooser {
 
     int highlighted() const { return m_highlighted; }
     const BrightnessForm& form() const { return m_form; }
+    // The program whose settings and command bytes apply from the next
+    // showing on.
+    void setKind(ProgramKind kind) { m_form.setKind(kind); }
 
   private:
     void reload();

@@ -77,7 +77,7 @@ class SignLink::Exchange {
 
 SignLink::SignLink(SignTransport& transport, Waiter& waiter, PortSelection selection,
                    LinkObserver* observer)
-    : m_transport(transport), m_waiter(waiter), m_selection(std::move(selection)),
+    : m_transport(transport), m_waiter(&waiter), m_selection(std::move(selection)),
       m_observer(observer ? observer : &m_silent) {}
 
 SignLink::~SignLink() = default;
@@ -88,7 +88,7 @@ bool SignLink::exchangeRunning() {
 
 bool SignLink::openSignPort(LinkResult* failure) {
     // Every exchange starts with a pumped pause before the port is opened.
-    PumpWait(m_waiter, kPreExchangeWaitMs);
+    PumpWait(*m_waiter, kPreExchangeWaitMs);
     const QString device = m_selection.deviceName();
     QString error;
     if (device.isEmpty())
@@ -126,7 +126,7 @@ bool SignLink::writeBytes(const QByteArray& bytes, bool paced) {
     qsizetype written = 0;
     for (const char c : bytes) {
         if (paced && uint8_t(c) == kPacedByte)
-            PumpWait(m_waiter, kPacingWaitMs);
+            PumpWait(*m_waiter, kPacingWaitMs);
         if (!m_transport.write(QByteArray(1, c)))
             break;
         ++written;
@@ -146,13 +146,13 @@ void SignLink::reportFailure() {
 
 void SignLink::startAckPoll() {
     m_pollRunning = true;
-    m_pollDue = m_waiter.now() + kAckPollIntervalMs;
+    m_pollDue = m_waiter->now() + kAckPollIntervalMs;
 }
 
 // The 50-ms reader of the acknowledgement byte. A byte it takes sets the
 // same flag the wait returns.
 void SignLink::ackPollTick() {
-    if (!m_pollRunning || m_waiter.now() < m_pollDue)
+    if (!m_pollRunning || m_waiter->now() < m_pollDue)
         return;
     m_pollRunning = false;
     const qint64 queued = m_transport.queuedBytes();
@@ -172,9 +172,9 @@ void SignLink::ackPollTick() {
 
 std::optional<LinkResult> SignLink::awaitReply(int want, int floodAbove,
                                                const std::function<bool(qint64)>& take) {
-    const qint64 start = m_waiter.now();
-    while (m_waiter.now() - start < kReplyLimitMs) {
-        m_waiter.wait(kSliceMs);
+    const qint64 start = m_waiter->now();
+    while (m_waiter->now() - start < kReplyLimitMs) {
+        m_waiter->wait(kSliceMs);
         ackPollTick();
         const qint64 queued = m_transport.queuedBytes();
         if (queued < 0)

@@ -39,7 +39,10 @@ class SignLink {
     PortSelection& selection() { return m_selection; }
     void setObserver(LinkObserver* observer) { m_observer = observer ? observer : &m_silent; }
     LinkObserver& observer() { return *m_observer; }
-    Waiter& waiter() { return m_waiter; }
+    Waiter& waiter() { return *m_waiter; }
+    // Another way of waiting from the next exchange on (tests run the
+    // desktop program's link on a fast clock).
+    void setWaiter(Waiter& waiter) { m_waiter = &waiter; }
 
     // A service frame and its 19-byte reply (20 for the version query).
     LinkResult ServiceExchange(const QByteArray& frame, uint8_t command);
@@ -99,7 +102,7 @@ class SignLink {
     void ackPollTick();
 
     SignTransport& m_transport;
-    Waiter& m_waiter;
+    Waiter* m_waiter;
     PortSelection m_selection;
     LinkObserver* m_observer;
     LinkObserver m_silent;

@@ -44,8 +44,9 @@ class SendWorkflow::Sequence {
 };
 
 SendWorkflow::SendWorkflow(ProgramModel& model, SignLink& link, SendWindows& windows)
-    : m_model(model), m_link(link), m_windows(windows), m_openingHours(DataFolder::settingsFile()),
-      m_specialDays(DataFolder::settingsFile()) {}
+    : m_model(model), m_link(link), m_windows(windows),
+      m_brightness(DataFolder::settingsFile(), ProgramKind::Normal),
+      m_openingHours(DataFolder::settingsFile()), m_specialDays(DataFolder::settingsFile()) {}
 
 RecordContext SendWorkflow::recordContext() const {
     RecordContext c;
@@ -202,10 +203,10 @@ bool SendWorkflow::settleDisplays() {
 }
 
 bool SendWorkflow::showBrightness(ProgramKind kind) {
-    BrightnessChooser chooser(DataFolder::settingsFile(), kind);
-    chooser.FormShow();
-    const bool validated = m_windows.chooseBrightness(chooser, Send);
-    chooser.FormClose();
+    m_brightness.setKind(kind);
+    m_brightness.FormShow();
+    const bool validated = m_windows.chooseBrightness(m_brightness, Send);
+    m_brightness.FormClose();
     Recorded = recordedBrightness();
     return validated;
 }

@@ -152,6 +152,7 @@ class SendWorkflow {
 
     // The windows' models, alive as long as the workflow.
     DisplaySelection& selection() { return m_selection; }
+    BrightnessChooser& brightness() { return m_brightness; }
     OpeningHoursForm& openingHours() { return m_openingHours; }
     SpecialDaysForm& specialDays() { return m_specialDays; }
     ProgramModel& model() const { return m_model; }
@@ -194,6 +195,7 @@ class SendWorkflow {
     std::function<QList<KnownDisplay>()> m_displaySource = [] { return RebuildKnownDisplays(); };
     std::function<QDateTime()> m_localTime = &QDateTime::currentDateTime;
     DisplaySelection m_selection;
+    BrightnessChooser m_brightness;
     OpeningHoursForm m_openingHours;
     SpecialDaysForm m_specialDays;
     std::optional<AnimationCatalog> m_catalog;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/HistoryDatabase.h"
 #include "link/Port.h"
 #include "link/SignLink.h"
 #include "link/Waiter.h"
@@ -26,6 +27,8 @@ class AppState {
     ProgramModel& model() { return m_model; }
     ItemEditor& editor() { return m_editor; }
     SignLink& link() { return m_link; }
+    // The history database of the data folder, opened on first use.
+    HistoryDatabase& history() { return m_history; }
     QString settingsPath() const;
 
     // The catalog of the first start (section `Animination`), until the
@@ -41,8 +44,6 @@ class AppState {
     // What the preview needs to find animation files.
     AnimationFiles animationFiles() const;
 
-    // Whether the displays were chosen in a selection window this run.
-    bool DisplaysChosen = false;
     // The widest single-line text for the chosen displays.
     int textWidthLimit() const;
     // The last rendering of a text item's bitmaps (the editor's length
@@ -57,6 +58,7 @@ class AppState {
     Port m_port;
     EventLoopWaiter m_waiter;
     SignLink m_link;
+    HistoryDatabase m_history;
     AnimationCatalog m_catalog;
     QList<int> m_families;
     TextRenderRun m_lastRender;

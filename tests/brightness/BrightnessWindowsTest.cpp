@@ -38,7 +38,8 @@ class ChooserTest : public ::testing::Test {
   protected:
     void SetUp() override {
         data.write("b.ini", "[bright]\nbrightauto=2\nbright=2\n");
-        window = std::make_unique<TfrmNewBright>(send, data.path("b.ini"), ProgramKind::Normal);
+        chooser = std::make_unique<BrightnessChooser>(data.path("b.ini"), ProgramKind::Normal);
+        window = std::make_unique<TfrmNewBright>(*chooser, send);
     }
     void show() {
         window->show();
@@ -50,6 +51,7 @@ class ChooserTest : public ::testing::Test {
 
     crosstest::TempDataFolder data;
     SendDatabase send;
+    std::unique_ptr<BrightnessChooser> chooser;
     std::unique_ptr<TfrmNewBright> window;
 };
 

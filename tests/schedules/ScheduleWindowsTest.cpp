@@ -50,7 +50,8 @@ class OpeningHoursWindowTest : public ::testing::Test {
   protected:
     void open(const QByteArray& settings = "") {
         data.write("hours.ini", settings);
-        window = std::make_unique<TtimeForm>(send, data.path("hours.ini"));
+        form = std::make_unique<OpeningHoursForm>(data.path("hours.ini"));
+        window = std::make_unique<TtimeForm>(*form, send);
         window->setMessageSink([this](const QString& m) { messages << m; });
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -66,6 +67,7 @@ class OpeningHoursWindowTest : public ::testing::Test {
 
     crosstest::TempDataFolder data;
     SendDatabase send;
+    std::unique_ptr<OpeningHoursForm> form;
     std::unique_ptr<TtimeForm> window;
     QStringList messages;
 };
@@ -207,7 +209,8 @@ class SpecialDaysWindowTest : public ::testing::Test {
   protected:
     void open(const QByteArray& settings = "") {
         data.write("days.ini", settings);
-        window = std::make_unique<TnewTime>(send, data.path("days.ini"));
+        form = std::make_unique<SpecialDaysForm>(data.path("days.ini"));
+        window = std::make_unique<TnewTime>(*form, send);
         window->setClock([] { return QDateTime(QDate(2030, 5, 10), QTime(10, 0)); });
         window->setMessageSink([this](const QString& m) { messages << m; });
         window->show();
@@ -227,6 +230,7 @@ class SpecialDaysWindowTest : public ::testing::Test {
 
     crosstest::TempDataFolder data;
     SendDatabase send;
+    std::unique_ptr<SpecialDaysForm> form;
     std::unique_ptr<TnewTime> window;
     QStringList messages;
 };

@@ -3,6 +3,7 @@
 #include "settings/ui/LanguageWindow.h"
 #include "link/SendDatabase.h"
 #include "schedules/ui/OpeningHoursWindow.h"
+#include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
 #include "settings/ui/FullTranslation.h"
@@ -60,7 +61,8 @@ TEST_F(LanguageWindowTest, OffersTheLanguageFilesAndShowsFrancais) {
 
 TEST_F(LanguageWindowTest, ChoosingALanguageRetranslatesTheOpenWindows) {
     SendDatabase send;
-    TtimeForm hours(send);
+    OpeningHoursForm form(DataFolder::settingsFile());
+    TtimeForm hours(form, send);
     hours.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&hours));
     QDialog probe;
@@ -86,7 +88,8 @@ TEST_F(LanguageWindowTest, ChoosingALanguageRetranslatesTheOpenWindows) {
 
 TEST_F(LanguageWindowTest, CtrlZeroWritesTheTemplateOfEveryWindow) {
     SendDatabase send;
-    TtimeForm hours(send);
+    OpeningHoursForm form(DataFolder::settingsFile());
+    TtimeForm hours(form, send);
     hours.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&hours));
     QTest::keyClick(hours.findChild<QPushButton*>("Button9"), Qt::Key_0, Qt::ControlModifier);

@@ -29,10 +29,11 @@ std::unique_ptr<QWidget> DemoBrightform() {
 std::unique_ptr<QWidget> DemoNewBright() {
     auto* data = demoData(3);
     auto* send = new Kept<SendDatabase>();
-    auto w =
-        std::make_unique<TfrmNewBright>(send->value, data->value.settings(), ProgramKind::Normal);
+    auto* chooser = new Kept<BrightnessChooser>(data->value.settings(), ProgramKind::Normal);
+    auto w = std::make_unique<TfrmNewBright>(chooser->value, send->value);
     data->keepWith(w.get());
     send->keepWith(w.get());
+    chooser->keepWith(w.get());
     return w;
 }
 

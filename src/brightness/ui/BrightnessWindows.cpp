@@ -108,9 +108,8 @@ void Tbrightform::refresh() {
     m_levelGroup->setExclusive(true);
 }
 
-TfrmNewBright::TfrmNewBright(SendDatabase& send, const QString& settingsPath, ProgramKind kind,
-                             QWidget* parent)
-    : SendStepDialog(parent), m_send(send), m_path(settingsPath), m_chooser(settingsPath, kind) {
+TfrmNewBright::TfrmNewBright(BrightnessChooser& chooser, SendDatabase& send, QWidget* parent)
+    : SendStepDialog(parent), m_chooser(chooser), m_send(send) {
     setObjectName(QStringLiteral("frmNewBright"));
     setWindowTitle(QStringLiteral("LUMINOSITE"));
     m_buttons = new BrightnessButtons(this, Qt::Horizontal, true);
@@ -130,10 +129,6 @@ TfrmNewBright::TfrmNewBright(SendDatabase& send, const QString& settingsPath, Pr
     layout->addWidget(m_buttons);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-void TfrmNewBright::setKind(ProgramKind kind) {
-    m_chooser = BrightnessChooser(m_path, kind);
 }
 
 void TfrmNewBright::showEvent(QShowEvent* event) {

@@ -52,25 +52,24 @@ class Tbrightform : public QDialog {
 // (automatic, low, normal, high) and "OK" (`Button1`). A view over
 // BrightnessChooser. Showing it highlights the stored choice; a picture
 // button sets the send list's `Brightness` at once; "OK" saves the choice
-// and rebuilds `Brightness` from what was saved.
+// and rebuilds `Brightness` from what was saved. The chooser and the send
+// list belong to whoever runs the send.
 class TfrmNewBright : public SendStepDialog {
     Q_OBJECT
   public:
-    TfrmNewBright(SendDatabase& send, const QString& settingsPath, ProgramKind kind,
-                  QWidget* parent = nullptr);
+    TfrmNewBright(BrightnessChooser& chooser, SendDatabase& send, QWidget* parent = nullptr);
 
     BrightnessChooser& chooser() { return m_chooser; }
     // The program whose settings and command bytes apply, set before showing.
-    void setKind(ProgramKind kind);
+    void setKind(ProgramKind kind) { m_chooser.setKind(kind); }
 
   protected:
     void showEvent(QShowEvent* event) override;
     bool formClose() override { return m_chooser.FormClose(); }
 
   private:
+    BrightnessChooser& m_chooser;
     SendDatabase& m_send;
-    QString m_path;
-    BrightnessChooser m_chooser;
     BrightnessButtons* m_buttons = nullptr;
     QPushButton* m_button1 = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "schedules/ui/PickerPopup.h"
 #include "schedules/ui/TimeField.h"
-#include "settings/DataFolder.h"
 #include "settings/Localization.h"
 
 #include <QCheckBox>
@@ -32,13 +31,10 @@ QLabel* separator(const char* text, QWidget* parent) {
 
 } // namespace
 
-TtimeForm::TtimeForm(SendDatabase& send, const QString& settingsPath, QWidget* parent)
-    : SendStepDialog(parent), m_send(send), m_form(settingsPath) {
+TtimeForm::TtimeForm(OpeningHoursForm& form, SendDatabase& send, QWidget* parent)
+    : SendStepDialog(parent), m_form(form), m_send(send) {
     build();
 }
-
-TtimeForm::TtimeForm(SendDatabase& send, QWidget* parent)
-    : TtimeForm(send, DataFolder::settingsFile(), parent) {}
 
 TimeField* TtimeForm::pickerField(const QString& name, bool hours,
                                   std::function<void(int value)> apply) {

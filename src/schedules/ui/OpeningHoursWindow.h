@@ -20,12 +20,11 @@ class TimeField;
 // `rzdt1`/`rzdt2` (switch-on), "?" (`btn1`) and "Valider" (`Button9`).
 // A view over OpeningHoursForm; showing it reads the settings file.
 // "Valider" fills the send list's `Timeness`, `TimeStop` and `TimeStart`.
+// The form and the send list belong to whoever runs the send.
 class TtimeForm : public SendStepDialog {
     Q_OBJECT
   public:
-    explicit TtimeForm(SendDatabase& send, const QString& settingsPath, QWidget* parent = nullptr);
-    // Over the data folder's settings file.
-    explicit TtimeForm(SendDatabase& send, QWidget* parent = nullptr);
+    TtimeForm(OpeningHoursForm& form, SendDatabase& send, QWidget* parent = nullptr);
 
     OpeningHoursForm& form() { return m_form; }
     // `Writeini`: restores the window and the settings from a stored time
@@ -50,8 +49,8 @@ class TtimeForm : public SendStepDialog {
     void moveFocusOn(int number);
     void Button9Click();
 
+    OpeningHoursForm& m_form;
     SendDatabase& m_send;
-    OpeningHoursForm m_form;
     QString m_snapshot;
     std::function<void(const QString&)> m_show;
 

@@ -16,25 +16,27 @@ namespace cross {
 
 namespace {
 
-// A send step window over its own send list and a settings file written by
-// `fill`.
-template <typename Window>
+// A send step window over its own form, send list and a settings file
+// written by `fill`.
+template <typename Window, typename Form>
 std::unique_ptr<QWidget> sendStepDemo(const std::function<void(IniDocument&)>& fill) {
     auto* folder = new Kept<DemoFolder>();
     auto* send = new Kept<SendDatabase>();
     IniDocument ini;
     fill(ini);
     ini.save(folder->value.settings());
-    auto w = std::make_unique<Window>(send->value, folder->value.settings());
+    auto* form = new Kept<Form>(folder->value.settings());
+    auto w = std::make_unique<Window>(form->value, send->value);
     folder->keepWith(w.get());
     send->keepWith(w.get());
+    form->keepWith(w.get());
     return w;
 }
 
 } // namespace
 
 std::unique_ptr<QWidget> DemoTimeForm() {
-    return sendStepDemo<TtimeForm>([](IniDocument& ini) {
+    return sendStepDemo<TtimeForm, OpeningHoursForm>([](IniDocument& ini) {
         OpeningHours m;
         for (int d = 1; d <= 6; ++d) {
             m.SetTime(fieldNumber(d, DayField::P1SH), 9);
@@ -52,7 +54,7 @@ std::unique_ptr<QWidget> DemoTimeForm() {
 }
 
 std::unique_ptr<QWidget> DemoNewTime() {
-    return sendStepDemo<TnewTime>([](IniDocument& ini) {
+    return sendStepDemo<TnewTime, SpecialDaysForm>([](IniDocument& ini) {
         const QDate today = QDate::currentDate();
         SpecialDays m;
         // Point, days from today, hour, minute.

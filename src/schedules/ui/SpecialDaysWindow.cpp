@@ -2,7 +2,6 @@
 
 #include "schedules/ui/PickerPopup.h"
 #include "schedules/ui/TimeField.h"
-#include "settings/DataFolder.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -16,13 +15,10 @@
 
 namespace cross {
 
-TnewTime::TnewTime(SendDatabase& send, const QString& settingsPath, QWidget* parent)
-    : SendStepDialog(parent), m_send(send), m_form(settingsPath) {
+TnewTime::TnewTime(SpecialDaysForm& form, SendDatabase& send, QWidget* parent)
+    : SendStepDialog(parent), m_form(form), m_send(send) {
     build();
 }
-
-TnewTime::TnewTime(SendDatabase& send, QWidget* parent)
-    : TnewTime(send, DataFolder::settingsFile(), parent) {}
 
 QWidget* TnewTime::point(int p) {
     // A point: its date, then hour : minute.

@@ -21,12 +21,11 @@ class TimeField;
 // `Edit<2p>` (minute); period k has the check box `chk<k>` that freezes it;
 // "VALIDER" is `Button1`. A view over SpecialDaysForm: every pick runs the
 // order cascade; "VALIDER" fills the send list's `Timeness` with the duty
-// data.
+// data. The form and the send list belong to whoever runs the send.
 class TnewTime : public SendStepDialog {
     Q_OBJECT
   public:
-    explicit TnewTime(SendDatabase& send, const QString& settingsPath, QWidget* parent = nullptr);
-    explicit TnewTime(SendDatabase& send, QWidget* parent = nullptr);
+    TnewTime(SpecialDaysForm& form, SendDatabase& send, QWidget* parent = nullptr);
 
     SpecialDaysForm& form() { return m_form; }
     // `Writeini`: restores the window and the settings from a stored string;
@@ -50,8 +49,8 @@ class TnewTime : public SendStepDialog {
     QWidget* point(int p);
     void Button1Click();
 
+    SpecialDaysForm& m_form;
     SendDatabase& m_send;
-    SpecialDaysForm m_form;
     QString m_snapshot;
     std::function<QDateTime()> m_now;
     std::function<void(const QString&)> m_show;

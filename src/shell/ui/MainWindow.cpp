@@ -115,11 +115,13 @@ Ttpform::Ttpform(QWidget* parent) : QMainWindow(parent), m_state(std::make_uniqu
     connect(m_programs, &ProgramArea::previewClicked, this, &Ttpform::togglePlayAll);
     connect(m_programs, &ProgramArea::sendClicked, this, [this](ProgramKind kind) {
         if (m_hooks.send)
-            m_hooks.send(kind);
+            runSend([this, kind] { m_hooks.send(kind); });
     });
     connect(m_programs, &ProgramArea::dateWindowRequested, this, [this](int index) {
-        if (m_hooks.dateWindow)
-            m_hooks.dateWindow(index);
+        if (!m_hooks.dateWindow)
+            return;
+        m_hooks.dateWindow(index);
+        m_programs->refresh();
     });
     updateHookedControls();
 }
@@ -174,7 +176,7 @@ void Ttpform::buildMenus() {
     m_portMenu = add("ReglerHeure1", QStringLiteral("Port Com"));
     m_historyMenu = add("History1", QStringLiteral("History"));
     tools->addSeparator();
-    QAction* save = add("SaveMenu", QStringLiteral("Enregistrer le programme..."));
+    m_saveMenu = add("SaveMenu", QStringLiteral("Enregistrer le programme..."));
     m_pickerMenu = add("AnimMenu", QStringLiteral("Choisir les animations..."));
     m_nameMenu = add("NameMenu", QStringLiteral("Noms des animations..."));
     m_styleMenu = add("StyleMenu", QStringLiteral("Type d'enseigne..."));
@@ -189,13 +191,13 @@ void Ttpform::buildMenus() {
     m_languageMenu = menuBar()->addAction(QStringLiteral("Language"));
     m_languageMenu->setObjectName(QStringLiteral("Language1"));
 
-    connect(m_brightMenu, &QAction::triggered, this, [this] { m_hooks.brightness(); });
-    connect(m_hourMenu, &QAction::triggered, this, [this] { m_hooks.openingHours(); });
-    connect(m_timeMenu, &QAction::triggered, this, [this] { m_hooks.setTime(); });
+    connect(m_brightMenu, &QAction::triggered, this, [this] { runSend(m_hooks.brightness); });
+    connect(m_hourMenu, &QAction::triggered, this, [this] { runSend(m_hooks.openingHours); });
+    connect(m_timeMenu, &QAction::triggered, this, [this] { runSend(m_hooks.setTime); });
     connect(m_portMenu, &QAction::triggered, this, [this] { m_hooks.portSettings(); });
     connect(m_historyMenu, &QAction::triggered, this, [this] { m_hooks.history({true, 0, true}); });
     connect(m_languageMenu, &QAction::triggered, this, [this] { m_hooks.language(); });
-    connect(save, &QAction::triggered, this, &Ttpform::saveProgram);
+    connect(m_saveMenu, &QAction::triggered, this, &Ttpform::saveProgram);
     connect(m_pickerMenu, &QAction::triggered, this, &Ttpform::openPicker);
     connect(faq, &QAction::triggered, this, &Ttpform::openFaq);
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -231,19 +233,26 @@ void Ttpform::setHooks(Hooks hooks) {
 }
 
 void Ttpform::updateHookedControls() {
-    m_brightMenu->setEnabled(bool(m_hooks.brightness));
-    m_hourMenu->setEnabled(bool(m_hooks.openingHours));
-    m_timeMenu->setEnabled(bool(m_hooks.setTime));
-    m_portMenu->setEnabled(bool(m_hooks.portSettings));
-    m_historyMenu->setEnabled(bool(m_hooks.history));
-    m_languageMenu->setEnabled(bool(m_hooks.language));
-    m_upgradeMenu->setEnabled(m_windows.frmUpgrade != nullptr);
+    // While a send runs, nothing may start another exchange or change the
+    // program being sent.
+    const bool idle = !m_sending;
+    m_brightMenu->setEnabled(idle && m_hooks.brightness);
+    m_hourMenu->setEnabled(idle && m_hooks.openingHours);
+    m_timeMenu->setEnabled(idle && m_hooks.setTime);
+    m_portMenu->setEnabled(idle && m_hooks.portSettings);
+    m_historyMenu->setEnabled(idle && m_hooks.history);
+    m_languageMenu->setEnabled(idle && m_hooks.language);
+    m_upgradeMenu->setEnabled(idle && m_windows.frmUpgrade != nullptr);
     m_aboutMenu->setEnabled(m_windows.oakfen != nullptr);
-    m_nameMenu->setEnabled(m_windows.nameForm != nullptr);
-    m_styleMenu->setEnabled(m_windows.FormStyle != nullptr);
-    m_skinMenu->setEnabled(m_windows.sknForm != nullptr);
+    m_nameMenu->setEnabled(idle && m_windows.nameForm != nullptr);
+    m_styleMenu->setEnabled(idle && m_windows.FormStyle != nullptr);
+    m_skinMenu->setEnabled(idle && m_windows.sknForm != nullptr);
     m_logMenu->setEnabled(m_windows.log != nullptr);
-    m_pickerMenu->setEnabled(m_windows.frmAnimationFlash != nullptr);
+    m_pickerMenu->setEnabled(idle && m_windows.frmAnimationFlash != nullptr);
+    m_saveMenu->setEnabled(idle);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_btn11, m_btn12, m_btn13, m_editor})
+        w->setEnabled(idle);
+    m_programs->setEnabled(idle && m_programsShown);
     m_programs->popupMenu()
         ->findChild<QAction*>(QStringLiteral("Times"))
         ->setEnabled(bool(m_hooks.dateWindow));
@@ -294,9 +303,7 @@ bool Ttpform::chooseDisplays() {
         return true;
     }
     if (m_hooks.chooseDisplays) {
-        if (const auto families = m_hooks.chooseDisplays(displays))
-            m_state->chooseDisplays(*families);
-        m_state->DisplaysChosen = true;
+        m_hooks.chooseDisplays();
         return true;
     }
     // Until the display selection of the send sequence is wired in, the
@@ -308,7 +315,6 @@ bool Ttpform::chooseDisplays() {
     } else {
         m_state->chooseDisplays({FamilyOfSerial(displays.first())});
     }
-    m_state->DisplaysChosen = true;
     return true;
 }
 
@@ -389,7 +395,7 @@ void Ttpform::showPrograms() {
     const std::optional<ProgramKind> kind = m_state->model().DutyMode;
     if (!kind)
         return;
-    m_programs->setEnabled(true);
+    m_programsShown = true;
     m_programs->setListControlsEnabled(*kind, true);
     m_programs->enableProgramButtons(*kind);
     updateHookedControls();
@@ -531,7 +537,28 @@ void Ttpform::textReceived(const QString& text) {
         m_hooks.history(request);
 }
 
+void Ttpform::runSend(const std::function<void()>& sequence) {
+    if (m_sending || !sequence)
+        return;
+    showPreview(m_director.stop());
+    m_sending = true;
+    updateHookedControls();
+    sequence();
+    m_sending = false;
+    updateHookedControls();
+    if (m_programsShown)
+        showPrograms(); // a menu send selects the normal program
+    const ProgramModel& m = m_state->model();
+    if (m.DutyMode && m.selected().committed() > 0)
+        selectItem(*m.DutyMode, 0);
+}
+
 void Ttpform::closeEvent(QCloseEvent* event) {
+    // The send in progress runs below this event; it has to end first.
+    if (m_sending) {
+        event->ignore();
+        return;
+    }
     m_director.setPlayAll(false);
     m_director.stop();
     m_timers->sync();

@@ -52,9 +52,9 @@ class Ttpform : public QMainWindow {
         std::function<void(const HistoryRequest&)> history; // History1 and sent texts
         std::function<void(ProgramKind kind)> send;         // button6, cxButton5
         std::function<void(int index)> dateWindow;          // popup "Date"
-        // Several known displays: the selection window; the families of the
-        // chosen displays, or nothing when it was cancelled.
-        std::function<std::optional<QList<int>>(const QStringList& displays)> chooseDisplays;
+        // Several known displays: the selection window, which settles the
+        // displays of the run on "OK".
+        std::function<void()> chooseDisplays;
     };
     void setHooks(Hooks hooks);
 
@@ -93,6 +93,15 @@ class Ttpform : public QMainWindow {
     // A second start or a text from another process.
     void bringToFront();
     void textReceived(const QString& text);
+    // `btn14` and `menu_FAQ`: the FAQ document of the interface language.
+    void openFaq();
+
+    // A send sequence runs: the preview stops, the send buttons and menu
+    // entries, the editing areas and every other exchange are disabled, and
+    // the window cannot close until it ends (the link keeps the events
+    // flowing while it waits); then the program's first item is shown.
+    void runSend(const std::function<void()>& sequence);
+    bool sending() const { return m_sending; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -110,7 +119,6 @@ class Ttpform : public QMainWindow {
     void committed();
     void openPicker();
     void deleteAll(ProgramKind kind);
-    void openFaq();
 
     std::unique_ptr<AppState> m_state;
     PreviewDirector m_director;
@@ -119,6 +127,9 @@ class Ttpform : public QMainWindow {
     Hooks m_hooks;
     Dialogs m_dialogs;
     bool m_shown = false;
+    bool m_sending = false;
+    // The programs area was enabled by a started or opened program.
+    bool m_programsShown = false;
 
     SignPreview* m_preview = nullptr;
     EditorArea* m_editor = nullptr;
@@ -141,6 +152,7 @@ class Ttpform : public QMainWindow {
     QAction* m_skinMenu = nullptr;
     QAction* m_logMenu = nullptr;
     QAction* m_pickerMenu = nullptr;
+    QAction* m_saveMenu = nullptr;
 };
 
 } // namespace cross

@@ -1,16 +1,27 @@
 #include "shell/ui/ScreenshotRegistry.h"
 
+#include "brightness/ui/BrightnessDemos.h"
 #include "history/ui/HistoryDemos.h"
 #include "history/ui/HistoryWindow.h"
 #include "link/KnownDisplays.h"
+#include "link/ui/LinkDemos.h"
+#include "link/ui/StatusWindow.h"
 #include "programs/ProgramCodes.h"
+#include "programs/SendWorkflow.h"
 #include "programs/ui/AnimationPickerWindow.h"
 #include "programs/ui/AskOpenWindow.h"
 #include "programs/ui/FamilyChooserWindow.h"
+#include "programs/ui/ProgramDemos.h"
 #include "render/SampleAnimations.h"
 #include "render/ui/NameWindow.h"
+#include "schedules/ui/ScheduleDemos.h"
 #include "settings/DataFolder.h"
+#include "settings/IniFile.h"
+#include "settings/Localization.h"
+#include "settings/ui/SettingsDemos.h"
 #include "settings/ui/SkinWindow.h"
+#include "settings/ui/WindowTranslator.h"
+#include "settings/ui/YesNoChoice.h"
 #include "shell/AppState.h"
 #include "shell/DemoProgram.h"
 #include "shell/ui/AboutWindow.h"
@@ -41,6 +52,24 @@ struct ScreenshotRow {
     const char* name;
     Prepare prepare;
 };
+
+// A window built with its demonstration data; the main window takes it
+// over (and deletes it), as its own windows.
+Prepare demo(std::unique_ptr<QWidget> (*make)()) {
+    return [make](DesktopWindows& w) -> QWidget* {
+        QWidget* d = make().release();
+        d->setParent(w.tpform, d->windowFlags() | Qt::Window);
+        return d;
+    };
+}
+
+// The status window while a send runs: a record being acknowledged.
+QWidget* sendingStatus(DesktopWindows& w) {
+    w.formerror->prepare(QLatin1String(kPleaseWait));
+    w.formerror->statusText("SendingOk", StatusColour::Green);
+    w.formerror->progress(40);
+    return w.formerror;
+}
 
 // The main window plays its first item for a moment, so the sign shows it.
 QWidget* mainWindow(DesktopWindows& w) {
@@ -80,6 +109,18 @@ const QList<ScreenshotRow>& rows() {
          }},
         {"frmUpgrade", [](DesktopWindows& w) -> QWidget* { return w.frmUpgrade; }},
         {"oakfen", [](DesktopWindows& w) -> QWidget* { return w.oakfen; }},
+        {"newTime", demo(DemoNewTime)},
+        {"frmPortErr", demo(DemoPortErr)},
+        {"formerror", demo(DemoFormerror)},
+        {"formerrorSending", sendingStatus},
+        {"setform", demo(DemoSetform)},
+        {"timeForm", demo(DemoTimeForm)},
+        {"brightform", demo(DemoBrightform)},
+        {"QuickBrightness", demo(DemoQuickBrightness)},
+        {"languageForm", demo(DemoLanguageForm)},
+        {"FDTsel", demo(DemoFDTsel)},
+        {"FRegeditShow", demo(DemoRegeditShow)},
+        {"frmNewBright", demo(DemoNewBright)},
         {"frmLog",
          [](DesktopWindows& w) -> QWidget* {
              w.log->append(QStringLiteral("FF 00 4C 44 30 31 30 2D 30 30 30 36 DC 30 FF 27"));
@@ -139,6 +180,9 @@ int TakeScreenshot(const QString& window, const QString& file, const QString& la
     windows.tpform->showPrograms();
     windows.tpform->selectItem(ProgramKind::Normal, 0);
     QWidget* target = row->prepare(windows);
+    // Demonstration windows are built after the run's translation.
+    translateWindow(target, translationFile(language));
+    ApplyYesNoCaptions(target, language);
     target->show();
     // Let the window lay itself out and the preview run a few ticks.
     QEventLoop wait;
