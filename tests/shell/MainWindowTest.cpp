@@ -11,6 +11,7 @@
 #include "settings/IniFile.h"
 #include "shell/AppState.h"
 #include "shell/ui/DesktopWindows.h"
+#include "shell/ui/ScreenshotRegistry.h"
 #include "support/SampleAssets.h"
 #include "support/TempDataFolder.h"
 
@@ -319,4 +320,19 @@ TEST(Screenshot, WritesTheNamedWindowAsPng) {
     p.start(QStringLiteral(CROSSDESK_PATH), {"--screenshot", "nowhere", out.path("x.png")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 2);
+}
+
+// Every window of the registry comes out as a picture (in-process, which is
+// what the command does).
+TEST(Screenshot, EveryRegisteredWindowRenders) {
+    ASSERT_FALSE(crosstest::SampleAssetsFolder().isEmpty());
+    crosstest::TempDataFolder out;
+    const QStringList names = ScreenshotWindowNames();
+    for (const char* name : {"FRegeditShow", "formerror", "timeForm", "frmNewBright", "setform"})
+        EXPECT_TRUE(names.contains(name)) << name;
+    for (const QString& name : names) {
+        const QString file = out.path(name + ".png");
+        EXPECT_EQ(TakeScreenshot(name, file, "ENGLISH"), 0) << name.toStdString();
+        EXPECT_GT(QImage(file).width(), 40) << name.toStdString();
+    }
 }
