@@ -5,6 +5,7 @@
 #include "link/ui/PortErrorWindow.h"
 #include "link/ui/StatusWindow.h"
 #include "programs/ItemEditor.h"
+#include "programs/ProgramCodes.h"
 #include "send/SendFixture.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
@@ -193,6 +194,31 @@ TEST_F(SendSequenceTest, FullSendFromButton6ThroughEveryWindow) {
     EXPECT_EQ(label->palette().color(QPalette::WindowText).rgba(), kStatusGreen);
     click(status, "Button1");
     EXPECT_FALSE(status->isVisible());
+}
+
+// Several displays: starting a program chooses them for the run, and later
+// sends go straight to the brightness chooser.
+TEST_F(SendSequenceTest, DisplaysChosenAtStartServeEverySend) {
+    open({"GB010-0003", "LD010-0006", "LD010-0007"}, SimulatorOptions{});
+    driver.answers["FRegeditShow"] = [](QWidget* window) {
+        auto* list = window->findChild<QListWidget*>("CheckListBox1");
+        list->item(2)->setCheckState(Qt::Checked);
+        click(window, "Button1");
+    };
+    sendAnswer = false; // keep the items: no to "delete all"
+    QTest::mouseClick(button("btn11"), Qt::LeftButton);
+    EXPECT_EQ(driver.shown, QStringList{"FRegeditShow"});
+    EXPECT_EQ(w->state().model().CurrentFamily, FamilyOfSerial("LD010-0007"));
+
+    driver.shown.clear();
+    driver.answers["frmNewBright"] = [](QWidget* window) { click(window, "Button1"); };
+    driver.answers["timeForm"] = [](QWidget* window) { click(window, "Button9"); };
+    sendAnswer = true;
+    selectProgram(ProgramKind::Normal);
+    QTest::mouseClick(button("button6"), Qt::LeftButton);
+    EXPECT_EQ(driver.shown, (QStringList{"frmNewBright", "timeForm"}));
+    EXPECT_EQ(frameNames().first(), "LD010-0007 sync");
+    EXPECT_EQ(frameNames().filter("LD010-0006").size(), 0);
 }
 
 // Closing a window of the sequence without validating, or declining the
