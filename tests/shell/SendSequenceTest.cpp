@@ -105,7 +105,12 @@ class SendSequenceTest : public crosstest::SendFixture {
         TranslateWindows(windows, "FRANCAIS");
         w->dialogs().ask = [this](const QString& q) {
             asked << q;
-            sendButtonDuringQuestion = button("button6")->isEnabled();
+            exchangeOpenDuringQuestion = button("button6")->isEnabled() ||
+                                         action("TimeMenu")->isEnabled() ||
+                                         action("ReglerHeure1")->isEnabled();
+            // The send runs below this question: the window stays.
+            if (w->sending())
+                closeRefused = !w->close();
             return q == Messages::text("Savehint") ? saveAnswer : sendAnswer;
         };
         w->dialogs().saveFile = [this](const QString&) { return data.path("saved.db"); };
@@ -153,7 +158,9 @@ class SendSequenceTest : public crosstest::SendFixture {
     QStringList told;
     bool saveAnswer = false;
     bool sendAnswer = true;
-    bool sendButtonDuringQuestion = true;
+    // Whether a send button or an exchange's menu entry was enabled.
+    bool exchangeOpenDuringQuestion = true;
+    bool closeRefused = false;
 };
 
 // `button6` through the selection, the brightness chooser, the opening hours
@@ -172,7 +179,8 @@ TEST_F(SendSequenceTest, FullSendFromButton6ThroughEveryWindow) {
     EXPECT_EQ(driver.shown, (QStringList{"FRegeditShow", "frmNewBright", "timeForm"}));
     EXPECT_EQ(asked, (QStringList{Messages::text("Savehint"), Messages::text("Sendhint")}));
     EXPECT_TRUE(told.isEmpty()) << told.join("\n").toStdString();
-    EXPECT_FALSE(sendButtonDuringQuestion);
+    EXPECT_FALSE(exchangeOpenDuringQuestion);
+    EXPECT_TRUE(closeRefused);
     EXPECT_TRUE(button("button6")->isEnabled());
 
     QStringList expected{"LD010-0006 sync", "LD010-0007 sync"};
