@@ -42,11 +42,8 @@ class MainWindowTest : public ::testing::Test {
         settings.writeString("AnimationList", "SpecilList", "1,2,3,4,5");
         settings.writeString("AnimationList", "LDList", "6,7,8,9,10,11,12,13,14,15,16,17,18,19,20");
         settings.writeString("Language", "Language", "FRANCAIS");
-        windows.createFirst();
-        windows.createRest();
+        windows.createAll("FRANCAIS");
         w = windows.tpform;
-        w->FormShow();
-        TranslateWindows(windows, "FRANCAIS");
         w->dialogs().ask = [this](const QString&) { return answer; };
         w->dialogs().saveFile = [this](const QString&) { return chosen; };
         w->dialogs().openFile = [this](const QString&) { return chosen; };

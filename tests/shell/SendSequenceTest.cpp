@@ -98,11 +98,8 @@ class SendSequenceTest : public crosstest::SendFixture {
             data.write("Regedit/" + d + ".ini", "[system]\nusing=0\n");
         IniFile settings(data.path("tiaoping.ini"));
         settings.writeString("Language", "Language", "FRANCAIS");
-        windows.createFirst();
-        windows.createRest();
+        windows.createAll("FRANCAIS");
         w = windows.tpform;
-        w->FormShow();
-        TranslateWindows(windows, "FRANCAIS");
         w->dialogs().ask = [this](const QString& q) {
             asked << q;
             exchangeOpenDuringQuestion = button("button6")->isEnabled() ||
