@@ -15,6 +15,7 @@
 #include "settings/IniFile.h"
 #include "shell/AppState.h"
 #include "shell/ui/DesktopWindows.h"
+#include "shell/ui/ScreenshotRegistry.h"
 #include "support/SampleAssets.h"
 #include "support/TempDataFolder.h"
 
@@ -46,11 +47,8 @@ class MainWindowTest : public ::testing::Test {
         settings.writeString("AnimationList", "SpecilList", "1,2,3,4,5");
         settings.writeString("AnimationList", "LDList", "6,7,8,9,10,11,12,13,14,15,16,17,18,19,20");
         settings.writeString("Language", "Language", "FRANCAIS");
-        windows.createFirst();
-        windows.createRest();
+        windows.createAll("FRANCAIS");
         w = windows.tpform;
-        w->FormShow();
-        TranslateWindows(windows, "FRANCAIS");
         w->dialogs().ask = [this](const QString&) { return answer; };
         w->dialogs().saveFile = [this](const QString&) { return chosen; };
         w->dialogs().openFile = [this](const QString&) { return chosen; };
@@ -362,4 +360,19 @@ TEST(Screenshot, WritesTheNamedWindowAsPng) {
     p.start(QStringLiteral(CROSSDESK_PATH), {"--screenshot", "nowhere", out.path("x.png")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 2);
+}
+
+// Every window of the registry comes out as a picture (in-process, which is
+// what the command does).
+TEST(Screenshot, EveryRegisteredWindowRenders) {
+    ASSERT_FALSE(crosstest::SampleAssetsFolder().isEmpty());
+    crosstest::TempDataFolder out;
+    const QStringList names = ScreenshotWindowNames();
+    for (const char* name : {"FRegeditShow", "formerror", "timeForm", "frmNewBright", "setform"})
+        EXPECT_TRUE(names.contains(name)) << name;
+    for (const QString& name : names) {
+        const QString file = out.path(name + ".png");
+        EXPECT_EQ(TakeScreenshot(name, file, "ENGLISH"), 0) << name.toStdString();
+        EXPECT_GT(QImage(file).width(), 40) << name.toStdString();
+    }
 }

@@ -5,6 +5,7 @@
 #include "link/ui/PortErrorWindow.h"
 #include "link/ui/StatusWindow.h"
 #include "programs/ItemEditor.h"
+#include "programs/ProgramCodes.h"
 #include "send/SendFixture.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
@@ -97,14 +98,16 @@ class SendSequenceTest : public crosstest::SendFixture {
             data.write("Regedit/" + d + ".ini", "[system]\nusing=0\n");
         IniFile settings(data.path("tiaoping.ini"));
         settings.writeString("Language", "Language", "FRANCAIS");
-        windows.createFirst();
-        windows.createRest();
+        windows.createAll("FRANCAIS");
         w = windows.tpform;
-        w->FormShow();
-        TranslateWindows(windows, "FRANCAIS");
         w->dialogs().ask = [this](const QString& q) {
             asked << q;
-            sendButtonDuringQuestion = button("button6")->isEnabled();
+            exchangeOpenDuringQuestion = button("button6")->isEnabled() ||
+                                         action("TimeMenu")->isEnabled() ||
+                                         action("ReglerHeure1")->isEnabled();
+            // The send runs below this question: the window stays.
+            if (w->sending())
+                closeRefused = !w->close();
             return q == Messages::text("Savehint") ? saveAnswer : sendAnswer;
         };
         w->dialogs().saveFile = [this](const QString&) { return data.path("saved.db"); };
@@ -152,7 +155,9 @@ class SendSequenceTest : public crosstest::SendFixture {
     QStringList told;
     bool saveAnswer = false;
     bool sendAnswer = true;
-    bool sendButtonDuringQuestion = true;
+    // Whether a send button or an exchange's menu entry was enabled.
+    bool exchangeOpenDuringQuestion = true;
+    bool closeRefused = false;
 };
 
 // `button6` through the selection, the brightness chooser, the opening hours
@@ -171,7 +176,8 @@ TEST_F(SendSequenceTest, FullSendFromButton6ThroughEveryWindow) {
     EXPECT_EQ(driver.shown, (QStringList{"FRegeditShow", "frmNewBright", "timeForm"}));
     EXPECT_EQ(asked, (QStringList{Messages::text("Savehint"), Messages::text("Sendhint")}));
     EXPECT_TRUE(told.isEmpty()) << told.join("\n").toStdString();
-    EXPECT_FALSE(sendButtonDuringQuestion);
+    EXPECT_FALSE(exchangeOpenDuringQuestion);
+    EXPECT_TRUE(closeRefused);
     EXPECT_TRUE(button("button6")->isEnabled());
 
     QStringList expected{"LD010-0006 sync", "LD010-0007 sync"};
@@ -193,6 +199,31 @@ TEST_F(SendSequenceTest, FullSendFromButton6ThroughEveryWindow) {
     EXPECT_EQ(label->palette().color(QPalette::WindowText).rgba(), kStatusGreen);
     click(status, "Button1");
     EXPECT_FALSE(status->isVisible());
+}
+
+// Several displays: starting a program chooses them for the run, and later
+// sends go straight to the brightness chooser.
+TEST_F(SendSequenceTest, DisplaysChosenAtStartServeEverySend) {
+    open({"GB010-0003", "LD010-0006", "LD010-0007"}, SimulatorOptions{});
+    driver.answers["FRegeditShow"] = [](QWidget* window) {
+        auto* list = window->findChild<QListWidget*>("CheckListBox1");
+        list->item(2)->setCheckState(Qt::Checked);
+        click(window, "Button1");
+    };
+    sendAnswer = false; // keep the items: no to "delete all"
+    QTest::mouseClick(button("btn11"), Qt::LeftButton);
+    EXPECT_EQ(driver.shown, QStringList{"FRegeditShow"});
+    EXPECT_EQ(w->state().model().CurrentFamily, FamilyOfSerial("LD010-0007"));
+
+    driver.shown.clear();
+    driver.answers["frmNewBright"] = [](QWidget* window) { click(window, "Button1"); };
+    driver.answers["timeForm"] = [](QWidget* window) { click(window, "Button9"); };
+    sendAnswer = true;
+    selectProgram(ProgramKind::Normal);
+    QTest::mouseClick(button("button6"), Qt::LeftButton);
+    EXPECT_EQ(driver.shown, (QStringList{"frmNewBright", "timeForm"}));
+    EXPECT_EQ(frameNames().first(), "LD010-0007 sync");
+    EXPECT_EQ(frameNames().filter("LD010-0006").size(), 0);
 }
 
 // Closing a window of the sequence without validating, or declining the

@@ -12,8 +12,6 @@
 #include "shell/AppState.h"
 #include "shell/ui/MainWindow.h"
 
-#include <QDir>
-
 namespace cross {
 
 DesktopSendWindows::DesktopSendWindows(AppState& state, Ttpform& tpform)
@@ -57,11 +55,7 @@ bool DesktopSendWindows::ask(std::string_view key) {
 }
 
 QString DesktopSendWindows::chooseProgramFile(const QString& folder) {
-    QDir().mkpath(folder);
-    QString path = m_tpform.dialogs().saveFile(folder);
-    if (!path.isEmpty() && !path.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        path += QStringLiteral(".db");
-    return path;
+    return m_tpform.chooseSaveFile(folder);
 }
 
 void DesktopSendWindows::showStatus(const QString& text, StatusColour colour, bool buttonEnabled) {

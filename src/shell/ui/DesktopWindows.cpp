@@ -103,6 +103,13 @@ void DesktopWindows::createRest() {
     routeCommands(*this);
 }
 
+void DesktopWindows::createAll(const QString& language) {
+    createFirst();
+    createRest();
+    tpform->FormShow();
+    TranslateWindows(*this, language);
+}
+
 QList<QWidget*> DesktopWindows::all() const {
     QList<QWidget*> out;
     for (QWidget* w :

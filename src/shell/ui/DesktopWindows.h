@@ -62,6 +62,10 @@ struct DesktopWindows {
     // The windows created after the splash; then the main window is told
     // about all of them and its commands are routed to them.
     void createRest();
+    // Every window at once, without the splash: the main window's first
+    // show run and everything translated into `language` (screenshots,
+    // tests).
+    void createAll(const QString& language);
     // Every window, for translation and screenshots, main window first.
     QList<QWidget*> all() const;
 };

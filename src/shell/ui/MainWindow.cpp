@@ -355,16 +355,21 @@ void Ttpform::saveProgram() {
 void Ttpform::saveProgramOf(ProgramKind kind) {
     ProgramModel& m = m_state->model();
     m_state->editor().selectItem(kind, m.CurrentItem);
-    const QString folder = ProgramFolder(kind, m.programs[size_t(kind)].slot[0].GBHDarray);
-    QDir().mkpath(folder);
-    QString path = m_dialogs.saveFile(folder);
+    const QString path =
+        chooseSaveFile(ProgramFolder(kind, m.programs[size_t(kind)].slot[0].GBHDarray));
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        path += QStringLiteral(".db");
     const SaveResult saved = SaveProgramFile(m, path);
     if (!saved.ok)
         m_dialogs.inform(saved.error);
+}
+
+QString Ttpform::chooseSaveFile(const QString& folder) {
+    QDir().mkpath(folder);
+    QString path = m_dialogs.saveFile(folder);
+    if (!path.isEmpty() && !path.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        path += QStringLiteral(".db");
+    return path;
 }
 
 void Ttpform::openProgram() {

@@ -75,9 +75,12 @@ class Ttpform : public QMainWindow {
     void applyMessages(const QString& language);
 
     // The entry points of the buttons, also reached from menus and tests.
-    void startProgram(ProgramKind kind);  // btn11, btn12
-    void openProgram();                   // btn13
-    void saveProgram();                   // the selected program, with a file dialog
+    void startProgram(ProgramKind kind); // btn11, btn12
+    void openProgram();                  // btn13
+    void saveProgram();                  // the selected program, with a file dialog
+    // The save dialog in `folder` (created if need be); a chosen name gets
+    // ".db". Empty when cancelled.
+    QString chooseSaveFile(const QString& folder);
     void togglePlayAll(ProgramKind kind); // button16, cxButton6
     void selectItem(ProgramKind kind, int index);
     // The programs area after the selected program was filled: enabled,

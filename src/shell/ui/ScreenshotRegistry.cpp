@@ -171,10 +171,7 @@ int TakeScreenshot(const QString& window, const QString& file, const QString& la
         return 1;
     }
     DesktopWindows windows;
-    windows.createFirst();
-    windows.createRest();
-    windows.tpform->FormShow();
-    TranslateWindows(windows, language);
+    windows.createAll(language);
     windows.tpform->state().chooseDisplays({FamilyOfSerial(QStringLiteral("LD010-0006"))});
     LoadDemoProgram(windows.tpform->state());
     windows.tpform->showPrograms();
