@@ -4,11 +4,25 @@
 
 namespace cross {
 
+struct HistoryActions::Owned {
+    Owned(QString file, QString temp, const QString& settingsPath)
+        : db(std::move(file), std::move(temp)), openingHours(settingsPath),
+          specialDays(settingsPath) {}
+    HistoryDatabase db;
+    OpeningHoursForm openingHours;
+    SpecialDaysForm specialDays;
+};
+
+HistoryActions::HistoryActions(HistoryDatabase& db, const RestoreTarget& target)
+    : m_db(db), m_target(target) {}
+
 HistoryActions::HistoryActions(ProgramModel& program, QString settingsPath, QString file,
                                QString temp)
-    : m_db(std::move(file), std::move(temp)), m_program(program), m_openingHours(settingsPath),
-      m_specialDays(settingsPath), m_target{std::move(settingsPath), m_openingHours, m_specialDays,
-                                            m_program} {}
+    : m_owned(std::make_unique<Owned>(std::move(file), std::move(temp), settingsPath)),
+      m_db(m_owned->db), m_target{std::move(settingsPath), m_owned->openingHours,
+                                  m_owned->specialDays, program} {}
+
+HistoryActions::~HistoryActions() = default;
 
 EntryRestore HistoryActions::restore(qint64 bianhao, HistoryKind kind) {
     EntryRestore out{bianhao, GetdateFromAccess(m_db, bianhao, kind, m_target), {}};
@@ -34,12 +48,12 @@ EntryRestore HistoryActions::RestoreEntry(const HistoryListRow& row) {
 }
 
 void HistoryActions::clearProgram(ProgramKind kind) {
-    if (m_program.programs[size_t(kind)].size() == 0)
+    if (m_target.program.programs[size_t(kind)].size() == 0)
         return;
-    const std::optional<ProgramKind> selected = m_program.DutyMode;
-    m_program.DutyMode = kind;
-    m_program.DeleteAllItems(kind == ProgramKind::Duty);
-    m_program.DutyMode = selected;
+    const std::optional<ProgramKind> selected = m_target.program.DutyMode;
+    m_target.program.DutyMode = kind;
+    m_target.program.DeleteAllItems(kind == ProgramKind::Duty);
+    m_target.program.DutyMode = selected;
 }
 
 QList<EntryRestore> HistoryActions::RestoreNewest(NewestRestore which) {

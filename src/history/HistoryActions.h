@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <memory>
 
 namespace cross {
 
@@ -29,8 +30,13 @@ enum class NewestRestore { Both, Normal, Duty };
 // command line restores through the same code.
 class HistoryActions {
   public:
+    // Over the run's history connection and schedule models (the desktop:
+    // the ones its sends use, so a restore is what the next send offers).
+    HistoryActions(HistoryDatabase& db, const RestoreTarget& target);
+    // With a connection and schedule models of its own (the command line).
     HistoryActions(ProgramModel& program, QString settingsPath, QString file = historyFilePath(),
                    QString temp = snapshotFolder());
+    ~HistoryActions();
 
     HistoryDatabase& db() { return m_db; }
 
@@ -54,10 +60,9 @@ class HistoryActions {
     EntryRestore restore(qint64 bianhao, HistoryKind kind);
     void clearProgram(ProgramKind kind);
 
-    HistoryDatabase m_db;
-    ProgramModel& m_program;
-    OpeningHoursForm m_openingHours;
-    SpecialDaysForm m_specialDays;
+    struct Owned;
+    std::unique_ptr<Owned> m_owned;
+    HistoryDatabase& m_db;
     RestoreTarget m_target;
     OpenHistory m_openHistory;
 };

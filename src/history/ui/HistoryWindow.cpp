@@ -1,6 +1,7 @@
 #include "history/ui/HistoryWindow.h"
 
 #include "settings/Localization.h"
+#include "settings/ui/Question.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -54,12 +55,7 @@ TfrmHistory::TfrmHistory(std::unique_ptr<HistoryActions> actions, QWidget* paren
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("History"));
     m_model = new HistoryListModel(m_actions->db(), this);
-    m_ask = [this](const QString& question) {
-        QMessageBox box(QMessageBox::Question, Messages::text("SystemMSG"), question,
-                        QMessageBox::Yes | QMessageBox::No, this);
-        box.setDefaultButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
-    };
+    m_ask = [this](const QString& question) { return AskQuestion(this, question); };
     m_tell = [this](const QString& text) {
         QMessageBox::warning(parentWidget() ? parentWidget() : this, Messages::text("SystemMSG"),
                              text);

@@ -7,6 +7,7 @@
 #include "link/ui/StatusWindow.h"
 #include "settings/DataFolder.h"
 #include "settings/Localization.h"
+#include "settings/ui/Question.h"
 #include "settings/ui/RadioGroup.h"
 
 #include <QApplication>
@@ -72,12 +73,7 @@ void Tsetform::build() {
     setObjectName(QStringLiteral("setform"));
     setWindowTitle(QStringLiteral("Port"));
     m_listDevices = [] { return ListSerialDevices(); };
-    m_ask = [this](const QString& question) {
-        QMessageBox box(QMessageBox::Question, Messages::text("SystemMSG"), question,
-                        QMessageBox::Yes | QMessageBox::No, this);
-        box.setDefaultButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
-    };
+    m_ask = [this](const QString& question) { return AskQuestion(this, question); };
 
     // The port: numbered adapters, or in manual mode any device.
     QStringList ports;

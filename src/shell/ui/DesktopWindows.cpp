@@ -39,7 +39,10 @@ void DesktopWindows::createFirst() {
     newTime = new TnewTime(workflow.specialDays(), workflow.Send, tpform);
     frmAskOpen = new TfrmAskOpen(tpform);
     frmHistory = new TfrmHistory(
-        std::make_unique<HistoryActions>(state.model(), state.settingsPath()), tpform);
+        std::make_unique<HistoryActions>(
+            state.history(), RestoreTarget{state.settingsPath(), workflow.openingHours(),
+                                           workflow.specialDays(), state.model()}),
+        tpform);
     frmHistory->setHooks(
         {[tpform = tpform](ProgramKind kind) { tpform->programRestored(kind); },
          [workflow = &workflow](const QStringList& displays) { workflow->RestoredEntry(displays); },

@@ -17,6 +17,7 @@
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
 #include "settings/SettingsKeys.h"
+#include "settings/ui/Question.h"
 #include "settings/ui/SkinWindow.h"
 #include "shell/AppState.h"
 #include "shell/ShellFiles.h"
@@ -48,19 +49,12 @@ namespace {
 constexpr int kClientWidth = 702;
 constexpr int kAreaHeight = 506;
 
-bool askYesNo(QWidget* parent, const QString& question) {
-    QMessageBox box(QMessageBox::Question, Messages::text("SystemMSG"), question,
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
-}
-
 } // namespace
 
 Ttpform::Ttpform(QWidget* parent) : QMainWindow(parent), m_state(std::make_unique<AppState>()) {
     setObjectName(QStringLiteral("tpform"));
     setWindowTitle(QStringLiteral("CrossDesk"));
-    m_dialogs.ask = [this](const QString& q) { return askYesNo(this, q); };
+    m_dialogs.ask = [this](const QString& q) { return AskQuestion(this, q); };
     m_dialogs.openFile = [this](const QString& folder) {
         return QFileDialog::getOpenFileName(this, QString(), folder, QStringLiteral("*.db"));
     };
