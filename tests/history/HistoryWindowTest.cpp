@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace cross;
 
@@ -283,7 +284,10 @@ TEST_F(HistoryWindowTest, TextsFromAnotherProgramPressTheHiddenButtons) {
         const HistoryRequest r = ParseHistoryRequest(c.text);
         window->request(r.toFront, r.pressButton);
         EXPECT_EQ(window->isVisible(), r.pressButton == 0);
-        EXPECT_EQ(shown, c.shown);
+        // As vectors: QList's == hands memcmp a null pointer for two empty
+        // lists, which UBSan reports.
+        EXPECT_EQ(std::vector<ProgramKind>(shown.begin(), shown.end()),
+                  std::vector<ProgramKind>(c.shown.begin(), c.shown.end()));
         EXPECT_TRUE(offered.isEmpty());
         EXPECT_TRUE(followed.isEmpty());
         EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
