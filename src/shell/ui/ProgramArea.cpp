@@ -1,6 +1,7 @@
 #include "shell/ui/ProgramArea.h"
 
 #include "brightness/BrightnessSettings.h"
+#include "brightness/ui/BrightnessButtons.h"
 #include "programs/ItemEditor.h"
 #include "settings/IniFile.h"
 #include "shell/AppState.h"
@@ -13,9 +14,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -40,34 +41,6 @@ constexpr ListButtonRow kListButtons[] = {
 constexpr const char* kListNames[2] = {"listview2", "ListView3"};
 constexpr const char* kPreviewNames[2] = {"button16", "cxButton6"};
 constexpr const char* kSendNames[2] = {"button6", "cxButton5"};
-constexpr const char* kBrightNames[4] = {"btn7", "btn8", "btn9", "btn10"};
-constexpr const char* kBrightHints[4] = {"Automatique", "Faible", "Normale", "Forte"};
-
-// The quick brightness pictures: a sun with "A" for automatic, one to three
-// bars for the levels; the highlighted set on a yellow disc.
-QIcon brightnessIcon(int index, bool highlighted) {
-    QPixmap pm(48, 48);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(highlighted ? QColor(255, 200, 0) : QColor(210, 210, 210));
-    p.drawEllipse(2, 2, 44, 44);
-    p.setBrush(highlighted ? QColor(120, 60, 0) : QColor(90, 90, 90));
-    if (index == 0) {
-        QFont f(QStringLiteral("Arial"));
-        f.setPixelSize(28);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(highlighted ? QColor(120, 60, 0) : QColor(90, 90, 90));
-        p.drawText(QRect(0, 0, 48, 48), Qt::AlignCenter, QStringLiteral("A"));
-    } else {
-        for (int bar = 0; bar < index; ++bar)
-            p.drawRect(12 + bar * 9, 32 - bar * 7, 6, 8 + bar * 7);
-    }
-    return QIcon(pm);
-}
-
 } // namespace
 
 ProgramArea::ProgramArea(AppState& state, QWidget* parent) : QGroupBox(parent), m_state(state) {
@@ -194,39 +167,27 @@ QWidget* ProgramArea::buildProgram(ProgramKind kind) {
 }
 
 QWidget* ProgramArea::buildBrightness() {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Bringh"));
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
+    m_bright = new QuickBrightnessButtons(
+        m_state.settingsPath(), [this] { return BrightnessProgram(m_state.model().DutyMode); },
+        this);
+    m_bright->setObjectName(QStringLiteral("Bringh"));
     for (int i = 0; i < 4; ++i) {
-        auto* b = new QPushButton(panel);
-        b->setObjectName(QLatin1String(kBrightNames[i]));
-        b->setToolTip(QString::fromUtf8(kBrightHints[i]));
+        QToolButton* b = m_bright->button(i);
         b->setAccessibleName(b->toolTip());
         b->setIconSize(QSize(24, 24));
         b->setFixedHeight(30);
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        m_bright[size_t(i)] = b;
-        connect(b, &QPushButton::clicked, this, [this, i] {
-            if (QuickBrightnessButton(i, BrightnessProgram(m_state.model().DutyMode),
-                                      m_state.settingsPath()))
-                BitmapSeltct(i);
-        });
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    BitmapSeltct(4);
-    return panel;
+    m_bright->BitmapSeltct(4);
+    return m_bright;
 }
 
 void ProgramArea::BitmapSeltct(int index) {
-    for (int i = 0; i < 4; ++i)
-        m_bright[size_t(i)]->setIcon(brightnessIcon(i, i == index));
+    m_bright->BitmapSeltct(index);
 }
 
 void ProgramArea::refreshBrightness() {
-    const IniDocument settings = IniDocument::load(m_state.settingsPath());
-    BitmapSeltct(readBrightness(settings, BrightnessProgram(m_state.model().DutyMode)).index());
+    m_bright->refresh();
 }
 
 void ProgramArea::refresh() {

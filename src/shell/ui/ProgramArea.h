@@ -13,6 +13,7 @@ class QTreeWidget;
 namespace cross {
 
 class AppState;
+class QuickBrightnessButtons;
 
 // The two programs (`Area_C` of the main window): the normal program's list
 // `listview2` and the duty program's `ListView3`, each with its delete, move
@@ -64,7 +65,7 @@ class ProgramArea : public QGroupBox {
     std::array<QList<QPushButton*>, 2> m_listButtons;
     std::array<QPushButton*, 2> m_preview{};
     std::array<QPushButton*, 2> m_send{};
-    std::array<QPushButton*, 4> m_bright{};
+    QuickBrightnessButtons* m_bright = nullptr;
     QMenu* m_popup = nullptr;
     bool m_refreshing = false;
     bool m_justSelected = false;
