@@ -18,10 +18,17 @@ QStringList shareRoots() {
         roots << env;
     // An installed program finds its share folder under its own prefix,
     // wherever that prefix was put.
-    if (QCoreApplication::instance())
-        roots << QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                 QStringLiteral("/../share/crossdesk"));
-    roots << QStringLiteral(CROSSDESK_SHARE_DIR) << QStringLiteral(CROSSDESK_SOURCE_SHARE_DIR);
+    const QString programDir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    if (!programDir.isEmpty())
+        roots << QDir::cleanPath(programDir + QStringLiteral("/../share/crossdesk"));
+    roots << QStringLiteral(CROSSDESK_SHARE_DIR);
+    // The source tree's assets serve the programs of its build folder only:
+    // an installed copy never reads the tree it was built from.
+    const QString buildDir = QFileInfo(QStringLiteral(CROSSDESK_BUILD_DIR)).canonicalFilePath();
+    if (!programDir.isEmpty() && !buildDir.isEmpty() &&
+        (programDir == buildDir || programDir.startsWith(buildDir + QLatin1Char('/'))))
+        roots << QStringLiteral(CROSSDESK_SOURCE_SHARE_DIR);
     return roots;
 }
 } // namespace
