@@ -79,7 +79,14 @@ int sendOneKind(Context& c, SendKind kind, ProgramKind program,
     fill(w);
     s.setStepCount(SendStepCount(kind, program, w.Send.Count));
     w.FormShowSerial();
-    return run.finish(false);
+    const int result = run.finish(false);
+    // One line that says what was not done, for a log read later (the
+    // nightly clock's journal): the lines above say why, display by display.
+    if (const QStringList failed = run.failedDisplays(); !failed.isEmpty())
+        c.err << commandName(c.command) << ": failed on " << failed.size() << " of " << w.Send.Count
+              << " displays: " << failed.join(QStringLiteral(", ")) << "\n";
+    c.err.flush();
+    return result;
 }
 
 int clockCommand(Context& c) {

@@ -1,6 +1,7 @@
 #include "cli/SignSession.h"
 
 #include "history/SendHistory.h"
+#include "link/DeviceAccess.h"
 #include "link/KnownDisplays.h"
 #include "link/Port.h"
 #include "link/PortDiscovery.h"
@@ -69,6 +70,10 @@ void PrintingObserver::portOpenFailed(const QString& device, const QString& erro
     m_progress.endStep();
     m_c.err << commandName(m_c.command) << ": cannot use the sign's port "
             << (device.isEmpty() ? QStringLiteral("(none)") : device) << ": " << error << "\n";
+    // A port this user may not open: what to do, in the user's language.
+    const QString advice = AccessAdvice(DiagnoseDevice(device), &Messages::text);
+    if (!advice.isEmpty())
+        m_c.err << commandName(m_c.command) << ": " << advice << "\n";
     m_c.err.flush();
 }
 
@@ -279,17 +284,28 @@ SendRun::SendRun(Context& c, const QStringList& serials)
             m_history, [] { return HistoryNamesOf(translationFile(currentLanguage())); }));
 }
 
+void SendRun::splitDisplays(QStringList* sent, QStringList* failed) const {
+    for (int i = 0; i < m_workflow.Send.Count; ++i) {
+        const QString s = m_workflow.Send.Number[size_t(i)];
+        bool ok = true;
+        for (const SendStep& step : m_workflow.lastSteps)
+            ok = ok && (step.serial != s || step.result.ok());
+        (ok ? sent : failed)->append(s);
+    }
+}
+
+QStringList SendRun::failedDisplays() const {
+    QStringList sent;
+    QStringList failed;
+    splitDisplays(&sent, &failed);
+    return failed;
+}
+
 int SendRun::finish(bool summary) {
     const QList<SendStep>& steps = m_workflow.lastSteps;
     QStringList sent;
     QStringList failed;
-    for (int i = 0; i < m_workflow.Send.Count; ++i) {
-        const QString s = m_workflow.Send.Number[size_t(i)];
-        bool ok = true;
-        for (const SendStep& step : steps)
-            ok = ok && (step.serial != s || step.result.ok());
-        (ok ? sent : failed) << s;
-    }
+    splitDisplays(&sent, &failed);
     if (steps.isEmpty() || !m_workflow.lastStopError.isEmpty())
         m_session.markFailed();
     if (summary && !steps.isEmpty() && !m_session.dryRun()) {

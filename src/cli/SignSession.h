@@ -159,8 +159,12 @@ class SendRun {
     // The exit code: 1 when an exchange failed, the send stopped or nothing
     // was sent; with `summary` a line saying which displays got everything.
     int finish(bool summary);
+    // The displays an exchange of the send failed for, in send order.
+    QStringList failedDisplays() const;
 
   private:
+    void splitDisplays(QStringList* sent, QStringList* failed) const;
+
     Context& m_c;
     ProgramModel m_model;
     Session m_session;

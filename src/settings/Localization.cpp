@@ -59,6 +59,13 @@ void Messages::loadFrom(const IniDocument& file, const IniDocument& fallback) {
     }
 }
 
+QString messageIn(const IniDocument& file, std::string_view key) {
+    for (const MessageKey& m : kMessageKeys)
+        if (m.key == key)
+            return file.readString(qs(m.section), qs(m.key));
+    return {};
+}
+
 void Messages::load(const QString& language) {
     loadFrom(translationFile(language), translationFile(qs(kFallbackLanguage)));
 }
@@ -132,6 +139,10 @@ int languagePanelIndex(const QString& language) {
         if (language == qs(kPanelLanguages[i]))
             return i;
     return -1;
+}
+
+QString panelLanguage(int index) {
+    return index >= 0 && index < kLanguagePanels ? qs(kPanelLanguages[index]) : QString();
 }
 
 QPair<QString, QString> yesNoCaptions(const QString& yesNo) {

@@ -19,21 +19,43 @@ struct MessageKey {
 };
 
 inline constexpr std::array kMessageKeys{
-    MessageKey{"Sending", "Message"},        MessageKey{"AnswerError", "Message"},
-    MessageKey{"SendingOk", "Message"},      MessageKey{"DeleteALL", "Message"},
-    MessageKey{"SystemMSG", "Message"},      MessageKey{"Typetext", "Message"},
-    MessageKey{"Savehint", "Message"},       MessageKey{"Sendhint", "Message"},
-    MessageKey{"YES_NO", "Message"},         MessageKey{"StartPreview", "Message"},
-    MessageKey{"StopPreview", "Message"},    MessageKey{"nofile", "Message"},
-    MessageKey{"NoAnswer", "Message"},       MessageKey{"SetError", "Message"},
-    MessageKey{"portSetError", "Message"},   MessageKey{"portopenError", "Message"},
-    MessageKey{"strlenError", "Message"},    MessageKey{"settimeok", "Message"},
-    MessageKey{"ReadFAQ", "Message"},        MessageKey{"selectAfun", "Message"},
-    MessageKey{"Title_a", "Message"},        MessageKey{"Title_b", "Message"},
-    MessageKey{"Title_c", "Message"},        MessageKey{"Title_d", "Message"},
-    MessageKey{"ProgramName", "NewMessage"}, MessageKey{"ProgramCName", "NewMessage"},
-    MessageKey{"AskSavetext", "NewMessage"}, MessageKey{"HISTORYTIME", "NewMessage"},
-    MessageKey{"HISTORYNAME", "NewMessage"}, MessageKey{"AskTimeClose", "NewMessage"},
+    MessageKey{"Sending", "Message"},
+    MessageKey{"AnswerError", "Message"},
+    MessageKey{"SendingOk", "Message"},
+    MessageKey{"DeleteALL", "Message"},
+    MessageKey{"SystemMSG", "Message"},
+    MessageKey{"Typetext", "Message"},
+    MessageKey{"Savehint", "Message"},
+    MessageKey{"Sendhint", "Message"},
+    MessageKey{"YES_NO", "Message"},
+    MessageKey{"StartPreview", "Message"},
+    MessageKey{"StopPreview", "Message"},
+    MessageKey{"nofile", "Message"},
+    MessageKey{"NoAnswer", "Message"},
+    MessageKey{"SetError", "Message"},
+    MessageKey{"portSetError", "Message"},
+    MessageKey{"portopenError", "Message"},
+    MessageKey{"strlenError", "Message"},
+    MessageKey{"settimeok", "Message"},
+    MessageKey{"ReadFAQ", "Message"},
+    MessageKey{"selectAfun", "Message"},
+    MessageKey{"Title_a", "Message"},
+    MessageKey{"Title_b", "Message"},
+    MessageKey{"Title_c", "Message"},
+    MessageKey{"Title_d", "Message"},
+    MessageKey{"ProgramName", "NewMessage"},
+    MessageKey{"ProgramCName", "NewMessage"},
+    MessageKey{"AskSavetext", "NewMessage"},
+    MessageKey{"HISTORYTIME", "NewMessage"},
+    MessageKey{"HISTORYNAME", "NewMessage"},
+    MessageKey{"AskTimeClose", "NewMessage"},
+    // A port this user may not open: what is wrong, what to do (%1 the
+    // device, %2 its group), and the mark of such a port in a list.
+    MessageKey{"PortNoRights", "NewMessage"},
+    MessageKey{"PortRightsReplug", "NewMessage"},
+    MessageKey{"PortRightsRelogin", "NewMessage"},
+    MessageKey{"PortRightsGroup", "NewMessage"},
+    MessageKey{"PortNoAccess", "NewMessage"},
 };
 
 // The `Message` keys the template export writes, in its order.
@@ -57,6 +79,9 @@ class Messages {
     static void loadFrom(const IniDocument& file, const IniDocument& fallback);
 };
 
+// One message as a translation file has it (empty when it has none).
+QString messageIn(const IniDocument& file, std::string_view key);
+
 // "language/" + name + ".ini", looked up in the data folder, then the share
 // folder.
 QString translationFilePath(const QString& language);
@@ -79,6 +104,8 @@ int LanguageIndex();
 // which shows all four.
 inline constexpr int kLanguagePanels = 4;
 int languagePanelIndex(const QString& language);
+// The language of panel `index` (0..3).
+QString panelLanguage(int index);
 
 // Picture of the language button for a language; -1 leaves the picture.
 int languageFlagIndex(const QString& language);

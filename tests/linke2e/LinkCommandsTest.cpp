@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -211,6 +212,57 @@ TEST_F(LinkCommandsTest, AMissingDeviceIsNamedAndFails) {
 } // namespace
 
 namespace {
+
+// The nightly clock's journal: a sign that does not answer fails the run,
+// and one line on the error output names what was not done.
+TEST(LinkCommandsNightlyClock, ASignThatDoesNotAnswerFailsWithOneClearLine) {
+    crosstest::TempDataFolder data;
+    data.write("tiaoping.ini", "[Language]\nLanguage=ENGLISH\n");
+    QProcess sim;
+    const QString device = startSimulator(sim, data, {"--silent", "1"});
+    ASSERT_TRUE(device.startsWith("/dev/"));
+    const auto r = runCrossctl({"--data-dir", data.path(), "clock", "--quiet", "--port", device,
+                                "--serial", "LD010-0006"});
+    sim.terminate();
+    sim.waitForFinished(5000);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "LD010-0006 clock: No answer from the sign. [no answer within 5000 ms]\n");
+    EXPECT_EQ(r.err, "crossctl clock: failed on 1 of 1 displays: LD010-0006\n");
+}
+
+// A port this user may not open: the command line says what to do, in the
+// user's language. Run as another user when the tests run as root, who may
+// open anything.
+TEST(LinkCommandsPortRights, APortWithoutRightsSaysWhatToDo) {
+    crosstest::TempDataFolder data;
+    data.write("tiaoping.ini", "[Language]\nLanguage=ENGLISH\n");
+    data.write("tty", "");
+    const bool asRoot = ::geteuid() == 0;
+    // The folder is the other user's to write; the port file is not.
+    QFile::setPermissions(data.path(), QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(data.path("tiaoping.ini"), QFileDevice::Permissions(0x6666));
+    QFile::setPermissions(data.path("tty"), asRoot
+                                                ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                : QFileDevice::Permissions());
+    QProcess p;
+    if (asRoot)
+        p.setChildProcessModifier([] {
+            constexpr uid_t kNobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                ::_exit(99);
+        });
+    p.start(QStringLiteral(CROSSCTL_PATH), {"--data-dir", data.path(), "clock", "--quiet", "--port",
+                                            data.path("tty"), "--serial", "LD010-0006"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("crossctl clock: The transmitter's port " + data.path("tty") +
+                             " is there, but you are not allowed to open it."))
+        << err.toStdString();
+    // The group that owns the file, and how to join it (or the package's rule).
+    const QString group = QString::fromLocal8Bit(::getgrgid(::getegid())->gr_name);
+    EXPECT_TRUE(err.contains("sudo usermod -aG " + group + " $USER")) << err.toStdString();
+}
 
 TEST(LinkCommandsKilledSign, AKilledSimulatorFailsTheExchangeWithoutHanging) {
     crosstest::TempDataFolder data;
