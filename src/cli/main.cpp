@@ -1,10 +1,14 @@
 // crossctl: scripting, diagnostics and the sign simulator.
 #include "cli/Cli.h"
+#include "cli/Completion.h"
+#include "cli/ManualPage.h"
+#include "link/KnownDisplays.h"
 #include "link/LinkLog.h"
 #include "settings/DataFolder.h"
 #include "shell/RuntimeFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <memory>
@@ -34,6 +38,29 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+
+    // Two entries for tools rather than people: the build writes the manual
+    // page with the first, the shells' completion scripts ask the second.
+    if (arguments.value(0) == QLatin1String("--help-man")) {
+        out() << manualPage(Registry::all(), QStringLiteral(CROSSDESK_VERSION));
+        return ExitOk;
+    }
+    if (arguments.value(0) == QLatin1String("--complete")) {
+        bool ok = false;
+        const qsizetype index = arguments.value(1).toInt(&ok);
+        if (!ok || index < 0) {
+            err() << "crossctl: --complete INDEX WORD...\n";
+            return ExitUsage;
+        }
+        const QString programDir = QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath();
+        const auto serials = [&](const QString& dataDir) {
+            const QString folder = cross::DataFolder::resolve(dataDir, programDir);
+            return cross::ListKnownDisplays(QDir(folder).filePath(QStringLiteral("Regedit")));
+        };
+        out() << completionReply(
+            completeCommandLine(arguments.mid(2), index, Registry::all(), serials));
+        return ExitOk;
+    }
 
     const Invocation inv = parseCommandLine(arguments, Registry::all());
     switch (inv.action) {
@@ -69,9 +96,10 @@ int main(int argc, char** argv) {
     if (inv.globals.has(QStringLiteral("trace")))
         cross::EnableByteTrace();
 
-    const QString folder =
-        cross::DataFolder::resolve(inv.globals.value(QStringLiteral("data-dir")),
-                                   QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath());
+    // The executable's own folder, wherever it was started from (a bare
+    // "crossctl" found on the PATH is not in the current folder).
+    const QString folder = cross::DataFolder::resolve(inv.globals.value(QStringLiteral("data-dir")),
+                                                      QCoreApplication::applicationDirPath());
     if (!cross::DataFolder::init(folder)) {
         err() << "crossctl: cannot create the data folder " << folder << "\n";
         return ExitFailed;
