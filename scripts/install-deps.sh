@@ -10,6 +10,7 @@ packages=(
     libgif-dev libzip-dev
     fonts-liberation2 xvfb xauth
     clang-format
+    dpkg-dev file appstream zsh
 )
 
 missing=()
