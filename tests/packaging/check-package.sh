@@ -33,6 +33,8 @@ for package in libc6 libqt6widgets6 libqt6serialport6 libqt6sql6 libzip4 libgif7
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 
+dpkg-deb -f "$deb" Description | grep -q '^ ;' && fail "the Description has list separators"
+
 # What it holds: every file of the source tree's share folder (the FAQ too,
 # when there is one), the generated animations, and what comes with the
 # programs.
