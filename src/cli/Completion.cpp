@@ -1,5 +1,7 @@
 #include "cli/Completion.h"
 
+#include <algorithm>
+
 namespace cross::cli {
 
 namespace {
@@ -76,7 +78,8 @@ const Command* exactCommand(const QStringList& group, const QList<Command>& comm
 
 Completion completeCommandLine(const QStringList& words, qsizetype index,
                                const QList<Command>& commands, const SerialLister& serials) {
-    const QString current = index < words.size() ? words[index] : QString();
+    index = std::clamp<qsizetype>(index, 0, words.size()); // past the end: a new word
+    const QString current = words.value(index);
     const auto dashed = [&] { return current.startsWith(QLatin1Char('-')); };
 
     // The global options, before the command.

@@ -53,6 +53,8 @@ TEST(Completion, OffersCommandsOptionsChoicesAndKnownSerials) {
             EXPECT_EQ(lines, c.offered) << what;
         }
     }
+    // An index past the words completes a new word.
+    EXPECT_EQ(runCrossctl({"--complete", "7", "displays"}).out, "words\nadd\nlist\nremove\n");
     // A malformed index is a usage error.
     EXPECT_EQ(runCrossctl({"--complete", "x"}).exitCode, 2);
 }
