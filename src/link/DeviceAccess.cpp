@@ -25,6 +25,7 @@ constexpr std::array kRemedyMessages{
     RemedyMessage{AccessRemedy::Replug, "PortRightsReplug"},
     RemedyMessage{AccessRemedy::Relogin, "PortRightsRelogin"},
     RemedyMessage{AccessRemedy::JoinGroup, "PortRightsGroup"},
+    RemedyMessage{AccessRemedy::InstallRule, "PortRightsRule"},
 };
 // What is wrong, before the remedy.
 constexpr std::string_view kNoRightsKey = "PortNoRights";
@@ -102,8 +103,10 @@ DeviceDiagnosis DiagnoseDevice(const QString& device, const DeviceFacts& facts) 
         d.remedy = AccessRemedy::Relogin;
     else if (facts.ruleInstalled)
         d.remedy = AccessRemedy::Replug;
-    else
+    else if (facts.groupMayOpen)
         d.remedy = AccessRemedy::JoinGroup;
+    else
+        d.remedy = AccessRemedy::InstallRule;
     return d;
 }
 

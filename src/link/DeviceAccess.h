@@ -18,10 +18,11 @@ enum class DeviceProblem {
 
 // What a user who may not open the device does about it.
 enum class AccessRemedy {
-    None,      // not a matter of rights
-    Replug,    // the transmitter rule is installed: plug the transmitter in again
-    Relogin,   // the account joined the owning group after this session began
-    JoinGroup, // join the owning group (or install the package with the rule)
+    None,        // not a matter of rights
+    Replug,      // the transmitter rule is installed: plug the transmitter in again
+    Relogin,     // the account joined the owning group after this session began
+    JoinGroup,   // join the owning group (or install the package with the rule)
+    InstallRule, // the owning group may not open it either: install the rule
 };
 
 struct DeviceDiagnosis {

@@ -55,6 +55,7 @@ inline constexpr std::array kMessageKeys{
     MessageKey{"PortRightsReplug", "NewMessage"},
     MessageKey{"PortRightsRelogin", "NewMessage"},
     MessageKey{"PortRightsGroup", "NewMessage"},
+    MessageKey{"PortRightsRule", "NewMessage"},
     MessageKey{"PortNoAccess", "NewMessage"},
 };
 

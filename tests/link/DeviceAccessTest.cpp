@@ -48,6 +48,8 @@ TEST(DeviceAccess, TheRemedyFollowsTheFacts) {
              f.groupMayOpen = false;
          }),
          DeviceProblem::NoPermission, AccessRemedy::Replug},
+        {"a group without rights, no rule", with([](DeviceFacts& f) { f.groupMayOpen = false; }),
+         DeviceProblem::NoPermission, AccessRemedy::InstallRule},
     };
     for (const Case& c : cases) {
         const DeviceDiagnosis d = DiagnoseDevice(QStringLiteral("ttyUSB0"), c.facts);
@@ -68,7 +70,8 @@ TEST(DeviceAccess, TheAdviceIsInEveryShippedLanguage) {
     };
     const Remedy remedies[] = {{AccessRemedy::JoinGroup, "sudo usermod -aG dialout $USER"},
                                {AccessRemedy::Replug, "sudo usermod -aG dialout $USER"},
-                               {AccessRemedy::Relogin, nullptr}};
+                               {AccessRemedy::Relogin, nullptr},
+                               {AccessRemedy::InstallRule, nullptr}};
     for (const char* name : {"ENGLISH", "FRANCAIS", "NEDERLANDS", "ITALIANO"}) {
         const QString language = QLatin1String(name);
         const IniDocument file = translationFile(language);
@@ -79,7 +82,10 @@ TEST(DeviceAccess, TheAdviceIsInEveryShippedLanguage) {
                 AccessAdvice(d, [&](std::string_view key) { return messageIn(file, key); });
             const std::string what = language.toStdString() + " " + advice.toStdString();
             EXPECT_TRUE(advice.contains("/dev/ttyUSB3")) << what;
-            EXPECT_TRUE(advice.contains("dialout")) << what;
+            if (r.remedy != AccessRemedy::InstallRule) {
+                EXPECT_TRUE(advice.contains("dialout")) << what;
+            }
+            EXPECT_TRUE(advice.contains(". ")) << what; // what is wrong, then what to do
             EXPECT_FALSE(advice.contains('%')) << what;
             if (r.command) {
                 EXPECT_TRUE(advice.contains(r.command)) << what;

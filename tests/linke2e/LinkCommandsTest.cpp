@@ -241,9 +241,12 @@ TEST(LinkCommandsPortRights, APortWithoutRightsSaysWhatToDo) {
     // The folder is the other user's to write; the port file is not.
     QFile::setPermissions(data.path(), QFileDevice::Permissions(0x7777));
     QFile::setPermissions(data.path("tiaoping.ini"), QFileDevice::Permissions(0x6666));
-    QFile::setPermissions(data.path("tty"), asRoot
-                                                ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                : QFileDevice::Permissions());
+    // As root, like a serial device: its owner and group may open it, the
+    // others not. Otherwise nobody may.
+    QFile::setPermissions(data.path("tty"),
+                          asRoot ? QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                 : QFileDevice::Permissions());
     QProcess p;
     if (asRoot)
         p.setChildProcessModifier([] {
@@ -259,9 +262,11 @@ TEST(LinkCommandsPortRights, APortWithoutRightsSaysWhatToDo) {
     EXPECT_TRUE(err.contains("crossctl clock: The transmitter's port " + data.path("tty") +
                              " is there, but you are not allowed to open it."))
         << err.toStdString();
-    // The group that owns the file, and how to join it (or the package's rule).
-    const QString group = QString::fromLocal8Bit(::getgrgid(::getegid())->gr_name);
-    EXPECT_TRUE(err.contains("sudo usermod -aG " + group + " $USER")) << err.toStdString();
+    if (asRoot) {
+        // The group that owns the file, and how to join it.
+        const QString group = QString::fromLocal8Bit(::getgrgid(::getegid())->gr_name);
+        EXPECT_TRUE(err.contains("sudo usermod -aG " + group + " $USER")) << err.toStdString();
+    }
 }
 
 TEST(LinkCommandsKilledSign, AKilledSimulatorFailsTheExchangeWithoutHanging) {
