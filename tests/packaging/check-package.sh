@@ -33,7 +33,7 @@ for package in libc6 libqt6widgets6 libqt6serialport6 libqt6sql6 libzip4 libgif7
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 
-dpkg-deb -f "$deb" Description | grep -q '^ ;' && fail "the Description has list separators"
+dpkg-deb -f "$deb" Description | grep '^ ;' >/dev/null && fail "the Description has list separators"
 
 # What it holds: every file of the source tree's share folder (the FAQ too,
 # when there is one), the generated animations, and what comes with the
@@ -58,7 +58,7 @@ for file in /usr/bin/crossdesk /usr/bin/crossctl \
     /usr/share/doc/crossdesk/copyright; do
     has "$file"
 done
-dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx './postinst' || fail "no postinst"
+dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -x './postinst' >/dev/null || fail "no postinst"
 
 dpkg-deb -x "$deb" "$work/root"
 usr=$work/root/usr
@@ -84,7 +84,8 @@ fi
 echo "; unpacked package" >>"$usr/share/crossdesk/tiaoping.ini"
 export HOME=$work/home
 unset CROSSDESK_HOME CROSSDESK_SHARE
-"$usr/bin/crossctl" --help | grep -q '^usage: crossctl' || fail "crossctl --help"
+# (Read whole: a reader that stops early would end crossctl with SIGPIPE.)
+[[ $("$usr/bin/crossctl" --help) == "usage: crossctl "* ]] || fail "crossctl --help"
 cat >"$work/program.json" <<'JSON'
 {"items": [{"type": "text", "text": "OUVERT", "size": 12}, {"type": "time"}]}
 JSON
