@@ -10,7 +10,9 @@ packages=(
     libgif-dev libzip-dev
     fonts-liberation2 xvfb xauth
     clang-format
-    dpkg-dev file appstream zsh
+    # The Debian package and its checks: dpkg-shlibdeps and file for CPack,
+    # appstreamcli, zsh, man and systemd-analyze for what the package holds.
+    dpkg-dev file appstream zsh man-db systemd
 )
 
 missing=()
