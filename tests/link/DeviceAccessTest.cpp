@@ -118,7 +118,7 @@ TEST(DeviceAccess, TellsAMissingDeviceFromOneWithoutRights) {
     EXPECT_EQ(open.problem, DeviceProblem::Unknown);
     EXPECT_FALSE(open.group.isEmpty());
     if (::geteuid() == 0)
-        GTEST_SKIP() << "root may open any file; the command line test runs as another user";
+        GTEST_SKIP() << "root may open any file; the command line test runs without root's powers";
     QFile::setPermissions(data.path("tty"), QFileDevice::Permissions());
     const DeviceDiagnosis locked = DiagnoseDevice(data.path("tty"));
     EXPECT_EQ(locked.problem, DeviceProblem::NoPermission);

@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/securebits.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 using crosstest::runCrossctl;
@@ -231,27 +233,29 @@ TEST(LinkCommandsNightlyClock, ASignThatDoesNotAnswerFailsWithOneClearLine) {
 }
 
 // A port this user may not open: the command line says what to do, in the
-// user's language. Run as another user when the tests run as root, who may
-// open anything.
+// user's language. Root may open anything, so as root the program runs
+// without root's powers (from wherever the tree was checked out, even a
+// folder only root may enter) and the port is another user's.
 TEST(LinkCommandsPortRights, APortWithoutRightsSaysWhatToDo) {
     crosstest::TempDataFolder data;
     data.write("tiaoping.ini", "[Language]\nLanguage=ENGLISH\n");
     data.write("tty", "");
     const bool asRoot = ::geteuid() == 0;
-    // The folder is the other user's to write; the port file is not.
-    QFile::setPermissions(data.path(), QFileDevice::Permissions(0x7777));
-    QFile::setPermissions(data.path("tiaoping.ini"), QFileDevice::Permissions(0x6666));
-    // As root, like a serial device: its owner and group may open it, the
-    // others not. Otherwise nobody may.
-    QFile::setPermissions(data.path("tty"),
-                          asRoot ? QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                       QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                 : QFileDevice::Permissions());
+    constexpr uid_t kNobody = 65534;
+    // Like a serial device: its owner and group may open it, the others not.
+    QFile::setPermissions(data.path("tty"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+    if (asRoot) {
+        ASSERT_EQ(::chown(QFile::encodeName(data.path("tty")).constData(), kNobody, kNobody), 0);
+    } else {
+        QFile::setPermissions(data.path("tty"), QFileDevice::Permissions());
+    }
     QProcess p;
     if (asRoot)
         p.setChildProcessModifier([] {
-            constexpr uid_t kNobody = 65534;
-            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            // No supplementary groups, and no capabilities after exec.
+            if (::setgroups(0, nullptr) != 0 ||
+                ::prctl(PR_SET_SECUREBITS, SECBIT_NOROOT | SECBIT_NOROOT_LOCKED) != 0)
                 ::_exit(99);
         });
     p.start(QStringLiteral(CROSSCTL_PATH), {"--data-dir", data.path(), "clock", "--quiet", "--port",
@@ -263,9 +267,10 @@ TEST(LinkCommandsPortRights, APortWithoutRightsSaysWhatToDo) {
                              " is there, but you are not allowed to open it."))
         << err.toStdString();
     if (asRoot) {
-        // The group that owns the file, and how to join it.
-        const QString group = QString::fromLocal8Bit(::getgrgid(::getegid())->gr_name);
-        EXPECT_TRUE(err.contains("sudo usermod -aG " + group + " $USER")) << err.toStdString();
+        // The group that owns the port, and how to join it.
+        const group* owner = ::getgrgid(kNobody);
+        const QString name = owner ? QString::fromLocal8Bit(owner->gr_name) : "65534";
+        EXPECT_TRUE(err.contains("sudo usermod -aG " + name + " $USER")) << err.toStdString();
     }
 }
 
