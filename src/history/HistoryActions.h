@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/HistoryFollowUp.h"
 #include "history/HistoryRestore.h"
 #include "schedules/OpeningHours.h"
 #include "schedules/SpecialDays.h"

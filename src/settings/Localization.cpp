@@ -17,6 +17,10 @@ QHash<QString, QString>& store() {
     static QHash<QString, QString> s;
     return s;
 }
+QString& loadedLanguage() {
+    static QString language;
+    return language;
+}
 
 struct LanguageRow {
     std::string_view name;
@@ -61,6 +65,13 @@ void Messages::loadFrom(const IniDocument& file, const IniDocument& fallback) {
 
 void Messages::load(const QString& language) {
     loadFrom(translationFile(language), translationFile(qs(kFallbackLanguage)));
+    QMutexLocker lock(&g_mutex);
+    loadedLanguage() = language;
+}
+
+QString Messages::language() {
+    QMutexLocker lock(&g_mutex);
+    return loadedLanguage();
 }
 
 QString translationFilePath(const QString& language) {

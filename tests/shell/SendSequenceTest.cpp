@@ -2,6 +2,7 @@
 // and menus, every window of the sequence driven offscreen as a user would,
 // the status window, the history, and a simulated sign on a pseudo-terminal.
 #include "history/HistorySql.h"
+#include "history/ui/HistoryWindow.h"
 #include "link/ui/PortErrorWindow.h"
 #include "link/ui/StatusWindow.h"
 #include "programs/ItemEditor.h"
@@ -348,6 +349,35 @@ TEST_F(SendSequenceTest, LanguageRetranslatesEveryOpenWindow) {
 }
 
 // The menu entries and the popup open their windows.
+// A brightness send restored from the history window goes back to the
+// program it was sent for, whichever program is edited now: the duty
+// program's choice returns to its keys and goes out with the duty command.
+TEST_F(SendSequenceTest, RestoredBrightnessIsSentAgainToItsProgram) {
+    open({"LD010-0006"}, SimulatorOptions{});
+    driver.answers["frmNewBright"] = [](QWidget* window) {
+        click(window, "btn9"); // "Normale"
+        click(window, "Button1");
+    };
+    selectProgram(ProgramKind::Duty);
+    action("BrightMenu")->trigger();
+    ASSERT_EQ(frameNames(), QStringList{"LD010-0006 duty brightness"});
+
+    IniFile(data.path("tiaoping.ini")).writeString("bright", "Sbrightauto", "1");
+    selectProgram(ProgramKind::Normal);
+    driver.answers["frmNewBright"] = [](QWidget* window) { click(window, "Button1"); };
+    windows.frmHistory->request(true, 0);
+    QTest::mouseClick(windows.frmHistory->findChild<QPushButton*>("btn1"), Qt::LeftButton);
+
+    EXPECT_EQ(frameNames(),
+              (QStringList{"LD010-0006 duty brightness", "LD010-0006 duty brightness"}));
+    const QList<QJsonObject> sent = frames();
+    for (const QJsonObject& f : sent)
+        EXPECT_EQ(f["fields"].toObject()["level"], "2");
+    EXPECT_EQ(IniDocument::load(data.path("tiaoping.ini")).readInteger("bright", "Sbrightauto", 0),
+              2);
+    EXPECT_EQ(historyEntries(), 2);
+}
+
 TEST_F(SendSequenceTest, MenusOpenTheirWindows) {
     open({"LD010-0006"});
     action("ReglerHeure1")->trigger();

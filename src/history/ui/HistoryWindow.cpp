@@ -155,6 +155,7 @@ void TfrmHistory::changeEvent(QEvent* event) {
 
 void TfrmHistory::refresh() {
     m_model->setTitles(Messages::text("HISTORYTIME"), Messages::text("HISTORYNAME"));
+    m_model->setKindNames(CurrentHistoryKindNames());
     const HistoryResult r = m_model->refresh();
     m_error->setVisible(!r.ok());
     m_error->setText(r.ok() ? QString() : m_notRead->text() + QLatin1Char(' ') + r.detail);

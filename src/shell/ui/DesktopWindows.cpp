@@ -64,6 +64,7 @@ void routeCommands(const DesktopWindows& w) {
     hooks.setTime = [&workflow] { workflow.TimeMenu(); };
     hooks.brightness = [&workflow] { workflow.BrightMenu(); };
     hooks.openingHours = [&workflow] { workflow.HourMenu(); };
+    hooks.followUp = [&workflow](HistoryFollowUp followUp) { StartFollowUp(workflow, followUp); };
     hooks.chooseDisplays = [&workflow] { workflow.ChooseDisplays(); };
     hooks.portSettings = [form = w.setform] { form->exec(); };
     hooks.language = [form = w.languageForm] { form->exec(); };
