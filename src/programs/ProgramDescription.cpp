@@ -96,21 +96,17 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kP
                  "a duty program), at most 200 characters; default the settings'"},
 }};
 
-struct CrossName {
-    CrossOption cross;
+// A packed field's value and its name in a description.
+template <typename E> struct Named {
+    E value;
     std::string_view name;
 };
-inline constexpr std::array kCrossNames{CrossName{CrossOption::None, "none"},
-                                        CrossName{CrossOption::Green, "green"},
-                                        CrossName{CrossOption::White, "white"}};
-
-struct SizeClassName {
-    SizeClass size;
-    std::string_view name;
-};
-inline constexpr std::array kSizeClassNames{SizeClassName{SizeClass::Small, "small"},
-                                            SizeClassName{SizeClass::Medium, "medium"},
-                                            SizeClassName{SizeClass::Large, "large"}};
+inline constexpr std::array kCrossNames{Named<CrossOption>{CrossOption::None, "none"},
+                                        Named<CrossOption>{CrossOption::Green, "green"},
+                                        Named<CrossOption>{CrossOption::White, "white"}};
+inline constexpr std::array kSizeClassNames{Named<SizeClass>{SizeClass::Small, "small"},
+                                            Named<SizeClass>{SizeClass::Medium, "medium"},
+                                            Named<SizeClass>{SizeClass::Large, "large"}};
 
 // The free-text size box: no position for 8, then 9, 12, 16 and 17 (outline).
 inline constexpr std::array kSizeBoxSizes{9, 12, 16, 17};
@@ -137,18 +133,21 @@ const Row* rowNamed(const std::array<Row, N>& rows, const QString& name) {
     return nullptr;
 }
 
-QString crossName(int showlab) {
-    for (const CrossName& r : kCrossNames)
-        if (int(r.cross) == CrossOptionOf(showlab))
+// The name of `value` in `rows`; empty when it has none.
+template <typename E, size_t N> QString nameOf(const std::array<Named<E>, N>& rows, int value) {
+    for (const Named<E>& r : rows)
+        if (int(r.value) == value)
             return text(r.name);
-    return QString::number(CrossOptionOf(showlab));
+    return {};
+}
+
+QString crossName(int showlab) {
+    const QString name = nameOf(kCrossNames, CrossOptionOf(showlab));
+    return name.isEmpty() ? QString::number(CrossOptionOf(showlab)) : name;
 }
 
 QString sizeClassName(int showlab) {
-    for (const SizeClassName& r : kSizeClassNames)
-        if (int(r.size) == SizeClassOf(showlab))
-            return text(r.name);
-    return {};
+    return nameOf(kSizeClassNames, SizeClassOf(showlab));
 }
 
 QString familyName(int family) {
@@ -439,10 +438,10 @@ bool Builder::textContent(const QJsonObject& o, int nameint) {
 bool Builder::sizes(const QJsonObject& o) {
     const QString classKey = QStringLiteral("size_class");
     if (o.contains(classKey)) {
-        const SizeClassName* size = rowNamed(kSizeClassNames, o[classKey].toString());
+        const auto* size = rowNamed(kSizeClassNames, o[classKey].toString());
         if (!size)
             return fail(classKey, QStringLiteral("must be small, medium or large"));
-        if (current("size_class") != o[classKey] && !e.setSizeClass(size->size))
+        if (current("size_class") != o[classKey] && !e.setSizeClass(size->value))
             return notOffered(classKey);
     }
     const QString sizeKey = QStringLiteral("size");
@@ -503,15 +502,15 @@ bool Builder::crossOption(const QJsonObject& o) {
     const QString key = QStringLiteral("cross");
     if (!o.contains(key))
         return true;
-    const CrossName* cross = rowNamed(kCrossNames, o[key].toString());
+    const auto* cross = rowNamed(kCrossNames, o[key].toString());
     if (!cross)
         return fail(key, QStringLiteral("must be none, green or white"));
     if (current("cross") == o[key])
         return true;
     const bool ok =
-        cross->cross == CrossOption::None
+        cross->value == CrossOption::None
             ? e.setCross(false)
-            : (e.setCrossColour(cross->cross == CrossOption::White ? 1 : 0) && e.setCross(true));
+            : (e.setCrossColour(cross->value == CrossOption::White ? 1 : 0) && e.setCross(true));
     return ok || notOffered(key);
 }
 
