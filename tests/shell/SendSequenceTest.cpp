@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -319,6 +320,10 @@ TEST_F(SendSequenceTest, MissingDeviceShowsTheDriverProblem) {
 TEST_F(SendSequenceTest, LanguageRetranslatesEveryOpenWindow) {
     open({"LD010-0006"});
     driver.closeOthers = false;
+    ASSERT_TRUE(windows.frmHistory->actions()
+                    .db()
+                    .InsertList(HistoryKind::Clock, "2024-05-01 10:00:00", "SET TIME")
+                    .ok());
     for (QWidget* window : windows.all())
         if (window->objectName() != "languageForm") // it comes up from the menu
             window->show();
@@ -340,6 +345,10 @@ TEST_F(SendSequenceTest, LanguageRetranslatesEveryOpenWindow) {
     }
     EXPECT_GE(translated, 10);
     EXPECT_EQ(Messages::text("SendingOk"), english.readString("Message", "SendingOk"));
+    // The open history list names its entries and columns in the new language.
+    const QAbstractItemModel* history = windows.frmHistory->findChild<QTableView*>()->model();
+    EXPECT_EQ(history->headerData(1, Qt::Horizontal).toString().toStdString(), "Name");
+    EXPECT_EQ(history->index(0, 1).data().toString().toStdString(), "Set the clock");
 
     QTest::keyClick(button("button6"), Qt::Key_0, Qt::ControlModifier);
     const IniDocument example = IniDocument::load(data.path("example.ini"));
@@ -348,7 +357,6 @@ TEST_F(SendSequenceTest, LanguageRetranslatesEveryOpenWindow) {
         EXPECT_FALSE(example.readString("Translations", key).isEmpty()) << key;
 }
 
-// The menu entries and the popup open their windows.
 // A brightness send restored from the history window goes back to the
 // program it was sent for, whichever program is edited now: the duty
 // program's choice returns to its keys and goes out with the duty command.
@@ -378,6 +386,7 @@ TEST_F(SendSequenceTest, RestoredBrightnessIsSentAgainToItsProgram) {
     EXPECT_EQ(historyEntries(), 2);
 }
 
+// The menu entries and the popup open their windows.
 TEST_F(SendSequenceTest, MenusOpenTheirWindows) {
     open({"LD010-0006"});
     action("ReglerHeure1")->trigger();
