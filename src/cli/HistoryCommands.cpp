@@ -3,6 +3,7 @@
 #include "cli/Cli.h"
 #include "cli/SignSession.h"
 #include "history/HistoryActions.h"
+#include "history/HistoryKindNames.h"
 #include "programs/ProgramModel.h"
 #include "settings/DataFolder.h"
 #include "settings/SettingsKeys.h"
@@ -17,27 +18,6 @@ namespace cross::cli {
 namespace {
 
 constexpr int kDefaultListLimit = 50;
-
-// What the main window would start after a restore.
-struct FollowUpText {
-    HistoryFollowUp followUp;
-    const char* text;
-};
-constexpr FollowUpText kFollowUpTexts[] = {
-    {HistoryFollowUp::None, "nothing"},
-    {HistoryFollowUp::SetTime, "setting the clock of the displays"},
-    {HistoryFollowUp::BrightnessSend, "sending the brightness"},
-    {HistoryFollowUp::OpeningHoursSend, "sending the opening hours"},
-    {HistoryFollowUp::NormalSend, "the full send of the normal program"},
-    {HistoryFollowUp::DutySend, "the full send of the duty program"},
-};
-
-QString followUpText(HistoryFollowUp f) {
-    for (const FollowUpText& t : kFollowUpTexts)
-        if (t.followUp == f)
-            return QLatin1String(t.text);
-    return {};
-}
 
 QString kindLabel(const HistoryListRow& row) {
     const auto kind = row.kind();
@@ -66,12 +46,14 @@ std::optional<Entry> findEntry(Context& c, HistoryDatabase& db, int* exit) {
     return Entry{id, row.value};
 }
 
-QJsonObject rowJson(const HistoryListRow& row) {
+// `name` as recorded, `shown_name` as the history list shows it.
+QJsonObject rowJson(const HistoryListRow& row, const HistoryKindNames& names) {
     return {{QStringLiteral("id"), row.Bianhao},
             {QStringLiteral("kind"), row.ID},
             {QStringLiteral("kind_label"), kindLabel(row)},
             {QStringLiteral("time"), row.Datatime},
-            {QStringLiteral("name"), row.Name}};
+            {QStringLiteral("name"), row.Name},
+            {QStringLiteral("shown_name"), ShownEntryName(row, names)}};
 }
 
 int listHistory(Context& c) {
@@ -84,10 +66,11 @@ int listHistory(Context& c) {
     const auto rows = db.ShowAllList(limit == 0 ? -1 : limit);
     if (!rows.ok())
         return c.fail(rows.status.detail);
+    const HistoryKindNames names = CurrentHistoryKindNames();
     if (c.args.has(QStringLiteral("json"))) {
         QJsonArray entries;
         for (const HistoryListRow& row : rows.value)
-            entries.append(rowJson(row));
+            entries.append(rowJson(row, names));
         c.out << QJsonDocument(entries).toJson(QJsonDocument::Indented);
         return ExitOk;
     }
@@ -97,7 +80,7 @@ int listHistory(Context& c) {
     }
     for (const HistoryListRow& row : rows.value)
         c.out << QString::number(row.Bianhao).rightJustified(6) << "  " << row.Datatime << "  "
-              << kindLabel(row).leftJustified(15) << "  " << row.Name << "\n";
+              << kindLabel(row).leftJustified(15) << "  " << ShownEntryName(row, names) << "\n";
     return ExitOk;
 }
 
@@ -118,7 +101,7 @@ int showHistory(Context& c) {
         return exit;
     const qint64 id = entry->id;
     const HistoryListRow& row = entry->row;
-    QJsonObject o = rowJson(row);
+    QJsonObject o = rowJson(row, CurrentHistoryKindNames());
     // Every companion the entry has, whatever its kind.
     const auto sn = db.GetSn(id);
     const auto bright = db.GetBright(id);
@@ -154,7 +137,7 @@ int showHistory(Context& c) {
     c.out << "entry " << row.Bianhao << "\n"
           << "kind: " << row.ID << " (" << kindLabel(row) << ")\n"
           << "time: " << row.Datatime << "\n"
-          << "name: " << row.Name << "\n";
+          << "name: " << o[QStringLiteral("shown_name")].toString() << "\n";
     QStringList displays;
     for (int i = 0; i < sn.value.total; ++i)
         displays << sn.value.Sn[size_t(i)] +
@@ -193,25 +176,7 @@ int sendAgain(Context& c, HistoryFollowUp followUp, const ProgramModel& program,
     if (at->isValid())
         w.setLocalTime([at = *at] { return at; });
     w.RestoredEntry(displays.serials());
-    switch (followUp) {
-    case HistoryFollowUp::SetTime:
-        w.TimeMenu();
-        break;
-    case HistoryFollowUp::BrightnessSend:
-        w.BrightMenu();
-        break;
-    case HistoryFollowUp::OpeningHoursSend:
-        w.HourMenu();
-        break;
-    case HistoryFollowUp::NormalSend:
-        w.ProgramSend(ProgramKind::Normal);
-        break;
-    case HistoryFollowUp::DutySend:
-        w.ProgramSend(ProgramKind::Duty);
-        break;
-    case HistoryFollowUp::None:
-        break;
-    }
+    StartFollowUp(w, followUp);
     return run.finish(followUp == HistoryFollowUp::NormalSend ||
                       followUp == HistoryFollowUp::DutySend);
 }
@@ -237,7 +202,8 @@ int restoreHistory(Context& c) {
     c.out << "displays: " << (displays.isEmpty() ? QStringLiteral("none") : displays.join(", "))
           << "\n";
     if (e.BrightAuto != 0)
-        c.out << "brightness: "
+        c.out << "brightness of the " << (e.BrightProgram == ProgramKind::Duty ? "duty" : "normal")
+              << " program: "
               << (e.BrightAuto == 1 ? QStringLiteral("automatic")
                                     : QStringLiteral("level %1").arg(e.Bright))
               << "\n";
@@ -246,7 +212,7 @@ int restoreHistory(Context& c) {
     for (const QString& part : restored.notRestored)
         c.err << "not restored: " << part << "\n";
     const HistoryFollowUp followUp = done.followUp;
-    c.out << "follow-up: " << followUpText(followUp) << "\n";
+    c.out << "follow-up: " << qs(followUpDescription(followUp)) << "\n";
     c.out.flush();
     if (!c.args.has(QStringLiteral("send")))
         return restored.ok() ? ExitOk : ExitFailed;

@@ -110,7 +110,7 @@ int brightnessCommand(Context& c) {
     // keys the chooser used; the history records the stored choice.
     return sendOneKind(c, SendKind::Brightness, ProgramKind::Normal, [&](SendWorkflow& w) {
         w.Send.Brightness = bytes;
-        w.Recorded = {stored.level, stored.mode};
+        w.Recorded = {stored.level, stored.mode, kind};
     });
 }
 

@@ -50,6 +50,12 @@ std::optional<HistoryListRow> HistoryListModel::entry(int row) const {
     return (*rows)[at];
 }
 
+void HistoryListModel::setKindNames(const HistoryKindNames& names) {
+    m_kindNames = names;
+    if (m_extent.count > 0)
+        emit dataChanged(index(0, NameColumn), index(m_extent.count - 1, NameColumn));
+}
+
 void HistoryListModel::setTitles(const QString& time, const QString& name) {
     m_titles[TimeColumn] = time;
     m_titles[NameColumn] = name;
@@ -70,7 +76,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
     const std::optional<HistoryListRow> row = entry(index.row());
     if (!row)
         return {};
-    return index.column() == TimeColumn ? row->Datatime : row->Name;
+    return index.column() == TimeColumn ? row->Datatime : ShownEntryName(*row, m_kindNames);
 }
 
 QVariant HistoryListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/HistoryDatabase.h"
+#include "history/HistoryKindNames.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -12,8 +13,9 @@ namespace cross {
 // The history list (`ShowAllList`), newest first, read a page at a time as
 // the view asks for rows: opening a history of years costs one count and the
 // first page. The list is the one counted at the last `refresh`; entries
-// recorded since appear at the next one. Two columns, `Datatime` and
-// `Name`; every row's `Bianhao` and kind through `entry`.
+// recorded since appear at the next one. Two columns, `Datatime` and the
+// name (its kind's name in the language in force, else `Name`); every
+// row's `Bianhao` and kind through `entry`.
 class HistoryListModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -37,6 +39,8 @@ class HistoryListModel : public QAbstractTableModel {
 
     // `HISTORYTIME` and `HISTORYNAME`.
     void setTitles(const QString& time, const QString& name);
+    // The kind names of the language in force.
+    void setKindNames(const HistoryKindNames& names);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -51,6 +55,7 @@ class HistoryListModel : public QAbstractTableModel {
     mutable QHash<int, QList<HistoryListRow>> m_pages;
     mutable QString m_pageError;
     QString m_titles[ColumnCount];
+    HistoryKindNames m_kindNames;
 };
 
 } // namespace cross

@@ -63,7 +63,11 @@ HistoryResult writeEntry(HistoryDatabase& db, const HistoryRecording& r, History
             break;
         }
         case EntryRow::Bright:
-            s = db.InsertBright(id, b.RecordedBright, b.RecordedBrightAuto);
+            // A brightness send of the duty program keeps its pair where a
+            // duty full send does, so its restore knows whose keys it sets.
+            s = kind == HistoryKind::Brightness && b.program == ProgramKind::Duty
+                    ? db.InsertBright2(id, b.RecordedBright, b.RecordedBrightAuto)
+                    : db.InsertBright(id, b.RecordedBright, b.RecordedBrightAuto);
             break;
         case EntryRow::Bright2:
             s = db.InsertBright2(id, b.RecordedBright, b.RecordedBrightAuto);

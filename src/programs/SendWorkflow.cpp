@@ -84,28 +84,28 @@ void SendWorkflow::TimeMenu() {
     programSend(ProgramKind::Normal);
 }
 
-void SendWorkflow::BrightMenu() {
+void SendWorkflow::BrightMenu(std::optional<ProgramKind> program) {
     const Sequence sequence(*this);
     if (!sequence)
         return;
     SendType = SendKind::Brightness;
-    if (!showBrightness(BrightnessProgram(m_model.DutyMode))) {
+    if (!showBrightness(program.value_or(BrightnessProgram(m_model.DutyMode)))) {
         cancel();
         return;
     }
     programSend(ProgramKind::Normal);
 }
 
-void SendWorkflow::HourMenu() {
+void SendWorkflow::HourMenu(ProgramKind program) {
     const Sequence sequence(*this);
     if (!sequence)
         return;
     SendType = SendKind::OpeningHours;
-    if (!showSchedule(ProgramKind::Normal)) {
+    if (!showSchedule(program)) {
         cancel();
         return;
     }
-    programSend(ProgramKind::Normal);
+    programSend(program);
 }
 
 void SendWorkflow::settle(const QStringList& serials) {

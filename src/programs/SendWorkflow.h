@@ -108,10 +108,14 @@ class SendWorkflow {
     void ProgramSend(ProgramKind kind);
     // `TimeMenu`: the clock of every display, through the program send.
     void TimeMenu();
-    // `BrightMenu`: the brightness chooser; its "OK" sends the brightness.
-    void BrightMenu();
+    // `BrightMenu`: the brightness chooser of `program` (by default the
+    // selected program's, the duty one before any); its "OK" sends that
+    // program's brightness command.
+    void BrightMenu(std::optional<ProgramKind> program = std::nullopt);
     // `HourMenu`: the opening-hours window; its validation sends the hours.
-    void HourMenu();
+    // For the duty program the special-days window, whose validation sends
+    // the duty periods (what a restored special-days entry sends again).
+    void HourMenu(ProgramKind program = ProgramKind::Normal);
     // Choosing the displays before a new or opened program: one known
     // display settles the family; with several the selection window is
     // shown and, on "OK", `DisplaysChosen` set. Returns whether displays

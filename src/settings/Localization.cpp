@@ -17,6 +17,10 @@ QHash<QString, QString>& store() {
     static QHash<QString, QString> s;
     return s;
 }
+QString& loadedLanguage() {
+    static QString language;
+    return language;
+}
 
 struct LanguageRow {
     std::string_view name;
@@ -68,6 +72,13 @@ QString messageIn(const IniDocument& file, std::string_view key) {
 
 void Messages::load(const QString& language) {
     loadFrom(translationFile(language), translationFile(qs(kFallbackLanguage)));
+    QMutexLocker lock(&g_mutex);
+    loadedLanguage() = language;
+}
+
+QString Messages::language() {
+    QMutexLocker lock(&g_mutex);
+    return loadedLanguage();
 }
 
 QString translationFilePath(const QString& language) {

@@ -77,6 +77,9 @@ class Messages {
     static void clear();
     // Reads every message key from the translation file of `language`.
     static void load(const QString& language);
+    // The language of the last `load`: the one the windows are translated
+    // into. Empty before any.
+    static QString language();
     static void loadFrom(const IniDocument& file, const IniDocument& fallback);
 };
 

@@ -41,10 +41,15 @@ TEST_F(CommandsFixture, ListShowRestoreAndClearARecordedHistory) {
         << list.out.toStdString();
     EXPECT_TRUE(lines[1].contains("normal program") && lines[1].contains("2024-05-01 10:00:07"));
 
+    // In the language in force, the kind's name; the recorded one stays.
+    IniFile(DataFolder::settingsFile()).writeString("Language", "Language", "ENGLISH");
     const auto json = ctl({"history", "list", "--limit", "1", "--json"});
     const QJsonArray entries = QJsonDocument::fromJson(json.out.toUtf8()).array();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].toObject()["id"].toInteger(), clock);
+    EXPECT_EQ(entries[0].toObject()["name"].toString(), "SET TIME");
+    EXPECT_EQ(entries[0].toObject()["shown_name"].toString(), "Set the clock");
+    EXPECT_TRUE(ctl({"history", "list"}).out.contains(" Normal program\n"));
 
     const auto show = ctl({"history", "show", QString::number(program)});
     ASSERT_EQ(show.exitCode, 0) << show.err.toStdString();

@@ -153,8 +153,13 @@ void TfrmHistory::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
-void TfrmHistory::refresh() {
+void TfrmHistory::applyMessages() {
     m_model->setTitles(Messages::text("HISTORYTIME"), Messages::text("HISTORYNAME"));
+    m_model->setKindNames(CurrentHistoryKindNames());
+}
+
+void TfrmHistory::refresh() {
+    applyMessages();
     const HistoryResult r = m_model->refresh();
     m_error->setVisible(!r.ok());
     m_error->setText(r.ok() ? QString() : m_notRead->text() + QLatin1Char(' ') + r.detail);

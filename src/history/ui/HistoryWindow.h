@@ -50,6 +50,10 @@ class TfrmHistory : public QDialog {
     // ask: shown if it is not, in front or not, then the hidden button
     // `pressed` (1..3) pressed, if any.
     void request(bool toFront, int pressed);
+    // The column titles and the entries' kind names in the language of
+    // `Messages`: on every show, and when the language changes while the
+    // window stands open.
+    void applyMessages();
 
     HistoryActions& actions() { return *m_actions; }
     HistoryListModel& list() { return *m_model; }

@@ -64,6 +64,7 @@ void routeCommands(const DesktopWindows& w) {
     hooks.setTime = [&workflow] { workflow.TimeMenu(); };
     hooks.brightness = [&workflow] { workflow.BrightMenu(); };
     hooks.openingHours = [&workflow] { workflow.HourMenu(); };
+    hooks.followUp = [&workflow](HistoryFollowUp followUp) { StartFollowUp(workflow, followUp); };
     hooks.chooseDisplays = [&workflow] { workflow.ChooseDisplays(); };
     hooks.portSettings = [form = w.setform] { form->exec(); };
     hooks.language = [form = w.languageForm] { form->exec(); };
@@ -136,6 +137,8 @@ void TranslateWindows(const DesktopWindows& windows, const QString& language) {
     }
     if (windows.tpform)
         windows.tpform->applyMessages(language);
+    if (windows.frmHistory)
+        windows.frmHistory->applyMessages();
 }
 
 void NameIconControls(QWidget* window) {

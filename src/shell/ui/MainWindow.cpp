@@ -498,25 +498,8 @@ void Ttpform::programRestored(ProgramKind kind) {
 }
 
 void Ttpform::startFollowUp(HistoryFollowUp followUp) {
-    switch (followUp) {
-    case HistoryFollowUp::SetTime:
-        m_timeMenu->trigger();
-        break;
-    case HistoryFollowUp::BrightnessSend:
-        m_brightMenu->trigger();
-        break;
-    case HistoryFollowUp::OpeningHoursSend:
-        m_hourMenu->trigger();
-        break;
-    case HistoryFollowUp::NormalSend:
-        m_programs->sendButton(ProgramKind::Normal)->click();
-        break;
-    case HistoryFollowUp::DutySend:
-        m_programs->sendButton(ProgramKind::Duty)->click();
-        break;
-    case HistoryFollowUp::None:
-        break;
-    }
+    if (followUp != HistoryFollowUp::None && m_hooks.followUp)
+        runSend([this, followUp] { m_hooks.followUp(followUp); });
 }
 
 void Ttpform::bringToFront() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/HistoryKind.h"
+#include "history/HistoryFollowUp.h"
 #include "programs/ProgramKind.h"
 #include "render/PreviewDirector.h"
 #include "shell/InstanceMessage.h"
@@ -47,6 +47,7 @@ class Ttpform : public QMainWindow {
         std::function<void()> brightness;                   // BrightMenu
         std::function<void()> openingHours;                 // HourMenu
         std::function<void()> setTime;                      // TimeMenu
+        std::function<void(HistoryFollowUp)> followUp;      // the send after a restore
         std::function<void()> portSettings;                 // ReglerHeure1
         std::function<void()> language;                     // Language1
         std::function<void(const HistoryRequest&)> history; // History1 and sent texts
@@ -89,9 +90,8 @@ class Ttpform : public QMainWindow {
     // A history entry put a program back into the model: that program is
     // shown for editing, its first item selected.
     void programRestored(ProgramKind kind);
-    // The command that follows a restore, as if the user started it: the
-    // set-time, brightness or opening-hours command, or a program's send
-    // button. A command that is not available does nothing.
+    // The send that follows a restore, started as its menu command or send
+    // button is (`StartFollowUp`); nothing while a send runs.
     void startFollowUp(HistoryFollowUp followUp);
     // A second start or a text from another process.
     void bringToFront();
