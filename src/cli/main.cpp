@@ -1,5 +1,6 @@
 // crossctl: scripting, diagnostics and the sign simulator.
 #include "cli/Cli.h"
+#include "history/HistoryDatabase.h"
 #include "link/LinkLog.h"
 #include "settings/DataFolder.h"
 #include "shell/RuntimeFolder.h"
@@ -45,6 +46,12 @@ int main(int argc, char** argv) {
         return ExitOk;
     case Invocation::Action::Usage:
         if (inv.command) {
+            // A damaged history set aside is told once, whichever command opened it.
+            cross::setHistoryNoticeHandler([](const QString& text) {
+                err() << "crossctl: " << text << "\n";
+                err().flush();
+            });
+
             Context ctx{*inv.command, inv.args, out(), err()};
             return ctx.usage(inv.error);
         }
@@ -76,6 +83,12 @@ int main(int argc, char** argv) {
         err() << "crossctl: cannot create the data folder " << folder << "\n";
         return ExitFailed;
     }
+
+    // A damaged history set aside is told once, whichever command opened it.
+    cross::setHistoryNoticeHandler([](const QString& text) {
+        err() << "crossctl: " << text << "\n";
+        err().flush();
+    });
 
     Context ctx{*inv.command, inv.args, out(), err()};
     const int rc = inv.command->run(ctx);

@@ -19,21 +19,23 @@ struct MessageKey {
 };
 
 inline constexpr std::array kMessageKeys{
-    MessageKey{"Sending", "Message"},        MessageKey{"AnswerError", "Message"},
-    MessageKey{"SendingOk", "Message"},      MessageKey{"DeleteALL", "Message"},
-    MessageKey{"SystemMSG", "Message"},      MessageKey{"Typetext", "Message"},
-    MessageKey{"Savehint", "Message"},       MessageKey{"Sendhint", "Message"},
-    MessageKey{"YES_NO", "Message"},         MessageKey{"StartPreview", "Message"},
-    MessageKey{"StopPreview", "Message"},    MessageKey{"nofile", "Message"},
-    MessageKey{"NoAnswer", "Message"},       MessageKey{"SetError", "Message"},
-    MessageKey{"portSetError", "Message"},   MessageKey{"portopenError", "Message"},
-    MessageKey{"strlenError", "Message"},    MessageKey{"settimeok", "Message"},
-    MessageKey{"ReadFAQ", "Message"},        MessageKey{"selectAfun", "Message"},
-    MessageKey{"Title_a", "Message"},        MessageKey{"Title_b", "Message"},
-    MessageKey{"Title_c", "Message"},        MessageKey{"Title_d", "Message"},
-    MessageKey{"ProgramName", "NewMessage"}, MessageKey{"ProgramCName", "NewMessage"},
-    MessageKey{"AskSavetext", "NewMessage"}, MessageKey{"HISTORYTIME", "NewMessage"},
-    MessageKey{"HISTORYNAME", "NewMessage"}, MessageKey{"AskTimeClose", "NewMessage"},
+    MessageKey{"Sending", "Message"},          MessageKey{"AnswerError", "Message"},
+    MessageKey{"SendingOk", "Message"},        MessageKey{"DeleteALL", "Message"},
+    MessageKey{"SystemMSG", "Message"},        MessageKey{"Typetext", "Message"},
+    MessageKey{"Savehint", "Message"},         MessageKey{"Sendhint", "Message"},
+    MessageKey{"YES_NO", "Message"},           MessageKey{"StartPreview", "Message"},
+    MessageKey{"StopPreview", "Message"},      MessageKey{"nofile", "Message"},
+    MessageKey{"NoAnswer", "Message"},         MessageKey{"SetError", "Message"},
+    MessageKey{"portSetError", "Message"},     MessageKey{"portopenError", "Message"},
+    MessageKey{"strlenError", "Message"},      MessageKey{"settimeok", "Message"},
+    MessageKey{"ReadFAQ", "Message"},          MessageKey{"selectAfun", "Message"},
+    MessageKey{"Title_a", "Message"},          MessageKey{"Title_b", "Message"},
+    MessageKey{"Title_c", "Message"},          MessageKey{"Title_d", "Message"},
+    MessageKey{"ProgramName", "NewMessage"},   MessageKey{"ProgramCName", "NewMessage"},
+    MessageKey{"AskSavetext", "NewMessage"},   MessageKey{"HISTORYTIME", "NewMessage"},
+    MessageKey{"HISTORYNAME", "NewMessage"},   MessageKey{"AskTimeClose", "NewMessage"},
+    MessageKey{"HISTORYRESULT", "NewMessage"}, MessageKey{"HistorySent", "NewMessage"},
+    MessageKey{"HistoryFailed", "NewMessage"}, MessageKey{"HistoryUnfinished", "NewMessage"},
 };
 
 // The `Message` keys the template export writes, in its order.

@@ -30,6 +30,7 @@ constexpr HiddenAction kHiddenActions[] = {
 
 constexpr int kTimeColumnWidth = 150;
 constexpr int kNameColumnWidth = 260;
+constexpr int kResultColumnWidth = 90;
 constexpr int kVisibleRows = 14;
 
 QLabel* hiddenText(const char* name, const QString& text, QWidget* parent) {
@@ -75,7 +76,8 @@ TfrmHistory::TfrmHistory(std::unique_ptr<HistoryActions> actions, QWidget* paren
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(HistoryListModel::TimeColumn, kTimeColumnWidth);
-    m_grid->setMinimumSize(kTimeColumnWidth + kNameColumnWidth + 4,
+    m_grid->setColumnWidth(HistoryListModel::NameColumn, kNameColumnWidth);
+    m_grid->setMinimumSize(kTimeColumnWidth + kNameColumnWidth + kResultColumnWidth + 4,
                            m_grid->verticalHeader()->defaultSectionSize() * kVisibleRows);
     connect(m_grid, &QTableView::doubleClicked, this, &TfrmHistory::btn1Click);
 
@@ -154,7 +156,8 @@ void TfrmHistory::changeEvent(QEvent* event) {
 }
 
 void TfrmHistory::refresh() {
-    m_model->setTitles(Messages::text("HISTORYTIME"), Messages::text("HISTORYNAME"));
+    m_model->setTitles(Messages::text("HISTORYTIME"), Messages::text("HISTORYNAME"),
+                       Messages::text("HISTORYRESULT"));
     const HistoryResult r = m_model->refresh();
     m_error->setVisible(!r.ok());
     m_error->setText(r.ok() ? QString() : m_notRead->text() + QLatin1Char(' ') + r.detail);
