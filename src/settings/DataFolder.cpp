@@ -101,13 +101,11 @@ QString StoredFileName(const QString& storedPath) {
 namespace {
 
 // Checks one part of a folder path: a folder, not a link; created when
-// missing (unless `create` is false).
-bool plainFolderPart(const QString& path, QString* error, bool create = true) {
+// missing.
+bool plainFolderPart(const QString& path, QString* error) {
     const QByteArray encoded = QFile::encodeName(path);
     struct stat st {};
     if (::lstat(encoded.constData(), &st) != 0) {
-        if (!create)
-            return false;
         if (errno != ENOENT || (::mkdir(encoded.constData(), 0777) != 0 && errno != EEXIST)) {
             *error =
                 QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(path));
@@ -119,12 +117,8 @@ bool plainFolderPart(const QString& path, QString* error, bool create = true) {
             return false;
         }
     }
-    if (S_ISLNK(st.st_mode)) {
-        *error = QStringLiteral("%1 is a link; the program writes only into folders of its data "
-                                "folder, so nothing was written there")
-                     .arg(QDir::toNativeSeparators(path));
-        return false;
-    }
+    if (S_ISLNK(st.st_mode))
+        return DataFolder::reachedWithoutLink(path, error);
     if (!S_ISDIR(st.st_mode)) {
         *error = QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(path));
         return false;
@@ -176,6 +170,28 @@ QString DataFolder::writableFolder(const QString& folder, QString* error) {
     return target;
 }
 
+bool DataFolder::reachedWithoutLink(const QString& folder, QString* error) {
+    const QString base = root();
+    const QString target = QDir::cleanPath(QDir(base).absoluteFilePath(folder));
+    if (!target.startsWith(base + QLatin1Char('/')))
+        return true;
+    QString path = base;
+    for (const QString& part :
+         target.mid(base.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + part;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return true; // nothing further exists to lead anywhere
+        if (S_ISLNK(st.st_mode)) {
+            *error = QStringLiteral("%1 is a link; the program writes only into folders of its "
+                                    "data folder, so nothing was written there")
+                         .arg(QDir::toNativeSeparators(path));
+            return false;
+        }
+    }
+    return true;
+}
+
 QStringList DataFolder::foldersWritten() {
     QStringList folders{root(), path(QStringLiteral("temp")), path(QStringLiteral("Regedit")),
                         path(QStringLiteral("UpGrade"))};
@@ -185,21 +201,12 @@ QStringList DataFolder::foldersWritten() {
 }
 
 int DataFolder::removeStaleTemporaries() {
-    const QString base = root();
     int removed = 0;
-    for (const QString& folder : foldersWritten()) {
-        // Only folders reached without a link: nothing outside is touched.
-        QString path = base;
-        QString error;
-        bool plain = true;
-        for (const QString& part :
-             folder.mid(base.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-            path += QLatin1Char('/') + part;
-            plain = plain && plainFolderPart(path, &error, false);
-        }
-        if (plain)
+    QString error;
+    // Only folders reached without a link: nothing outside is touched.
+    for (const QString& folder : foldersWritten())
+        if (reachedWithoutLink(folder, &error))
             removed += cross::removeStaleTemporaries(folder);
-    }
     return removed;
 }
 

@@ -37,6 +37,10 @@ class DataFolder {
     // the data folder. A folder elsewhere is one the user chose, and only
     // created.
     static QString writableFolder(const QString& folder, QString* error);
+    // Whether `folder` (or the part of it that exists) is reached from the
+    // data folder without a link; false with the reason otherwise. Folders
+    // outside the data folder are the user's: true.
+    static bool reachedWithoutLink(const QString& folder, QString* error);
 
     // A dry run: while held, nothing is written into the data folder; the
     // writers (`updateIniFile`, `writeWholeFile`, `writableFolder`) skip what

@@ -363,7 +363,7 @@ IniUpdate updateIniFile(const QString& path, const std::function<void(IniDocumen
         return r;
     }
     // Neither the lock nor the file go through a linked folder.
-    if (DataFolder::writableFolder(info.absolutePath(), &r.error).isEmpty())
+    if (!DataFolder::reachedWithoutLink(info.absolutePath(), &r.error))
         return r;
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(lockWaitMs)) {

@@ -82,7 +82,7 @@ QString writeWholeFile(const QString& path, const QByteArray& bytes) {
         return {};
     // Inside the data folder, never through a linked folder.
     QString refused;
-    if (DataFolder::writableFolder(QFileInfo(path).absolutePath(), &refused).isEmpty())
+    if (!DataFolder::reachedWithoutLink(QFileInfo(path).absolutePath(), &refused))
         return refused;
     const QString temporary = temporaryPathBeside(path);
     const QByteArray encoded = QFile::encodeName(temporary);
@@ -107,8 +107,7 @@ QString writeWholeFile(const QString& path, const QByteArray& bytes) {
     if (::rename(encoded.constData(), QFile::encodeName(path).constData()) != 0) {
         const int code = errno;
         ::unlink(encoded.constData());
-        return QStringLiteral("cannot replace %1: %2")
-            .arg(QDir::toNativeSeparators(path), systemError(code));
+        return cannotWrite(path, code);
     }
     syncFolderOf(path);
     return {};

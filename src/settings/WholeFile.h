@@ -19,8 +19,8 @@ QString temporaryPathBeside(const QString& target);
 // Writes `bytes` as the whole new content of `path` (see above), keeping the
 // permissions of the file it replaces. Never writes through a link at
 // `path`: a link is replaced by the file, and inside the data folder a
-// linked folder is refused (see `DataFolder::writableFolder`; a missing
-// folder is created). Returns why it failed, naming the
+// linked folder is refused (`DataFolder::reachedWithoutLink`). Returns why
+// it failed, naming the
 // file and the system's reason ("No space left on device"); empty on
 // success. Nothing is written into the data folder while its writes are
 // held (a dry run).
