@@ -249,7 +249,7 @@ int restoreHistory(Context& c) {
     const OpenHistory& e = restored.openHistory;
     const auto kind = row.kind();
     c.out << "restored entry " << id << " (" << terminalSafe(kindLabel(row)) << ", "
-          << terminalSafe(row.Datatime) << ")\n";
+          << terminalSafe(row.Datatime) << ")" << (restored.ok() ? "" : " in part") << "\n";
     const QStringList displays = e.SnOfLed.serials();
     c.out << "displays: "
           << (displays.isEmpty() ? QStringLiteral("none") : terminalSafe(displays.join(", ")))

@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -107,7 +108,18 @@ class ParsedFiles {
         return it->doc;
     }
     void keep(const QString& path, const FileStamp& stamp, const IniDocument& doc) {
+        // File times move in steps of some milliseconds: a file changed in
+        // place again within the same step, at the same size, would keep its
+        // stamp. A file that changed only just now is read again next time.
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const qint64 ageMs = (qint64(now.tv_sec) - stamp.modified.tv_sec) * 1000 +
+                             (now.tv_nsec - stamp.modified.tv_nsec) / 1000000;
         QMutexLocker lock(&m_mutex);
+        if (ageMs < kSettledMs) {
+            m_files.remove(path);
+            return;
+        }
         if (m_files.size() >= kFilesKept && !m_files.contains(path))
             m_files.clear();
         m_files.insert(path, {stamp, doc});
@@ -115,6 +127,7 @@ class ParsedFiles {
 
   private:
     static constexpr int kFilesKept = 32;
+    static constexpr qint64 kSettledMs = 20;
     struct Entry {
         FileStamp stamp;
         IniDocument doc;

@@ -7,6 +7,7 @@
 #include "support/TestPrograms.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
@@ -121,6 +122,13 @@ TEST_F(SendCommandsTest, ADryRunChangesNothingInTheDataFolder) {
 // However many settings a send looks up, "tiaoping.ini" is read once.
 TEST_F(SendCommandsTest, ASendReadsTheSettingsFileOnce) {
     const QString file = programFile();
+    // A file changed just now is read again at each look (its time may not
+    // have moved yet); this one was written a while ago.
+    QFile settings(data.path("tiaoping.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(settings.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+    settings.close();
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_LOGGING_RULES", "crossdesk.settings.files.debug=true");

@@ -77,6 +77,23 @@ TEST(FullDisk, WritesBeyondAFileSizeLimitLeaveTheOldFiles) {
         runCrossctlWithFileLimit(dir + QStringList{"language", "set", "ENGLISH"}, 512);
     EXPECT_EQ(language.exitCode, 1);
     EXPECT_EQ(fileBytes(settings), before);
+
+    // An opening-hours entry (recorded though its send failed), restored.
+    // The history needs room for its shared-memory file (32 KB): the
+    // settings are made larger than that.
+    runCrossctl(dir + QStringList{"hours", "--port", "/dev/nonexistent", "--serial", "LD010-0006"});
+    for (const QStringList& set : {QStringList{"time", "starth1.1", "7"},
+                                   QStringList{"system", "Note", QString(70000, 'x')}})
+        ASSERT_EQ(runCrossctl(dir + QStringList{"settings", "set"} + set).exitCode, 0);
+    const QByteArray recorded = fileBytes(settings);
+    const auto restore =
+        runCrossctlWithFileLimit(dir + QStringList{"history", "restore", "1"}, 65536);
+    EXPECT_EQ(restore.exitCode, 1);
+    EXPECT_TRUE(restore.out.contains("restored entry 1 (opening hours"))
+        << restore.out.toStdString();
+    EXPECT_TRUE(restore.out.contains(") in part")) << restore.out.toStdString();
+    EXPECT_TRUE(restore.err.contains("not restored: opening hours")) << restore.err.toStdString();
+    EXPECT_EQ(fileBytes(settings), recorded);
     EXPECT_FALSE(entries(data.path()).join(' ').contains(".tmp"));
 }
 

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QProcess>
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -45,21 +44,12 @@ bool SmallDisk::fill(qint64 freeBytes) {
 }
 
 RunResult runCrossctlWithFileLimit(const QStringList& args, qint64 maxFileBytes) {
-    QProcess p;
-    p.setChildProcessModifier([maxFileBytes] {
+    return runCrossctl(args, {}, [maxFileBytes] {
         // Past the limit a write fails with EFBIG once SIGXFSZ is ignored.
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{rlim_t(maxFileBytes), rlim_t(maxFileBytes)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
-    p.start(QStringLiteral(CROSSCTL_PATH), args);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    RunResult r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
 }
 
 } // namespace crosstest
