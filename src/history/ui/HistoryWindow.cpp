@@ -74,9 +74,11 @@ TfrmHistory::TfrmHistory(std::unique_ptr<HistoryActions> actions, QWidget* paren
     // Fixed row heights: the view never measures the rows it does not show.
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The name takes what the time and the result leave.
+    m_grid->horizontalHeader()->setSectionResizeMode(HistoryListModel::NameColumn,
+                                                     QHeaderView::Stretch);
     m_grid->setColumnWidth(HistoryListModel::TimeColumn, kTimeColumnWidth);
-    m_grid->setColumnWidth(HistoryListModel::NameColumn, kNameColumnWidth);
+    m_grid->setColumnWidth(HistoryListModel::ResultColumn, kResultColumnWidth);
     m_grid->setMinimumSize(kTimeColumnWidth + kNameColumnWidth + kResultColumnWidth + 4,
                            m_grid->verticalHeader()->defaultSectionSize() * kVisibleRows);
     connect(m_grid, &QTableView::doubleClicked, this, &TfrmHistory::btn1Click);
