@@ -30,6 +30,32 @@ int Context::fail(const QString& reason) {
     return ExitFailed;
 }
 
+QString terminalSafe(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (c == U'\\') {
+            out += QStringLiteral("\\\\");
+        } else if (c == U'\n') {
+            out += QStringLiteral("\\n");
+        } else if (c == U'\r') {
+            out += QStringLiteral("\\r");
+        } else if (c == U'\t') {
+            out += QStringLiteral("\\t");
+        } else if (c < 0x20 || c == 0x7F) {
+            out += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
+        } else if (category == QChar::Other_Control || category == QChar::Other_Format ||
+                   category == QChar::Other_Surrogate || category == QChar::Separator_Line ||
+                   category == QChar::Separator_Paragraph) {
+            out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+        } else {
+            out += QString::fromUcs4(&c, 1);
+        }
+    }
+    return out;
+}
+
 namespace {
 QList<Command>& registry() {
     static QList<Command> commands;

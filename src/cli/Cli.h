@@ -76,6 +76,12 @@ struct Register {
     explicit Register(Command command) { Registry::add(std::move(command)); }
 };
 
+// Text from a file, fit for a terminal: control characters, line breaks
+// and invisible format characters (which could move the cursor, clear the
+// screen or reorder what follows) become escapes such as "\n", "\x1b" or
+// "\u202e"; a backslash becomes "\\".
+QString terminalSafe(const QString& text);
+
 // The options that stand before the command.
 const QList<OptionSpec>& globalOptions();
 

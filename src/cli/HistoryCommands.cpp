@@ -46,14 +46,22 @@ std::optional<Entry> findEntry(Context& c, HistoryDatabase& db, int* exit) {
     return Entry{id, row.value};
 }
 
+QString outcomeWord(const HistoryListRow& row) {
+    return qs(sendOutcomeRow(row.outcome).word);
+}
+
 // `name` as recorded, `shown_name` as the history list shows it.
 QJsonObject rowJson(const HistoryListRow& row, const HistoryKindNames& names) {
-    return {{QStringLiteral("id"), row.Bianhao},
-            {QStringLiteral("kind"), row.ID},
-            {QStringLiteral("kind_label"), kindLabel(row)},
-            {QStringLiteral("time"), row.Datatime},
-            {QStringLiteral("name"), row.Name},
-            {QStringLiteral("shown_name"), ShownEntryName(row, names)}};
+    QJsonObject o{{QStringLiteral("id"), row.Bianhao},
+                  {QStringLiteral("kind"), row.ID},
+                  {QStringLiteral("kind_label"), kindLabel(row)},
+                  {QStringLiteral("time"), row.Datatime},
+                  {QStringLiteral("name"), row.Name},
+                  {QStringLiteral("shown_name"), ShownEntryName(row, names)},
+                  {QStringLiteral("result"), outcomeWord(row)}};
+    if (!row.outcomeDetail.isEmpty())
+        o[QStringLiteral("result_detail")] = row.outcomeDetail;
+    return o;
 }
 
 int listHistory(Context& c) {
@@ -78,9 +86,13 @@ int listHistory(Context& c) {
         c.out << "the history is empty\n";
         return ExitOk;
     }
+    // Names come from the file as they are: escaped, they stay on their line.
     for (const HistoryListRow& row : rows.value)
-        c.out << QString::number(row.Bianhao).rightJustified(6) << "  " << row.Datatime << "  "
-              << kindLabel(row).leftJustified(15) << "  " << ShownEntryName(row, names) << "\n";
+        c.out << QString::number(row.Bianhao).rightJustified(6) << "  "
+              << terminalSafe(row.Datatime) << "  "
+              << terminalSafe(kindLabel(row)).leftJustified(15) << "  "
+              << outcomeWord(row).leftJustified(10) << "  "
+              << terminalSafe(ShownEntryName(row, names)) << "\n";
     return ExitOk;
 }
 
@@ -135,12 +147,17 @@ int showHistory(Context& c) {
         return ExitOk;
     }
     c.out << "entry " << row.Bianhao << "\n"
-          << "kind: " << row.ID << " (" << kindLabel(row) << ")\n"
-          << "time: " << row.Datatime << "\n"
-          << "name: " << o[QStringLiteral("shown_name")].toString() << "\n";
+          << "kind: " << terminalSafe(row.ID) << " (" << terminalSafe(kindLabel(row)) << ")\n"
+          << "time: " << terminalSafe(row.Datatime) << "\n"
+          << "name: " << terminalSafe(o[QStringLiteral("shown_name")].toString()) << "\n"
+          << "result: " << outcomeWord(row)
+          << (row.outcomeDetail.isEmpty()
+                  ? QString()
+                  : QStringLiteral(" (%1)").arg(terminalSafe(row.outcomeDetail)))
+          << "\n";
     QStringList displays;
     for (int i = 0; i < sn.value.total; ++i)
-        displays << sn.value.Sn[size_t(i)] +
+        displays << terminalSafe(sn.value.Sn[size_t(i)]) +
                         (sn.value.Master[size_t(i)] ? QStringLiteral(" (sync)") : QString());
     c.out << "displays: " << (displays.isEmpty() ? QStringLiteral("none") : displays.join(", "))
           << "\n";
@@ -151,7 +168,7 @@ int showHistory(Context& c) {
         if (!o.contains(key))
             continue;
         c.out << QString(key).replace(QLatin1Char('_'), QLatin1Char(' ')) << ": "
-              << o[key].toString();
+              << terminalSafe(o[key].toString());
         if (key == QLatin1String("program") && !o[QStringLiteral("program_present")].toBool())
             c.out << " (missing)";
         c.out << "\n";
@@ -197,9 +214,11 @@ int restoreHistory(Context& c) {
 
     const OpenHistory& e = restored.openHistory;
     const auto kind = row.kind();
-    c.out << "restored entry " << id << " (" << kindLabel(row) << ", " << row.Datatime << ")\n";
+    c.out << "restored entry " << id << " (" << terminalSafe(kindLabel(row)) << ", "
+          << terminalSafe(row.Datatime) << ")" << (restored.ok() ? "" : " in part") << "\n";
     const QStringList displays = e.SnOfLed.serials();
-    c.out << "displays: " << (displays.isEmpty() ? QStringLiteral("none") : displays.join(", "))
+    c.out << "displays: "
+          << (displays.isEmpty() ? QStringLiteral("none") : terminalSafe(displays.join(", ")))
           << "\n";
     if (e.BrightAuto != 0)
         c.out << "brightness of the " << (e.BrightProgram == ProgramKind::Duty ? "duty" : "normal")
@@ -208,9 +227,10 @@ int restoreHistory(Context& c) {
                                     : QStringLiteral("level %1").arg(e.Bright))
               << "\n";
     if (isProgramKind(*kind) && program.itemCount() > 0)
-        c.out << "program: " << program.itemCount() << " items from " << e.Path << "\n";
+        c.out << "program: " << program.itemCount() << " items from " << terminalSafe(e.Path)
+              << "\n";
     for (const QString& part : restored.notRestored)
-        c.err << "not restored: " << part << "\n";
+        c.err << "not restored: " << terminalSafe(part) << "\n";
     const HistoryFollowUp followUp = done.followUp;
     c.out << "follow-up: " << qs(followUpDescription(followUp)) << "\n";
     c.out.flush();

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace cross::cli {
 namespace {
@@ -48,7 +49,17 @@ int sendCommand(Context& c) {
         c.args.has(QStringLiteral("duty")) ? ProgramKind::Duty : ProgramKind::Normal;
     ProgramModel& model = run.model();
     model.DutyMode = kind;
-    const LoadResult loaded = OpenNewDATA(model, path);
+    // A dry run reads the text bitmaps from a folder of its own: the data
+    // folder stays exactly as it was.
+    QTemporaryDir scratch;
+    OpenOptions options;
+    if (run.session().dryRun()) {
+        if (!scratch.isValid())
+            return c.fail(
+                QStringLiteral("cannot create a temporary folder: %1").arg(scratch.errorString()));
+        options.bitmapFolder = scratch.path();
+    }
+    const LoadResult loaded = OpenNewDATA(model, path, options);
     if (!loaded.loaded || !loaded.ok)
         return c.fail(QStringLiteral("%1 cannot be sent: %2").arg(path, loaded.error));
     if (!loaded.bitmapError.isEmpty())

@@ -271,6 +271,9 @@ SendRun::SendRun(Context& c, const QStringList& serials)
     : m_c(c), m_session(c), m_windows(c, m_session, {serials, c.args.has(kSyncOption.name)}),
       m_workflow(m_model, m_session.link(), m_windows) {
     m_windows.workflow = &m_workflow;
+    // A dry run changes nothing in the data folder: neither the settings the
+    // send windows validate nor the displays' `using` keys.
+    DataFolder::holdWrites(m_session.dryRun());
     m_session.preparePort(false);
     if (!serials.isEmpty())
         m_workflow.setDisplaySource([serials] {

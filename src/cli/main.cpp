@@ -2,6 +2,7 @@
 #include "cli/Cli.h"
 #include "cli/Completion.h"
 #include "cli/ManualPage.h"
+#include "history/HistoryDatabase.h"
 #include "link/KnownDisplays.h"
 #include "link/LinkLog.h"
 #include "settings/DataFolder.h"
@@ -72,6 +73,12 @@ int main(int argc, char** argv) {
         return ExitOk;
     case Invocation::Action::Usage:
         if (inv.command) {
+            // A damaged history set aside is told once, whichever command opened it.
+            cross::setHistoryNoticeHandler([](const QString& text) {
+                err() << "crossctl: " << text << "\n";
+                err().flush();
+            });
+
             Context ctx{*inv.command, inv.args, out(), err()};
             return ctx.usage(inv.error);
         }
@@ -104,6 +111,12 @@ int main(int argc, char** argv) {
         err() << "crossctl: cannot create the data folder " << folder << "\n";
         return ExitFailed;
     }
+
+    // A damaged history set aside is told once, whichever command opened it.
+    cross::setHistoryNoticeHandler([](const QString& text) {
+        err() << "crossctl: " << text << "\n";
+        err().flush();
+    });
 
     Context ctx{*inv.command, inv.args, out(), err()};
     const int rc = inv.command->run(ctx);

@@ -270,7 +270,7 @@ void SendWorkflow::formShowSerial() {
 
 void SendWorkflow::SendRecord() {
     m_windows.showStatus(messageText("SendingOk"), StatusColour::Green, false);
-    lastRecordError = m_recorder ? m_recorder(*this) : QString();
+    lastRecordError = m_recorder.record ? m_recorder.record(*this) : QString();
     if (!lastRecordError.isEmpty())
         m_windows.tell(
             QStringLiteral("This send is not recorded in the history: %1").arg(lastRecordError));
@@ -291,6 +291,10 @@ void SendWorkflow::SendRecord() {
         lastSteps =
             cross::SendRecord(m_link, Send, SendType, m_model.DutyMode, m_localTime, &m_windows);
     }
+    if (m_recorder.ended && lastRecordError.isEmpty())
+        if (const QString error = m_recorder.ended(*this); !error.isEmpty())
+            m_windows.tell(
+                QStringLiteral("The history could not keep how this send ended: %1").arg(error));
     SendType = SendKind::Full;
 }
 

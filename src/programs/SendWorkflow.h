@@ -77,10 +77,14 @@ class SendWindows : public SendStepObserver {
     }
 };
 
-// Records a send in the history before its first byte goes out; returns why
-// it could not, empty when it was recorded. history/SendHistory.h has the
-// recorder over the history database.
-using SendRecorder = std::function<QString(const SendWorkflow& workflow)>;
+// Records a send in the history: `record` before its first byte goes out,
+// `ended` once the transmission has ended (the workflow's `lastSteps` and
+// `lastStopError` tell how). Each returns why it could not, empty when it
+// did. history/SendHistory.h has the recorder over the history database.
+struct SendRecorder {
+    std::function<QString(const SendWorkflow& workflow)> record;
+    std::function<QString(const SendWorkflow& workflow)> ended;
+};
 
 // The send workflow: choosing the program, the displays, the brightness and
 // schedule windows, saving, confirming, the status window, the history

@@ -57,6 +57,11 @@ inline constexpr std::array kMessageKeys{
     MessageKey{"PortRightsGroup", "NewMessage"},
     MessageKey{"PortRightsRule", "NewMessage"},
     MessageKey{"PortNoAccess", "NewMessage"},
+    // The history list's result column.
+    MessageKey{"HISTORYRESULT", "NewMessage"},
+    MessageKey{"HistorySent", "NewMessage"},
+    MessageKey{"HistoryFailed", "NewMessage"},
+    MessageKey{"HistoryUnfinished", "NewMessage"},
 };
 
 // The `Message` keys the template export writes, in its order.

@@ -236,7 +236,9 @@ TEST_F(RecordingFixture, ALockedOrUnusableHistoryRecordsNothingAndSaysWhy) {
         EXPECT_EQ(other.count("List"), 0);
     }
 
-    dir.write("broken/history.db", "this is not a database");
+    // A database of another program (a damaged file is set aside instead).
+    QDir().mkpath(dir.path("broken"));
+    crosstest::OtherConnection(dir.path("broken/history.db")).run("CREATE TABLE List (x)");
     HistoryDatabase broken(dir.path("broken/history.db"), snapshotFolder(), 0);
     const HistoryRecordResult unusable = RecordSend(broken, counting(recording(SendKind::Full)));
     EXPECT_EQ(unusable.status.error, HistoryError::Unusable);

@@ -112,9 +112,10 @@ TEST_F(HistoryWindowTest, ListsTheSendsNewestFirstAcrossPages) {
     ASSERT_TRUE(db.commit().ok());
     show();
     ASSERT_EQ(grid()->model()->rowCount(), total);
-    EXPECT_EQ(grid()->model()->columnCount(), 2);
+    EXPECT_EQ(grid()->model()->columnCount(), 3);
     EXPECT_EQ(grid()->model()->headerData(0, Qt::Horizontal).toString(), "Sent on");
     EXPECT_EQ(grid()->model()->headerData(1, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(grid()->model()->headerData(2, Qt::Horizontal).toString(), "Result");
     EXPECT_EQ(grid()->currentIndex().row(), 0);
     for (int row : {0, HistoryListModel::kPageRows - 1, HistoryListModel::kPageRows, total - 1}) {
         EXPECT_EQ(window->list().entry(row)->Name, QString("Envoi %1").arg(total - row)) << row;
@@ -174,6 +175,25 @@ TEST_F(HistoryWindowTest, TheListNamesEachEntryInTheLanguageInForce) {
     for (const char* language : {"FRANCAIS", "ENGLISH", "NEDERLANDS", "ITALIANO"})
         for (const QString& name : HistoryKindNamesOf(translationFile(language)))
             EXPECT_FALSE(name.isEmpty()) << language;
+}
+
+// Each entry says how its send ended; a failed one says why in its tool tip.
+TEST_F(HistoryWindowTest, EveryEntryShowsHowItsSendEnded) {
+    sendTo({"LD010-0006"});
+    QList<qint64> ids;
+    for (int i = 0; i < 3; ++i)
+        ids << RecordSend(db, recording(SendKind::Clock)).Bianhao;
+    ASSERT_TRUE(db.SetSendResult(ids[0], true, {}).ok());
+    ASSERT_TRUE(db.SetSendResult(ids[1], false, "LD010-0006 clock: no answer").ok());
+    // An entry of a history kept before the results were.
+    ASSERT_TRUE(db.InsertList(HistoryKind::Clock, "2024-01-01 00:00:00", "older").ok());
+    show();
+    EXPECT_EQ(cell(3, 2), "Sent");
+    EXPECT_EQ(cell(2, 2), "FAILED");
+    EXPECT_EQ(grid()->model()->index(2, 2).data(Qt::ToolTipRole).toString(),
+              "LD010-0006 clock: no answer");
+    EXPECT_EQ(cell(1, 2), "Unfinished");
+    EXPECT_EQ(cell(0, 2), "");
 }
 
 // The restore button on each kind: what the main window is asked to do

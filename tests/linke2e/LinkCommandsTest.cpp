@@ -1,4 +1,5 @@
 // crossctl against `crossctl simulate`, both as separate processes.
+#include "link/Port.h"
 #include "support/TempDataFolder.h"
 
 #include <QElapsedTimer>
@@ -209,6 +210,22 @@ TEST_F(LinkCommandsTest, AMissingDeviceIsNamedAndFails) {
     EXPECT_TRUE(r.out.startsWith("LD010-0006 clock: Cannot open the serial port. ["))
         << r.out.toStdString();
     EXPECT_TRUE(log().isEmpty());
+}
+
+// A device another program holds is "in use", with the holder when it can
+// be found (here this test, through the port's lock file).
+TEST_F(LinkCommandsTest, ADeviceHeldByAnotherProgramIsInUseAndNamesIt) {
+    cross::Port holder;
+    QString error;
+    ASSERT_TRUE(holder.open(device, &error)) << error.toStdString();
+    const auto r = run({"clock", "--port", device, "--serial", "LD010-0006"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(device + " is in use by another program (")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("process %1)").arg(::getpid())))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("Permission error")) << r.err.toStdString();
+    holder.close();
+    EXPECT_EQ(run({"clock", "--port", device, "--serial", "LD010-0006"}).exitCode, 0);
 }
 
 } // namespace

@@ -6,9 +6,13 @@
 #include "support/TempDataFolder.h"
 #include "support/TestPrograms.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -76,6 +80,67 @@ TEST_F(SendCommandsTest, DryRunPrintsTheBytesOfEveryExchange) {
         << r.out.toStdString();
     EXPECT_TRUE(r.out.endsWith("start display\n  53 74 61 72 74 64 69 73 70 6C 61 79\n"));
     EXPECT_FALSE(QFile::exists(data.path("history.db")));
+}
+
+// Every file of a folder with its size, time and bytes.
+static QStringList folderState(const QString& root) {
+    QStringList state;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        QFile file(f.filePath());
+        file.open(QIODevice::ReadOnly);
+        state
+            << QStringLiteral("%1 %2 %3 %4")
+                   .arg(QDir(root).relativeFilePath(f.filePath()))
+                   .arg(f.size())
+                   .arg(f.lastModified().toMSecsSinceEpoch())
+                   .arg(QString::fromLatin1(
+                       QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex()));
+    }
+    state.sort();
+    return state;
+}
+
+// A dry run changes nothing in the data folder: not the text bitmaps it
+// reads, not the settings its windows validate (here without any opening
+// hours stored), not the displays' `using` keys.
+TEST_F(SendCommandsTest, ADryRunChangesNothingInTheDataFolder) {
+    const QString file = programFile();
+    // The shipped settings hold no opening hours: validating the window
+    // would write them.
+    ASSERT_FALSE(data.read("tiaoping.ini").contains("[time]"));
+    data.write("Regedit/LD010-0006.ini", "[system]\nusing=0\n");
+    data.write("Regedit/LD010-0007.ini", "[system]\nusing=0\n");
+    const QStringList before = folderState(data.path());
+    const auto r = run({"send", file, "--dry-run", "--at", kAt});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("LD010-0007 program")) << r.out.toStdString();
+    EXPECT_EQ(folderState(data.path()), before);
+}
+
+// However many settings a send looks up, "tiaoping.ini" is read once.
+TEST_F(SendCommandsTest, ASendReadsTheSettingsFileOnce) {
+    const QString file = programFile();
+    // A file changed just now is read again at each look (its time may not
+    // have moved yet); this one was written a while ago.
+    QFile settings(data.path("tiaoping.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(settings.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+    settings.close();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_LOGGING_RULES", "crossdesk.settings.files.debug=true");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(CROSSCTL_PATH), {"--data-dir", data.path(), "send", file, "--serial",
+                                            "LD010-0006", "--dry-run", "--at", kAt});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(err.count(QStringLiteral("read ") + data.path("tiaoping.ini")), 1)
+        << err.toStdString();
 }
 
 // Restoring the entry of a send and sending it again puts the same bytes on
