@@ -1,5 +1,8 @@
 #include "render/LedData.h"
 
+#include "render/TextBitmapFiles.h"
+
+#include <QBuffer>
 #include <QImageReader>
 
 namespace cross {
@@ -27,7 +30,15 @@ QByteArray ledDataOf(const QImage& source) {
 }
 
 std::optional<QByteArray> BitmapToLedData(const QString& path, QString* error) {
-    QImageReader reader(path);
+    // A text bitmap the editor drew is read as drawn, written or not.
+    QBuffer drawn;
+    QImageReader reader;
+    if (const auto bytes = heldTextBitmap(path)) {
+        drawn.setData(*bytes);
+        reader.setDevice(&drawn);
+    } else {
+        reader.setFileName(path);
+    }
     QImage image;
     if (!reader.read(&image)) {
         if (error)
