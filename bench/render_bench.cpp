@@ -39,35 +39,22 @@ const QString& wideText() {
     return text;
 }
 
-// What a keystroke in the editor draws: the ten models of the wide text,
-// held in memory until the item is committed or sent.
-void BM_EditorRendersTenModels(benchmark::State& state) {
-    PreviewItem item;
-    item.dirstr = tempDir().filePath(QStringLiteral("Edit_1_1.bmp"));
-    // Alternate two texts, as typing and deleting a character does, so every
-    // iteration is a fresh edit.
-    const QString texts[2] = {wideText(), wideText().chopped(1)};
-    int edit = 0;
-    for (auto _ : state) {
-        const TextRenderRun run =
-            renderTextItem(item, texts[edit++ % 2], {}, 1080, BitmapWriting::WhenNeeded);
-        if (!run.error.isEmpty() || run.files.size() != 10)
-            state.SkipWithError("not every model was drawn");
-    }
-    state.counters["chars"] = double(wideText().size());
+// The wide text and the same without its last character: alternating them,
+// as typing and deleting a character does, makes every iteration a fresh edit.
+const QString& editedText(int edit) {
+    static const QString texts[2] = {wideText(), wideText().chopped(1)};
+    return texts[edit % 2];
 }
-BENCHMARK(BM_EditorRendersTenModels)->Unit(benchmark::kMillisecond);
 
-// The same, each model's file written at once (PainBmp, as the command
-// line renders).
+// The ten models, each model's file written at once (PainBmp, as the
+// command line renders).
 void BM_RenderTenModelsWithFiles(benchmark::State& state) {
     PreviewItem item;
     item.dirstr = tempDir().filePath(QStringLiteral("Texte_1_1.bmp"));
     const QStringList models = renderModelNames();
-    const QString texts[2] = {wideText(), wideText().chopped(1)};
     int edit = 0;
     for (auto _ : state) {
-        const QString& text = texts[edit++ % 2];
+        const QString& text = editedText(edit++);
         for (const QString& m : models) {
             TextStyle style;
             const TextBitmapResult r = PainBmp(item, text, style, m, 1080);
@@ -78,22 +65,6 @@ void BM_RenderTenModelsWithFiles(benchmark::State& state) {
     state.counters["chars"] = double(wideText().size());
 }
 BENCHMARK(BM_RenderTenModelsWithFiles)->Unit(benchmark::kMillisecond);
-
-// Writing the ten drawings the editor holds, as committing the item does.
-void BM_CommitWritesTenModels(benchmark::State& state) {
-    PreviewItem item;
-    item.dirstr = tempDir().filePath(QStringLiteral("Commit_1_1.bmp"));
-    const QString texts[2] = {wideText(), wideText().chopped(1)};
-    int edit = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        renderTextItem(item, texts[edit++ % 2], {}, 1080, BitmapWriting::WhenNeeded);
-        state.ResumeTiming();
-        if (!writeHeldTextBitmaps())
-            state.SkipWithError("a file was not written");
-    }
-}
-BENCHMARK(BM_CommitWritesTenModels)->Unit(benchmark::kMillisecond);
 
 // What the editor does for a text of any length: all ten models, cuts
 // included. The sign shows at most 1080 pixels, so the cost must follow that
@@ -117,21 +88,34 @@ void BM_RenderTextOfLength(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderTextOfLength)->Arg(200)->Arg(8000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The drawing alone: one drawText per model into a ready image.
-void BM_TenBareDrawTextCalls(benchmark::State& state) {
-    QList<QImage> images;
-    QList<QFont> fonts;
-    for (const ModelGeometry& g : kModelGeometry) {
-        images << QImage(1104, g.height, QImage::Format_RGB32);
-        fonts << renderFont(drawingSizeOf(g, 9), {});
-    }
-    for (auto _ : state) {
-        for (int i = 0; i < images.size(); ++i) {
-            QPainter p(&images[i]);
-            p.setFont(fonts[i]);
-            p.setPen(Qt::red);
-            p.drawText(0, 14, wideText());
+// The floor: one bare drawText per model into a ready image, with a ready
+// font.
+class BareDrawText {
+  public:
+    BareDrawText() {
+        for (const ModelGeometry& g : kModelGeometry) {
+            m_images << QImage(1104, g.height, QImage::Format_RGB32);
+            m_fonts << renderFont(drawingSizeOf(g, 9), {});
         }
+    }
+    void drawTen(const QString& text) {
+        for (int i = 0; i < m_images.size(); ++i) {
+            QPainter p(&m_images[i]);
+            p.setFont(m_fonts[i]);
+            p.setPen(Qt::red);
+            p.drawText(0, 14, text);
+        }
+    }
+
+  private:
+    QList<QImage> m_images;
+    QList<QFont> m_fonts;
+};
+
+void BM_TenBareDrawTextCalls(benchmark::State& state) {
+    BareDrawText bare;
+    for (auto _ : state) {
+        bare.drawTen(wideText());
         benchmark::ClobberMemory();
     }
 }
@@ -149,26 +133,15 @@ double threadCpuMs() {
 // CPU time of the editor's drawing, and of writing the files, over that of
 // the bare calls.
 void BM_RenderOverBareDrawText(benchmark::State& state) {
-    QList<QImage> images;
-    QList<QFont> fonts;
-    for (const ModelGeometry& g : kModelGeometry) {
-        images << QImage(1104, g.height, QImage::Format_RGB32);
-        fonts << renderFont(drawingSizeOf(g, 9), {});
-    }
+    BareDrawText floor;
     PreviewItem edited;
     edited.dirstr = tempDir().filePath(QStringLiteral("Ratio_1_1.bmp"));
-    const QString texts[2] = {wideText(), wideText().chopped(1)};
     double bare = 0, editor = 0, files = 0;
     int edit = 0;
     for (auto _ : state) {
-        const QString& text = texts[edit++ % 2];
+        const QString& text = editedText(edit++);
         const double t0 = threadCpuMs();
-        for (int i = 0; i < images.size(); ++i) {
-            QPainter p(&images[i]);
-            p.setFont(fonts[i]);
-            p.setPen(Qt::red);
-            p.drawText(0, 14, text);
-        }
+        floor.drawTen(text);
         const double t1 = threadCpuMs();
         renderTextItem(edited, text, {}, 1080, BitmapWriting::WhenNeeded);
         const double t2 = threadCpuMs();
@@ -180,6 +153,8 @@ void BM_RenderOverBareDrawText(benchmark::State& state) {
     }
     state.counters["editor_over_bare"] = editor / bare;
     state.counters["files_over_bare"] = files / bare;
+    state.counters["bare_cpu_ms"] = bare / double(edit);
+    state.counters["editor_cpu_ms"] = editor / double(edit);
 }
 BENCHMARK(BM_RenderOverBareDrawText)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
