@@ -1,6 +1,7 @@
 #include "programs/ItemEditor.h"
 
 #include "programs/ProgramFileFormat.h"
+#include "render/TextBitmapFiles.h"
 #include "schedules/ItemDateWindow.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
@@ -199,6 +200,8 @@ bool ItemEditor::commit() {
         return false;
     table.pending = false;
     m.CurrentItem = table.size() - 1;
+    // The text bitmaps drawn while typing are written with the item.
+    writeHeldTextBitmaps();
     return true;
 }
 

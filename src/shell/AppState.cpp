@@ -12,7 +12,8 @@ namespace cross {
 AppState::AppState() : m_link(m_port, m_waiter, PortSelection::fromSettings()) {
     m_editor.effectCount = EffectCount();
     m_editor.renderText = [this](int index) {
-        m_lastRender = RenderProgramText(m_model, index, textWidthLimit());
+        m_lastRender =
+            RenderProgramText(m_model, index, textWidthLimit(), BitmapWriting::WhenNeeded);
     };
     useStartupCatalog();
 }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
@@ -121,6 +122,9 @@ TEST(SingleInstance, SecondStartHandsOverUnlessGivenArguments) {
     const QString name = SingleInstance::serverName(dir.path());
     Desk first(dir.path(), {});
     ASSERT_TRUE(waitForListener(name, 20000));
+    // The sample animations come from the share folder: the first start in
+    // a new data folder draws none.
+    EXPECT_FALSE(QFileInfo::exists(dir.path("video")));
 
     // No arguments: the running instance is asked to come forward, and this
     // start ends at once.
