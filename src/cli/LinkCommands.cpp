@@ -57,11 +57,11 @@ int perDisplay(Context& c, bool discover, const QString& what,
     return s.finish();
 }
 
-// Sends one kind of command to the displays of the options through the send
-// workflow, which records the history entry before the first byte; `fill`
-// puts the prepared data into the send list.
+// Sends one kind of command to the displays of the options through the run's
+// send workflow, which records the history entry before the first byte;
+// `fill` puts the prepared data into the send.
 int sendOneKind(Context& c, SendKind kind, ProgramKind program,
-                const std::function<void(SendWorkflow&)>& fill) {
+                const std::function<void(PreparedSend&)>& fill) {
     int exit = ExitOk;
     const auto at = AtOption(c, &exit);
     if (!at)
@@ -70,20 +70,19 @@ int sendOneKind(Context& c, SendKind kind, ProgramKind program,
     Session& s = run.session();
     if (!s.prepare(true))
         return s.exitCode();
-    SendWorkflow& w = run.workflow();
     if (at->isValid())
-        w.setLocalTime([at = *at] { return at; });
-    w.model().DutyMode = program;
-    w.Send = s.sendList();
-    w.SendType = kind;
-    fill(w);
-    s.setStepCount(SendStepCount(kind, program, w.Send.Count));
-    w.FormShowSerial();
+        run.desk().setLocalTime([at = *at] { return at; });
+    PreparedSend prepared;
+    prepared.kind = kind;
+    prepared.program = program;
+    prepared.send = s.sendList();
+    fill(prepared);
+    run.desk().sendPrepared(prepared);
     return run.finish(false);
 }
 
 int clockCommand(Context& c) {
-    return sendOneKind(c, SendKind::Clock, ProgramKind::Normal, [](SendWorkflow&) {});
+    return sendOneKind(c, SendKind::Clock, ProgramKind::Normal, [](PreparedSend&) {});
 }
 
 int brightnessCommand(Context& c) {
@@ -101,9 +100,9 @@ int brightnessCommand(Context& c) {
     }
     // Sent from the brightness menu, the program is the normal one whatever
     // keys the chooser used; the history records the stored choice.
-    return sendOneKind(c, SendKind::Brightness, ProgramKind::Normal, [&](SendWorkflow& w) {
-        w.Send.Brightness = bytes;
-        w.Recorded = {stored.level, stored.mode};
+    return sendOneKind(c, SendKind::Brightness, ProgramKind::Normal, [&](PreparedSend& p) {
+        p.send.Brightness = bytes;
+        p.values.brightness = {stored.level, stored.mode};
     });
 }
 
@@ -159,11 +158,12 @@ int hoursCommand(Context& c) {
         data.TimeStart = c.args.value(QStringLiteral("start")).toLatin1();
     }
     return sendOneKind(c, SendKind::OpeningHours, duty ? ProgramKind::Duty : ProgramKind::Normal,
-                       [&](SendWorkflow& w) {
-                           w.Send.Timeness = data.Timeness;
-                           w.Send.TimeStop = data.TimeStop;
-                           w.Send.TimeStart = data.TimeStart;
-                           (duty ? w.SpecialTimeSnapshot : w.NormalTimeSnapshot) = snapshot;
+                       [&](PreparedSend& p) {
+                           p.send.Timeness = data.Timeness;
+                           p.send.TimeStop = data.TimeStop;
+                           p.send.TimeStart = data.TimeStart;
+                           (duty ? p.values.SpecialTimeSnapshot : p.values.NormalTimeSnapshot) =
+                               snapshot;
                        });
 }
 

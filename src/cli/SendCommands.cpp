@@ -46,16 +46,14 @@ int sendCommand(Context& c) {
     SendRun run(c, *serials);
     const ProgramKind kind =
         c.args.has(QStringLiteral("duty")) ? ProgramKind::Duty : ProgramKind::Normal;
-    ProgramModel& model = run.model();
-    model.DutyMode = kind;
-    const LoadResult loaded = OpenNewDATA(model, path);
+    const LoadResult loaded = run.desk().loadProgram(kind, path);
     if (!loaded.loaded || !loaded.ok)
         return c.fail(QStringLiteral("%1 cannot be sent: %2").arg(path, loaded.error));
     if (!loaded.bitmapError.isEmpty())
         c.err << commandName(c.command) << ": " << loaded.bitmapError << "\n";
     if (at->isValid())
-        run.workflow().setLocalTime([at = *at] { return at; });
-    run.workflow().ProgramSend(kind);
+        run.desk().setLocalTime([at = *at] { return at; });
+    run.desk().sendProgram(kind);
     return run.finish(true);
 }
 

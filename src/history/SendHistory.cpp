@@ -34,14 +34,14 @@ const std::array kNameSources{
 HistoryRecording RecordingOf(const SendWorkflow& workflow, const HistoryNames& names) {
     ProgramModel& model = workflow.model();
     HistoryRecording r;
-    r.send = workflow.SendType;
+    r.send = workflow.sendType();
     r.program = model.DutyMode.value_or(ProgramKind::Normal);
-    r.displays = &workflow.Send;
+    r.displays = &workflow.sendList();
     r.SyncDisplays = model.SyncDisplays;
     r.names = names;
-    r.NormalTimeSnapshot = workflow.NormalTimeSnapshot;
-    r.SpecialTimeSnapshot = workflow.SpecialTimeSnapshot;
-    r.brightness = workflow.Recorded;
+    r.NormalTimeSnapshot = workflow.values().NormalTimeSnapshot;
+    r.SpecialTimeSnapshot = workflow.values().SpecialTimeSnapshot;
+    r.brightness = workflow.values().brightness;
     if (r.send == SendKind::Full)
         r.snapshot = ProgramSnapshotWriter(model, r.program);
     return r;

@@ -63,6 +63,11 @@ void Messages::load(const QString& language) {
     loadFrom(translationFile(language), translationFile(qs(kFallbackLanguage)));
 }
 
+QString MessageText(std::string_view key) {
+    const QString text = Messages::text(key);
+    return text.isEmpty() ? qs(key) : text;
+}
+
 QString translationFilePath(const QString& language) {
     return DataFolder::asset(QStringLiteral("language/") + language + QStringLiteral(".ini"));
 }

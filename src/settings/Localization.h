@@ -19,21 +19,27 @@ struct MessageKey {
 };
 
 inline constexpr std::array kMessageKeys{
-    MessageKey{"Sending", "Message"},        MessageKey{"AnswerError", "Message"},
-    MessageKey{"SendingOk", "Message"},      MessageKey{"DeleteALL", "Message"},
-    MessageKey{"SystemMSG", "Message"},      MessageKey{"Typetext", "Message"},
-    MessageKey{"Savehint", "Message"},       MessageKey{"Sendhint", "Message"},
-    MessageKey{"YES_NO", "Message"},         MessageKey{"StartPreview", "Message"},
-    MessageKey{"StopPreview", "Message"},    MessageKey{"nofile", "Message"},
-    MessageKey{"NoAnswer", "Message"},       MessageKey{"SetError", "Message"},
-    MessageKey{"portSetError", "Message"},   MessageKey{"portopenError", "Message"},
-    MessageKey{"strlenError", "Message"},    MessageKey{"settimeok", "Message"},
-    MessageKey{"ReadFAQ", "Message"},        MessageKey{"selectAfun", "Message"},
-    MessageKey{"Title_a", "Message"},        MessageKey{"Title_b", "Message"},
-    MessageKey{"Title_c", "Message"},        MessageKey{"Title_d", "Message"},
-    MessageKey{"ProgramName", "NewMessage"}, MessageKey{"ProgramCName", "NewMessage"},
-    MessageKey{"AskSavetext", "NewMessage"}, MessageKey{"HISTORYTIME", "NewMessage"},
-    MessageKey{"HISTORYNAME", "NewMessage"}, MessageKey{"AskTimeClose", "NewMessage"},
+    MessageKey{"Sending", "Message"},         MessageKey{"AnswerError", "Message"},
+    MessageKey{"SendingOk", "Message"},       MessageKey{"DeleteALL", "Message"},
+    MessageKey{"SystemMSG", "Message"},       MessageKey{"Typetext", "Message"},
+    MessageKey{"Savehint", "Message"},        MessageKey{"Sendhint", "Message"},
+    MessageKey{"YES_NO", "Message"},          MessageKey{"StartPreview", "Message"},
+    MessageKey{"StopPreview", "Message"},     MessageKey{"nofile", "Message"},
+    MessageKey{"NoAnswer", "Message"},        MessageKey{"SetError", "Message"},
+    MessageKey{"portSetError", "Message"},    MessageKey{"portopenError", "Message"},
+    MessageKey{"strlenError", "Message"},     MessageKey{"settimeok", "Message"},
+    MessageKey{"ReadFAQ", "Message"},         MessageKey{"selectAfun", "Message"},
+    MessageKey{"Title_a", "Message"},         MessageKey{"Title_b", "Message"},
+    MessageKey{"Title_c", "Message"},         MessageKey{"Title_d", "Message"},
+    MessageKey{"ProgramName", "NewMessage"},  MessageKey{"ProgramCName", "NewMessage"},
+    MessageKey{"AskSavetext", "NewMessage"},  MessageKey{"HISTORYTIME", "NewMessage"},
+    MessageKey{"HISTORYNAME", "NewMessage"},  MessageKey{"AskTimeClose", "NewMessage"},
+    MessageKey{"AskSaveClose", "NewMessage"}, MessageKey{"NoDisplay", "NewMessage"},
+    MessageKey{"BadDisplay", "NewMessage"},   MessageKey{"NotSaved", "NewMessage"},
+    MessageKey{"NotOpened", "NewMessage"},    MessageKey{"NotRecorded", "NewMessage"},
+    MessageKey{"SendStopped", "NewMessage"},  MessageKey{"EmptyProgramSent", "NewMessage"},
+    MessageKey{"TickDisplays", "NewMessage"}, MessageKey{"TooManyDisplays", "NewMessage"},
+    MessageKey{"Busy", "NewMessage"},
 };
 
 // The `Message` keys the template export writes, in its order.
@@ -56,6 +62,9 @@ class Messages {
     static void load(const QString& language);
     static void loadFrom(const IniDocument& file, const IniDocument& fallback);
 };
+
+// A message in the language in force, or its key where no language has it.
+QString MessageText(std::string_view key);
 
 // "language/" + name + ".ini", looked up in the data folder, then the share
 // folder.

@@ -1,6 +1,7 @@
 // The schedule windows driven like a user would: clicks on the fields, picks
 // from the lists, the check boxes, the calendars, validation and closing.
 #include "link/SendDatabase.h"
+#include "programs/ItemEditor.h"
 #include "programs/ProgramModel.h"
 #include "schedules/ui/ItemDateWindowDialog.h"
 #include "schedules/ui/OpeningHoursWindow.h"
@@ -320,7 +321,13 @@ class DateWindowTest : public ::testing::Test {
         model.DutyMode = ProgramKind::Normal;
         ASSERT_TRUE(model.AddItem(1));
         caption = model.entry(0).caption;
-        window = std::make_unique<TFDTsel>(model);
+        window = std::make_unique<TFDTsel>(model.dates);
+        // What the run does with the window's answers.
+        QObject::connect(window.get(), &QDialog::accepted, [this] {
+            ItemEditor(model).applyDateWindow(window->slot(), window->window());
+        });
+        QObject::connect(window.get(), &TFDTsel::nonStopChosen,
+                         [this](bool on) { model.dates.Ctimeflag = on ? 1 : 0; });
         window->setToday([] { return QDate(2021, 12, 20); });
         window->setSlot(0);
         window->show();

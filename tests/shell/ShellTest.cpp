@@ -7,6 +7,7 @@
 #include "support/SampleAssets.h"
 #include "support/TempDataFolder.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -34,6 +35,22 @@ TEST(InstanceMessage, TextsForTheHistoryWindow) {
         EXPECT_EQ(r.show, c.show) << c.text;
         EXPECT_EQ(r.pressButton, c.button) << c.text;
         EXPECT_EQ(r.toFront, c.toFront) << c.text;
+    }
+}
+
+TEST(SingleInstance, OnlyArgumentsButTheDataFolderAskForAnotherInstance) {
+    struct Case {
+        QStringList args;
+        bool another;
+    };
+    for (const Case& c : {Case{{}, false}, Case{{"--data-dir", "/tmp/x"}, false},
+                          Case{{"--data-dir=/tmp/x"}, false}, Case{{"again"}, true},
+                          Case{{"--data-dir", "/tmp/x", "--language", "ENGLISH"}, true}}) {
+        QCommandLineParser parser;
+        parser.addOptions({{"data-dir", "", "DIR"}, {"language", "", "NAME"}});
+        parser.addPositionalArgument("FILE.png", "");
+        ASSERT_TRUE(parser.parse(QStringList{"crossdesk"} + c.args));
+        EXPECT_EQ(StartsAnotherInstance(parser), c.another) << c.args.join(' ').toStdString();
     }
 }
 
@@ -133,8 +150,15 @@ TEST(SingleInstance, SecondStartHandsOverUnlessGivenArguments) {
         crosstest::runCrossctl({"--data-dir", dir.path(), "message", "CurrenShow0"});
     EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
 
-    // Any argument starts a further instance.
-    Desk third(dir.path(), {"--data-dir", dir.path()});
+    // The data folder's option is no reason for a window of its own: the
+    // first comes to the front again.
+    Desk withFolder(dir.path(), {"--data-dir", dir.path()});
+    ASSERT_TRUE(withFolder.process.waitForFinished(10000));
+    EXPECT_EQ(withFolder.process.exitCode(), 0);
+    EXPECT_EQ(first.process.state(), QProcess::Running);
+
+    // Any other argument starts a further instance.
+    Desk third(dir.path(), {"--data-dir", dir.path(), "again"});
     EXPECT_FALSE(third.process.waitForFinished(2000));
     EXPECT_EQ(third.process.state(), QProcess::Running);
 
