@@ -15,6 +15,14 @@ namespace cross {
 
 namespace {
 
+// The forms loaded as a send loads them before it shows their window.
+void load(OpeningHoursForm& form) {
+    form.FormShow();
+}
+void load(SpecialDaysForm& form) {
+    form.FormShow(QDateTime::currentDateTime());
+}
+
 // A send step window over its own form, send list and a settings file
 // written by `fill`.
 template <typename Window, typename Form>
@@ -25,6 +33,7 @@ std::unique_ptr<QWidget> sendStepDemo(const std::function<void(IniDocument&)>& f
     fill(ini);
     ini.save(folder->value.settings());
     auto* form = new Kept<Form>(folder->value.settings());
+    load(form->value);
     auto w = std::make_unique<Window>(form->value, send->value);
     folder->keepWith(w.get());
     send->keepWith(w.get());
