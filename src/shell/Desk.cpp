@@ -78,7 +78,7 @@ DeskControls Desk::controls() const {
     for (const ProgramKind kind : kProgramKinds) {
         const bool selected = c.programs && m_model.DutyMode == kind;
         c.lists[size_t(kind)] = selected;
-        c.sendButtons[size_t(kind)] = selected;
+        c.sendButtons[size_t(kind)] = selected && m_model.programs[size_t(kind)].committed() > 0;
     }
     c.dateWindow = c.programs && m_editor.current() != nullptr;
     c.save = c.programs && m_model.selected().committed() > 0;

@@ -51,7 +51,7 @@ struct DeskControls {
     bool programs = false;
     // A program's list with its delete, move and delete-all buttons.
     std::array<bool, 2> lists{};
-    // A program's preview and send buttons.
+    // A program's preview and send buttons: the selected program has items.
     std::array<bool, 2> sendButtons{};
     // The date window of the popup menu: an item is selected.
     bool dateWindow = false;

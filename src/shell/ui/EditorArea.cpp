@@ -421,9 +421,12 @@ void EditorArea::follow() {
     setEnabled(v.editing);
     for (int t = 0; t < m_typeButtons.size(); ++t) {
         m_typeButtons[t]->setEnabled(v.typeButtons[t]);
+        // The current type's caption is green; a disabled button keeps the
+        // style's grey.
         QPalette pal = m_typeButtons[t]->palette();
-        pal.setColor(QPalette::ButtonText,
-                     t == v.highlightedType ? kCurrentTypeColour : QColor(Qt::black));
+        const QColor caption = t == v.highlightedType ? kCurrentTypeColour : QColor(Qt::black);
+        pal.setColor(QPalette::Active, QPalette::ButtonText, caption);
+        pal.setColor(QPalette::Inactive, QPalette::ButtonText, caption);
         m_typeButtons[t]->setPalette(pal);
     }
 
