@@ -10,6 +10,7 @@
 #include "settings/DataFolder.h"
 #include "settings/Localization.h"
 #include "settings/SettingsKeys.h"
+#include "support/ScriptedDesk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,61 +20,9 @@ using crosstest::TestProgram;
 
 namespace {
 
-// The user, scripted: what each window and question answers.
-struct ScriptedWindows : SendWindows {
-    bool selectOk = true;
-    std::function<void(DisplaySelection&)> onSelect = [](DisplaySelection& s) {
-        if (s.ticked().isEmpty())
-            s.Click(0);
-    };
-    bool brightnessOk = true;
-    bool scheduleOk = true;
-    Answer saveAnswer = Answer::No;
-    Answer sendAnswer = Answer::Yes;
-    QString saveFile;
-
-    QStringList calls;
-    QStringList told;
+// The user, scripted (the run's scripted user), noting every step.
+struct ScriptedWindows : crosstest::ScriptedUser {
     QList<SendStep> steps;
-
-    bool selectDisplays(DisplaySelection& s) override {
-        calls << "select";
-        if (onSelect)
-            onSelect(s);
-        return selectOk;
-    }
-    std::function<void()> whileChoosing;
-    bool chooseBrightness(BrightnessChooser& chooser, SendDatabase& send) override {
-        calls << "brightness";
-        if (whileChoosing)
-            whileChoosing();
-        if (brightnessOk)
-            chooser.Ok(send);
-        return brightnessOk;
-    }
-    bool editOpeningHours(OpeningHoursForm& form, SendDatabase& send) override {
-        calls << "opening hours";
-        if (scheduleOk)
-            form.Validate(send);
-        return scheduleOk;
-    }
-    bool editSpecialDays(SpecialDaysForm& form, SendDatabase& send) override {
-        calls << "special days";
-        if (scheduleOk)
-            form.Validate(send);
-        return scheduleOk;
-    }
-    Answer ask(Question question, const QString&) override {
-        calls << qs(questionRow(question).key);
-        return question == Question::SaveBeforeSending ? saveAnswer : sendAnswer;
-    }
-    QString chooseFileToSave(const QString& folder) override {
-        calls << "save in " + QFileInfo(folder).fileName();
-        return saveFile;
-    }
-    void showStatus(const QString& text, StatusColour, bool) override { calls << "status " + text; }
-    void sequenceEnded() override { calls << "ended"; }
-    void tell(const QString& text) override { told << text; }
     void stepEnds(const SendStep& s) override { steps << s; }
 };
 
@@ -215,9 +164,9 @@ TEST_F(WorkflowTest, CancellingAnyStepSendsAndRecordsNothing) {
         {"hours closed", [](ScriptedWindows& w) { w.scheduleOk = false; }, "opening hours"},
         {"saved, not sent",
          [&](ScriptedWindows& w) {
-             w.saveAnswer = Answer::Yes;
+             w.answers[Question::SaveBeforeSending] = Answer::Yes;
              w.saveFile = data.path("saved.db");
-             w.sendAnswer = Answer::No;
+             w.answers[Question::SendNow] = Answer::No;
          },
          "Sendhint"},
     };
