@@ -72,6 +72,26 @@ void RunDisplays::setFamily(int family, bool fpAmong) {
     emit changed();
 }
 
+void RunDisplays::reread() {
+    QStringList stillKnown;
+    const QList<KnownDisplay> known = this->known();
+    for (const QString& s : m_serials)
+        for (const KnownDisplay& k : known)
+            if (k.serial == s && k.usable)
+                stillKnown << s;
+    if (stillKnown != m_serials) {
+        m_serials = stillKnown;
+        m_chosen = m_chosen && !m_serials.isEmpty();
+        if (!m_serials.contains(m_syncMaster))
+            m_syncMaster.clear();
+    }
+    if (m_family >= 0)
+        m_catalog = CurrentAnimationCatalog(m_family, m_fpAmong);
+    else
+        m_catalog = CurrentAnimationCatalog(std::nullopt, false);
+    emit changed();
+}
+
 void RunDisplays::renameAnimations(const QStringList& names) {
     m_catalog.names = names;
     emit changed();

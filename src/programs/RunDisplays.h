@@ -55,6 +55,10 @@ class RunDisplays : public QObject {
     const AnimationCatalog& catalog() const { return m_catalog; }
     // The naming window replaced the names of the animation list.
     void renameAnimations(const QStringList& names);
+    // The known displays or the catalog's settings may have changed (the
+    // Port window, an upgrade): a chosen display no longer known is dropped,
+    // and the catalog is read again.
+    void reread();
     // The widest single-line text for the chosen displays.
     int textWidthLimit() const;
 

@@ -86,7 +86,7 @@ DeskControls Desk::controls() const {
 }
 
 bool Desk::busy() const {
-    return m_sending || m_workflow.running() || SignLink::exchangeRunning();
+    return m_sending || m_windowExchanges || m_workflow.running() || SignLink::exchangeRunning();
 }
 
 AnimationFiles Desk::animationFiles() const {
@@ -581,6 +581,17 @@ void Desk::setLanguage(const QString& language) {
 
 void Desk::giveDisplays(const QStringList& serials) {
     m_displays.giveDisplays(serials);
+}
+
+void Desk::runExchangeWindow(const std::function<void()>& show) {
+    if (!allowed())
+        return;
+    m_windowExchanges = true;
+    update();
+    show();
+    m_windowExchanges = false;
+    m_displays.reread();
+    update();
 }
 
 // ---- Closing -------------------------------------------------------------------

@@ -190,6 +190,12 @@ class Desk : public QObject {
     // The displays of the run are given instead of the known ones (the
     // command line's --serial).
     void giveDisplays(const QStringList& serials);
+    // A window that runs exchanges of its own (the Port window's settings,
+    // the upgrade) is shown by `show`; meanwhile every other command that
+    // would start an exchange or change the programs is refused. Then what
+    // it may have changed is read again: the known displays (one forgotten
+    // is no longer among the run's) and the animation catalog.
+    void runExchangeWindow(const std::function<void()>& show);
 
     // --- Closing.
     // Asks before an unsaved program is lost; a send in progress defers the
@@ -249,6 +255,7 @@ class Desk : public QObject {
     QStringList m_effectNames;
     std::array<bool, 2> m_unsaved{};
     bool m_sending = false;
+    bool m_windowExchanges = false;
     bool m_closeRequested = false;
 };
 

@@ -81,6 +81,28 @@ TEST_F(DeskTest, ARestoredEntryOffersItsDisplaysUntilANewProgram) {
     EXPECT_EQ(desk().workflow().sendList().Number[0], "LD010-0006");
 }
 
+// While a window runs exchanges of its own (the Port window, the upgrade),
+// the run refuses restores; a display forgotten there leaves the run's.
+TEST_F(DeskTest, AWindowWithExchangesOfItsOwnHoldsTheRunBack) {
+    knownDisplays({"LD010-0006", "LD010-0007"});
+    user().onSelect = [](DisplaySelection& s) {
+        s.Click(0);
+        s.Click(1);
+    };
+    desk().startProgram(ProgramKind::Normal);
+    ASSERT_EQ(desk().displays().serials(), (QStringList{"LD010-0006", "LD010-0007"}));
+    QSignalSpy refused(&desk(), &Desk::refused);
+    desk().runExchangeWindow([&] {
+        EXPECT_TRUE(desk().busy());
+        EXPECT_FALSE(desk().controls().idle);
+        desk().receiveText("CurrenShow0");
+        QFile::remove(data.path("Regedit/LD010-0007.ini"));
+    });
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_FALSE(desk().busy());
+    EXPECT_EQ(desk().displays().serials(), QStringList{"LD010-0006"});
+}
+
 // Every message of a send comes from the language chosen, none is built in.
 TEST_F(DeskTest, EveryMessageOfASendIsInTheChosenLanguage) {
     for (const char* language : {"FRANCAIS", "ENGLISH"}) {

@@ -90,9 +90,12 @@ void DesktopWindows::route() {
     const auto menu = [main](const char* name) { return main->menuEntry(name); };
     const auto exec = [](QDialog* dialog) { return [dialog] { dialog->exec(); }; };
 
-    QObject::connect(menu("ReglerHeure1"), &QAction::triggered, setform, exec(setform));
+    // The Port window and the upgrade run exchanges of their own.
+    for (auto [entry, window] : {std::pair<const char*, QDialog*>{"ReglerHeure1", setform},
+                                 std::pair<const char*, QDialog*>{"UPGRADE1", frmUpgrade}})
+        QObject::connect(menu(entry), &QAction::triggered, window,
+                         [&desk, window] { desk.runExchangeWindow([window] { window->exec(); }); });
     QObject::connect(menu("Language1"), &QAction::triggered, languageForm, exec(languageForm));
-    QObject::connect(menu("UPGRADE1"), &QAction::triggered, frmUpgrade, exec(frmUpgrade));
     QObject::connect(menu("OAKFEN1"), &QAction::triggered, oakfen, exec(oakfen));
     QObject::connect(menu("LogMenu"), &QAction::triggered, log, &QWidget::show);
     QObject::connect(menu("History1"), &QAction::triggered, frmHistory,
