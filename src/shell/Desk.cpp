@@ -533,6 +533,9 @@ void Desk::showRestored(const QList<EntryRestore>& done) {
 }
 
 HistoryResult Desk::clearHistory() {
+    // A send records its entry while it runs.
+    if (!allowed())
+        return HistoryResult::failure(HistoryError::Failed, MessageText("Busy"));
     return m_restorer.ClearAll();
 }
 

@@ -177,6 +177,7 @@ class Desk : public QObject {
     EntryRestore restoreEntry(const HistoryListRow& row, bool followUp = true);
     // The hidden restore actions.
     QList<EntryRestore> restoreNewest(NewestRestore which);
+    // The clear-all button; refused while a send records into the history.
     HistoryResult clearHistory();
     // The command that follows a restored entry, as if the user started it.
     void startFollowUp(HistoryFollowUp followUp);

@@ -345,20 +345,24 @@ TEST_F(SendSequenceTest, ARestoreIsRefusedWhileASendRuns) {
     TfrmHistory* history = windows.frmHistory;
     history->showRequested(false);
     bool restoreUsable = true;
+    bool clearUsable = true;
     driver.answers["frmNewBright"] = [&](QWidget* window) {
         desk().receiveText("CurrenShow0");
         auto* restore = history->findChild<QPushButton*>("btn1");
         restoreUsable = restore->isEnabled();
+        clearUsable = history->findChild<QPushButton*>("btnBitBtn3")->isEnabled();
+        EXPECT_FALSE(desk().clearHistory().ok());
         QTest::mouseClick(restore, Qt::LeftButton);
         click(window, "Button1");
     };
     QTest::mouseClick(button("button6"), Qt::LeftButton);
     EXPECT_FALSE(restoreUsable);
+    EXPECT_FALSE(clearUsable);
     EXPECT_EQ(desk().model().programs[0].entries, before);
     EXPECT_EQ(historyEntries(), 2);
     EXPECT_EQ(frameNames().filter(" record ").size(), 2 + 3);
     const QList<QMessageBox*> refusals = w->findChildren<QMessageBox*>("refusal");
-    ASSERT_EQ(refusals.size(), 1);
+    ASSERT_EQ(refusals.size(), 1); // two refusals, one box
     EXPECT_EQ(refusals[0]->text(), Messages::text("Busy"));
     // Once the send has ended, restoring works again.
     EXPECT_TRUE(history->findChild<QPushButton*>("btn1")->isEnabled());

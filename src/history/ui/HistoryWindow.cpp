@@ -131,8 +131,9 @@ void TfrmHistory::showRequested(bool toFront) {
     }
 }
 
-void TfrmHistory::setRestoreEnabled(bool enabled) {
+void TfrmHistory::setChangesEnabled(bool enabled) {
     m_btn1->setEnabled(enabled);
+    m_btnBitBtn3->setEnabled(enabled);
     for (QPushButton* b : m_hidden)
         b->setEnabled(enabled);
     m_grid->setEnabled(enabled);
@@ -185,7 +186,7 @@ void TfrmHistory::report(const QList<EntryRestore>& done) {
 }
 
 void TfrmHistory::btnBitBtn3Click() {
-    if (!m_ask(m_askClear->text()))
+    if (!m_btnBitBtn3->isEnabled() || !m_ask(m_askClear->text()))
         return;
     // No page statement stays open while the tables are emptied.
     m_model->release();

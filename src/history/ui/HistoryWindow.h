@@ -36,9 +36,9 @@ class TfrmHistory : public QDialog {
     // What the "History" menu command and the texts from another process
     // ask: shown if it is not, in front or not.
     void showRequested(bool toFront);
-    // Restoring is possible (no exchange runs): the restore buttons are
-    // usable.
-    void setRestoreEnabled(bool enabled);
+    // Restoring and clearing are possible (no exchange runs): the restore
+    // and clear-all buttons are usable.
+    void setChangesEnabled(bool enabled);
     // Entries were restored: the window closes and tells what could not be
     // restored.
     void report(const QList<cross::EntryRestore>& done);

@@ -142,7 +142,7 @@ void ConnectHistoryWindow(TfrmHistory& window, Desk& desk) {
     QObject::connect(history, &TfrmHistory::newestRequested, &desk, &Desk::restoreNewest);
     QObject::connect(history, &TfrmHistory::clearRequested, &desk,
                      [&desk, history] { history->cleared(desk.clearHistory()); });
-    const auto followBusy = [&desk, history] { history->setRestoreEnabled(desk.controls().idle); };
+    const auto followBusy = [&desk, history] { history->setChangesEnabled(desk.controls().idle); };
     QObject::connect(&desk, &Desk::changed, history, followBusy);
     followBusy();
 }

@@ -200,12 +200,18 @@ void Ttpform::showPreview(const PreviewUpdate& update) {
 }
 
 void Ttpform::showRefusal(const QString& reason) {
-    auto* box = new QMessageBox(QMessageBox::Information, Messages::text("SystemMSG"), reason,
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("refusal"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
+    // Refusals in a row share one box rather than pile up.
+    auto* box = findChild<QMessageBox*>(QStringLiteral("refusal"));
+    if (!box) {
+        box = new QMessageBox(QMessageBox::Information, Messages::text("SystemMSG"), reason,
+                              QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("refusal"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+    }
+    box->setText(reason);
     box->show();
+    box->raise();
 }
 
 void Ttpform::openFaq() {
