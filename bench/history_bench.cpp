@@ -67,7 +67,7 @@ bool generate(const QString& file, const QString& temp) {
             return false;
         db.transaction();
         QSqlQuery list(db), bright(db), bright2(db), hours(db), days(db), sn(db), time(db),
-            program(db);
+            program(db), result(db);
         list.prepare(QStringLiteral("INSERT INTO List (ID, Datatime, Name) VALUES (?, ?, ?)"));
         bright.prepare(
             QStringLiteral("INSERT INTO Bright (ID, Bright, Brightauto) VALUES (?, ?, ?)"));
@@ -78,6 +78,8 @@ bool generate(const QString& file, const QString& temp) {
         sn.prepare(QStringLiteral("INSERT INTO Sn (ID, Sn, SnSelect, Master) VALUES (?, ?, ?, ?)"));
         time.prepare(QStringLiteral("INSERT INTO SYNtime (ID, Datatimes) VALUES (?, ?)"));
         program.prepare(QStringLiteral("INSERT INTO Program (ID, Path) VALUES (?, ?)"));
+        result.prepare(
+            QStringLiteral("INSERT INTO SendResult (ID, Succeeded, Detail) VALUES (?, ?, ?)"));
         const QString hoursText(128, QLatin1Char('0'));
         const QString daysText = QStringLiteral("01-01-2030").repeated(6) + QString(27, '0');
         QDateTime when = QDateTime::currentDateTime().addSecs(-qint64(kGeneratedEntries) * 3600);
@@ -86,6 +88,10 @@ bool generate(const QString& file, const QString& temp) {
             const QString stamp = when.toString(QLatin1String(kHistoryTimeFormat));
             ok = run(list, {historyKindCode(kind), stamp, QStringLiteral("Programme normal")});
             const qint64 id = list.lastInsertId().toLongLong();
+            // One send in ten failed.
+            ok = ok && run(result, {id, i % 10 == 0 ? 0 : 1,
+                                    i % 10 == 0 ? QStringLiteral("LD010-0001 clock: no answer")
+                                                : QString()});
             if (kind == HistoryKind::Brightness || kind == HistoryKind::NormalProgram)
                 ok = ok && run(bright, {id, 2, 2});
             if (kind == HistoryKind::DutyProgram)

@@ -10,6 +10,9 @@ packages=(
     libgif-dev libzip-dev
     fonts-liberation2 xvfb xauth
     clang-format
+    # The Debian package and its checks: dpkg-shlibdeps and file for CPack,
+    # appstreamcli, zsh, man and systemd-analyze for what the package holds.
+    dpkg-dev file appstream zsh man-db systemd
 )
 
 missing=()

@@ -2,6 +2,7 @@
 // instance per data folder, the windows created around the splash, the event
 // loop, and after it the external upgrade program when an upgrade asked for
 // it.
+#include "history/HistoryDatabase.h"
 #include "link/Waiter.h"
 #include "render/PainBmp.h"
 #include "render/SampleAnimations.h"
@@ -79,6 +80,14 @@ int main(int argc, char** argv) {
                               QStringLiteral("Cannot create the data folder %1.").arg(folder));
         return 1;
     }
+
+    // A damaged history set aside is told once the current event is done
+    // (it is found in the middle of a send or of opening the history).
+    cross::setHistoryNoticeHandler([](const QString& text) {
+        QMetaObject::invokeMethod(
+            qApp, [text] { QMessageBox::warning(nullptr, QStringLiteral("CrossDesk"), text); },
+            Qt::QueuedConnection);
+    });
 
     QApplication::setWindowIcon(
         QIcon(cross::DataFolder::asset(QStringLiteral("icons/crossdesk.png"))));

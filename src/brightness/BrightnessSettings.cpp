@@ -181,6 +181,7 @@ bool BrightnessChooser::FormClose() {
     reload();
     recordedBrightness().RecordedBright = m_form.level();
     recordedBrightness().RecordedBrightAuto = m_form.mode();
+    recordedBrightness().program = m_form.kind();
     const bool cancelled = m_notValidated;
     m_notValidated = false;
     return cancelled;

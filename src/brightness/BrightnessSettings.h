@@ -92,6 +92,8 @@ class BrightnessForm {
 struct RecordedBrightness {
     int RecordedBright = 1;     // level
     int RecordedBrightAuto = 1; // mode
+    // Whose keys they were read from: a restore puts them back there.
+    ProgramKind program = ProgramKind::Normal;
 };
 // Process-wide, read by the history recorder.
 RecordedBrightness& recordedBrightness();

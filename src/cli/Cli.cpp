@@ -30,6 +30,32 @@ int Context::fail(const QString& reason) {
     return ExitFailed;
 }
 
+QString terminalSafe(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (c == U'\\') {
+            out += QStringLiteral("\\\\");
+        } else if (c == U'\n') {
+            out += QStringLiteral("\\n");
+        } else if (c == U'\r') {
+            out += QStringLiteral("\\r");
+        } else if (c == U'\t') {
+            out += QStringLiteral("\\t");
+        } else if (c < 0x20 || c == 0x7F) {
+            out += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
+        } else if (category == QChar::Other_Control || category == QChar::Other_Format ||
+                   category == QChar::Other_Surrogate || category == QChar::Separator_Line ||
+                   category == QChar::Separator_Paragraph) {
+            out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+        } else {
+            out += QString::fromUcs4(&c, 1);
+        }
+    }
+    return out;
+}
+
 namespace {
 QList<Command>& registry() {
     static QList<Command> commands;
@@ -41,13 +67,6 @@ QString quoted(const QStringList& words) {
     for (const QString& w : words)
         q << QLatin1Char('"') + w + QLatin1Char('"');
     return q.join(QLatin1Char(' '));
-}
-
-const OptionSpec* findOption(const QList<OptionSpec>& options, const QString& name) {
-    for (const OptionSpec& o : options)
-        if (o.name == name)
-            return &o;
-    return nullptr;
 }
 
 // Reads the option at tokens[*at] (and its value) into `into`, leaving *at
@@ -79,27 +98,15 @@ QString readOption(const QStringList& tokens, qsizetype* at, const QList<OptionS
     return QString();
 }
 
-// The words that follow `group` in some command, sorted, without repeats.
-QStringList nextWords(const QStringList& group, const QList<Command>& commands) {
-    QStringList words;
-    for (const Command& c : commands)
-        if (c.words.size() > group.size() &&
-            std::equal(group.begin(), group.end(), c.words.begin()) &&
-            !words.contains(c.words[group.size()]))
-            words << c.words[group.size()];
-    words.sort();
-    return words;
-}
-
 // Why no command matches: names only the word that is wrong.
 QString unknownCommand(const QStringList& words, const QList<Command>& commands) {
     qsizetype known = 0;
-    while (known < words.size() && !nextWords(words.mid(0, known + 1), commands).isEmpty())
+    while (known < words.size() && !nextCommandWords(words.mid(0, known + 1), commands).isEmpty())
         ++known;
     if (known == 0)
         return QStringLiteral("unknown command \"%1\"; see crossctl --help").arg(words.first());
     const QStringList group = words.mid(0, known);
-    const QString choices = nextWords(group, commands).join(QStringLiteral(", "));
+    const QString choices = nextCommandWords(group, commands).join(QStringLiteral(", "));
     if (known == words.size() || words[known].startsWith(QLatin1Char('-')))
         return QStringLiteral("missing sub-command after \"%1\"; one of: %2")
             .arg(group.join(QLatin1Char(' ')), choices);
@@ -137,7 +144,7 @@ QString checkArity(const Command& command, const Args& args, bool optionsEnded,
         });
         if (optionsEnded && optionLike)
             error += QStringLiteral(" (after \"--\" every word is an argument, options too)");
-        const QStringList sub = nextWords(command.words, commands);
+        const QStringList sub = nextCommandWords(command.words, commands);
         if (!sub.isEmpty())
             error += QStringLiteral("; sub-commands of \"%1\": %2")
                          .arg(command.words.join(QLatin1Char(' ')), sub.join(QStringLiteral(", ")));
@@ -150,6 +157,24 @@ QString checkArity(const Command& command, const Args& args, bool optionsEnded,
 }
 
 } // namespace
+
+const OptionSpec* findOption(const QList<OptionSpec>& options, const QString& name) {
+    for (const OptionSpec& o : options)
+        if (o.name == name)
+            return &o;
+    return nullptr;
+}
+
+QStringList nextCommandWords(const QStringList& group, const QList<Command>& commands) {
+    QStringList words;
+    for (const Command& c : commands)
+        if (c.words.size() > group.size() &&
+            std::equal(group.begin(), group.end(), c.words.begin()) &&
+            !words.contains(c.words[group.size()]))
+            words << c.words[group.size()];
+    words.sort();
+    return words;
+}
 
 void Registry::add(Command command) {
     registry().append(std::move(command));
@@ -230,8 +255,9 @@ Invocation parseCommandLine(const QStringList& arguments, const QList<Command>& 
 }
 
 QString overviewText(const QList<Command>& commands) {
-    QString text = QStringLiteral("usage: crossctl [GLOBAL OPTIONS] COMMAND [ARGS] [OPTIONS]\n\n"
-                                  "Global options (before the command):\n");
+    QString text = QStringLiteral("usage: crossctl [GLOBAL OPTIONS] COMMAND [ARGS] [OPTIONS]\n\n") +
+                   QLatin1String(kAboutText) +
+                   QStringLiteral("\n\nGlobal options (before the command):\n");
     for (const OptionSpec& o : globalOptions()) {
         QString head = QStringLiteral("--") + o.name;
         if (!o.valueName.isEmpty())
@@ -247,6 +273,7 @@ QString overviewText(const QList<Command>& commands) {
             QStringLiteral("  %1\n      %2\n")
                 .arg((c.words.join(QLatin1Char(' ')) + QLatin1Char(' ') + c.arguments).trimmed(),
                      c.summary);
+    text += QLatin1Char('\n') + QLatin1String(kExitStatusText) + QLatin1Char('\n');
     return text;
 }
 

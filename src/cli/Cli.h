@@ -76,6 +76,12 @@ struct Register {
     explicit Register(Command command) { Registry::add(std::move(command)); }
 };
 
+// Text from a file, fit for a terminal: control characters, line breaks
+// and invisible format characters (which could move the cursor, clear the
+// screen or reorder what follows) become escapes such as "\n", "\x1b" or
+// "\u202e"; a backslash becomes "\\".
+QString terminalSafe(const QString& text);
+
 // The options that stand before the command.
 const QList<OptionSpec>& globalOptions();
 
@@ -94,8 +100,24 @@ struct Invocation {
     QString error;
 };
 
+// The option of that name (without dashes), or null.
+const OptionSpec* findOption(const QList<OptionSpec>& options, const QString& name);
+// The words that follow `group` in some command, sorted, without repeats.
+QStringList nextCommandWords(const QStringList& group, const QList<Command>& commands);
+
 // Parses the arguments after the program name against the commands.
 Invocation parseCommandLine(const QStringList& arguments, const QList<Command>& commands);
+
+// What crossctl is, how its command line reads, and its exit status: the
+// paragraphs `crossctl --help` and the manual page share.
+inline constexpr char kAboutText[] =
+    "Configures the cross-shaped LED signs of pharmacies through their USB radio\n"
+    "transmitter (a serial port), from scripts; tests them, and plays a sign\n"
+    "(simulate). Global options come before the command, the command's options\n"
+    "anywhere after it; \"--\" ends the options.";
+inline constexpr char kExitStatusText[] =
+    "Exit status: 0 success, 1 the operation failed (the sign did not answer, a file\n"
+    "could not be read or written), 2 usage error (nothing was done).";
 
 QString overviewText(const QList<Command>& commands);
 QString helpText(const Command& command);

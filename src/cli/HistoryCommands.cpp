@@ -3,6 +3,7 @@
 #include "cli/Cli.h"
 #include "cli/SignSession.h"
 #include "history/HistoryActions.h"
+#include "history/HistoryKindNames.h"
 #include "programs/ProgramModel.h"
 #include "settings/DataFolder.h"
 #include "settings/SettingsKeys.h"
@@ -18,27 +19,6 @@ namespace cross::cli {
 namespace {
 
 constexpr int kDefaultListLimit = 50;
-
-// What the main window would start after a restore.
-struct FollowUpText {
-    HistoryFollowUp followUp;
-    const char* text;
-};
-constexpr FollowUpText kFollowUpTexts[] = {
-    {HistoryFollowUp::None, "nothing"},
-    {HistoryFollowUp::SetTime, "setting the clock of the displays"},
-    {HistoryFollowUp::BrightnessSend, "sending the brightness"},
-    {HistoryFollowUp::OpeningHoursSend, "sending the opening hours"},
-    {HistoryFollowUp::NormalSend, "the full send of the normal program"},
-    {HistoryFollowUp::DutySend, "the full send of the duty program"},
-};
-
-QString followUpText(HistoryFollowUp f) {
-    for (const FollowUpText& t : kFollowUpTexts)
-        if (t.followUp == f)
-            return QLatin1String(t.text);
-    return {};
-}
 
 QString kindLabel(const HistoryListRow& row) {
     const auto kind = row.kind();
@@ -67,12 +47,22 @@ std::optional<Entry> findEntry(Context& c, HistoryDatabase& db, int* exit) {
     return Entry{id, row.value};
 }
 
-QJsonObject rowJson(const HistoryListRow& row) {
-    return {{QStringLiteral("id"), row.Bianhao},
-            {QStringLiteral("kind"), row.ID},
-            {QStringLiteral("kind_label"), kindLabel(row)},
-            {QStringLiteral("time"), row.Datatime},
-            {QStringLiteral("name"), row.Name}};
+QString outcomeWord(const HistoryListRow& row) {
+    return qs(sendOutcomeRow(row.outcome).word);
+}
+
+// `name` as recorded, `shown_name` as the history list shows it.
+QJsonObject rowJson(const HistoryListRow& row, const HistoryKindNames& names) {
+    QJsonObject o{{QStringLiteral("id"), row.Bianhao},
+                  {QStringLiteral("kind"), row.ID},
+                  {QStringLiteral("kind_label"), kindLabel(row)},
+                  {QStringLiteral("time"), row.Datatime},
+                  {QStringLiteral("name"), row.Name},
+                  {QStringLiteral("shown_name"), ShownEntryName(row, names)},
+                  {QStringLiteral("result"), outcomeWord(row)}};
+    if (!row.outcomeDetail.isEmpty())
+        o[QStringLiteral("result_detail")] = row.outcomeDetail;
+    return o;
 }
 
 int listHistory(Context& c) {
@@ -85,10 +75,11 @@ int listHistory(Context& c) {
     const auto rows = db.ShowAllList(limit == 0 ? -1 : limit);
     if (!rows.ok())
         return c.fail(rows.status.detail);
+    const HistoryKindNames names = CurrentHistoryKindNames();
     if (c.args.has(QStringLiteral("json"))) {
         QJsonArray entries;
         for (const HistoryListRow& row : rows.value)
-            entries.append(rowJson(row));
+            entries.append(rowJson(row, names));
         c.out << QJsonDocument(entries).toJson(QJsonDocument::Indented);
         return ExitOk;
     }
@@ -96,9 +87,13 @@ int listHistory(Context& c) {
         c.out << "the history is empty\n";
         return ExitOk;
     }
+    // Names come from the file as they are: escaped, they stay on their line.
     for (const HistoryListRow& row : rows.value)
-        c.out << QString::number(row.Bianhao).rightJustified(6) << "  " << row.Datatime << "  "
-              << kindLabel(row).leftJustified(15) << "  " << row.Name << "\n";
+        c.out << QString::number(row.Bianhao).rightJustified(6) << "  "
+              << terminalSafe(row.Datatime) << "  "
+              << terminalSafe(kindLabel(row)).leftJustified(15) << "  "
+              << outcomeWord(row).leftJustified(10) << "  "
+              << terminalSafe(ShownEntryName(row, names)) << "\n";
     return ExitOk;
 }
 
@@ -119,7 +114,7 @@ int showHistory(Context& c) {
         return exit;
     const qint64 id = entry->id;
     const HistoryListRow& row = entry->row;
-    QJsonObject o = rowJson(row);
+    QJsonObject o = rowJson(row, CurrentHistoryKindNames());
     // Every companion the entry has, whatever its kind.
     const auto sn = db.GetSn(id);
     const auto bright = db.GetBright(id);
@@ -153,12 +148,17 @@ int showHistory(Context& c) {
         return ExitOk;
     }
     c.out << "entry " << row.Bianhao << "\n"
-          << "kind: " << row.ID << " (" << kindLabel(row) << ")\n"
-          << "time: " << row.Datatime << "\n"
-          << "name: " << row.Name << "\n";
+          << "kind: " << terminalSafe(row.ID) << " (" << terminalSafe(kindLabel(row)) << ")\n"
+          << "time: " << terminalSafe(row.Datatime) << "\n"
+          << "name: " << terminalSafe(o[QStringLiteral("shown_name")].toString()) << "\n"
+          << "result: " << outcomeWord(row)
+          << (row.outcomeDetail.isEmpty()
+                  ? QString()
+                  : QStringLiteral(" (%1)").arg(terminalSafe(row.outcomeDetail)))
+          << "\n";
     QStringList displays;
     for (int i = 0; i < sn.value.total; ++i)
-        displays << sn.value.Sn[size_t(i)] +
+        displays << terminalSafe(sn.value.Sn[size_t(i)]) +
                         (sn.value.Master[size_t(i)] ? QStringLiteral(" (sync)") : QString());
     c.out << "displays: " << (displays.isEmpty() ? QStringLiteral("none") : displays.join(", "))
           << "\n";
@@ -169,7 +169,7 @@ int showHistory(Context& c) {
         if (!o.contains(key))
             continue;
         c.out << QString(key).replace(QLatin1Char('_'), QLatin1Char(' ')) << ": "
-              << o[key].toString();
+              << terminalSafe(o[key].toString());
         if (key == QLatin1String("program") && !o[QStringLiteral("program_present")].toBool())
             c.out << " (missing)";
         c.out << "\n";
@@ -193,21 +193,25 @@ int restoreHistory(Context& c) {
 
     const OpenHistory& e = restored.openHistory;
     const auto kind = row.kind();
-    c.out << "restored entry " << id << " (" << kindLabel(row) << ", " << row.Datatime << ")\n";
+    c.out << "restored entry " << id << " (" << terminalSafe(kindLabel(row)) << ", "
+          << terminalSafe(row.Datatime) << ")" << (restored.ok() ? "" : " in part") << "\n";
     const QStringList displays = e.SnOfLed.serials();
-    c.out << "displays: " << (displays.isEmpty() ? QStringLiteral("none") : displays.join(", "))
+    c.out << "displays: "
+          << (displays.isEmpty() ? QStringLiteral("none") : terminalSafe(displays.join(", ")))
           << "\n";
     if (e.BrightAuto != 0)
-        c.out << "brightness: "
+        c.out << "brightness of the " << (e.BrightProgram == ProgramKind::Duty ? "duty" : "normal")
+              << " program: "
               << (e.BrightAuto == 1 ? QStringLiteral("automatic")
                                     : QStringLiteral("level %1").arg(e.Bright))
               << "\n";
     if (isProgramKind(*kind) && desk.model().itemCount() > 0)
-        c.out << "program: " << desk.model().itemCount() << " items from " << e.Path << "\n";
+        c.out << "program: " << desk.model().itemCount() << " items from " << terminalSafe(e.Path)
+              << "\n";
     for (const QString& part : restored.notRestored)
-        c.err << "not restored: " << part << "\n";
+        c.err << "not restored: " << terminalSafe(part) << "\n";
     const HistoryFollowUp followUp = done.followUp;
-    c.out << "follow-up: " << followUpText(followUp) << "\n";
+    c.out << "follow-up: " << qs(followUpDescription(followUp)) << "\n";
     c.out.flush();
     if (!c.args.has(QStringLiteral("send")) || followUp == HistoryFollowUp::None)
         return restored.ok() ? ExitOk : ExitFailed;

@@ -78,7 +78,14 @@ int sendOneKind(Context& c, SendKind kind, ProgramKind program,
     prepared.send = s.sendList();
     fill(prepared);
     run.desk().sendPrepared(prepared);
-    return run.finish(false);
+    const int result = run.finish(false);
+    // One line that says what was not done, for a log read later (the
+    // nightly clock's journal): the lines above say why, display by display.
+    if (const QStringList failed = run.failedDisplays(); !failed.isEmpty())
+        c.err << commandName(c.command) << ": failed on " << failed.size() << " of "
+              << prepared.send.Count << " displays: " << failed.join(QStringLiteral(", ")) << "\n";
+    c.err.flush();
+    return result;
 }
 
 int clockCommand(Context& c) {
@@ -102,7 +109,7 @@ int brightnessCommand(Context& c) {
     // keys the chooser used; the history records the stored choice.
     return sendOneKind(c, SendKind::Brightness, ProgramKind::Normal, [&](PreparedSend& p) {
         p.send.Brightness = bytes;
-        p.values.brightness = {stored.level, stored.mode};
+        p.values.brightness = {stored.level, stored.mode, kind};
     });
 }
 

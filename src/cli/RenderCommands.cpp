@@ -2,6 +2,7 @@
 #include "cli/Cli.h"
 #include "programs/ItemRendering.h"
 #include "render/AnimationCatalog.h"
+#include "render/BmpFile.h"
 #include "render/GifPlayer.h"
 #include "render/GifWriter.h"
 #include "render/LedData.h"
@@ -222,8 +223,8 @@ int previewCommand(Context& c) {
         const QString name =
             QStringLiteral("frame_%1.png").arg(written + 1, digits, 10, QLatin1Char('0'));
         const QString path = QDir(outDir).filePath(name);
-        if (!image.save(path, "PNG")) {
-            error = QStringLiteral("cannot write %1").arg(path);
+        if (const QString why = writeImageFile(image, path, "PNG"); !why.isEmpty()) {
+            error = why;
             return false;
         }
         ++written;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace cross::cli {
 namespace {
@@ -46,7 +47,17 @@ int sendCommand(Context& c) {
     SendRun run(c, *serials);
     const ProgramKind kind =
         c.args.has(QStringLiteral("duty")) ? ProgramKind::Duty : ProgramKind::Normal;
-    const LoadResult loaded = run.desk().loadProgram(kind, path);
+    // A dry run reads the text bitmaps from a folder of its own: the data
+    // folder stays exactly as it was.
+    QTemporaryDir scratch;
+    OpenOptions options;
+    if (run.session().dryRun()) {
+        if (!scratch.isValid())
+            return c.fail(
+                QStringLiteral("cannot create a temporary folder: %1").arg(scratch.errorString()));
+        options.bitmapFolder = scratch.path();
+    }
+    const LoadResult loaded = run.desk().loadProgram(kind, path, options);
     if (!loaded.loaded || !loaded.ok)
         return c.fail(QStringLiteral("%1 cannot be sent: %2").arg(path, loaded.error));
     if (!loaded.bitmapError.isEmpty())

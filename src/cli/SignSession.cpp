@@ -1,5 +1,6 @@
 #include "cli/SignSession.h"
 
+#include "link/DeviceAccess.h"
 #include "link/KnownDisplays.h"
 #include "link/Port.h"
 #include "link/PortDiscovery.h"
@@ -67,6 +68,10 @@ void PrintingObserver::portOpenFailed(const QString& device, const QString& erro
     m_progress.endStep();
     m_c.err << commandName(m_c.command) << ": cannot use the sign's port "
             << (device.isEmpty() ? QStringLiteral("(none)") : device) << ": " << error << "\n";
+    // A port this user may not open: what to do, in the user's language.
+    const QString advice = AccessAdvice(DiagnoseDevice(device), &Messages::text);
+    if (!advice.isEmpty())
+        m_c.err << commandName(m_c.command) << ": " << advice << "\n";
     m_c.err.flush();
 }
 
@@ -261,9 +266,30 @@ void CliUser::sendSettled(SendKind kind, ProgramKind program, int displays) {
 SendRun::SendRun(Context& c, const QStringList& serials)
     : m_c(c), m_session(c), m_user(c, m_session, {serials, c.args.has(kSyncOption.name)}),
       m_desk(m_user, m_session.link(), !m_session.dryRun()) {
+    // A dry run changes nothing in the data folder: neither the settings the
+    // send windows validate nor the displays' `using` keys.
+    DataFolder::holdWrites(m_session.dryRun());
     m_session.preparePort(false);
     if (!serials.isEmpty())
         m_desk.giveDisplays(serials);
+}
+
+void SendRun::splitDisplays(QStringList* sent, QStringList* failed) const {
+    const SendWorkflow& workflow = m_desk.workflow();
+    for (int i = 0; i < workflow.sendList().Count; ++i) {
+        const QString s = workflow.sendList().Number[size_t(i)];
+        bool ok = true;
+        for (const SendStep& step : workflow.lastOutcome().steps)
+            ok = ok && (step.serial != s || step.result.ok());
+        (ok ? sent : failed)->append(s);
+    }
+}
+
+QStringList SendRun::failedDisplays() const {
+    QStringList sent;
+    QStringList failed;
+    splitDisplays(&sent, &failed);
+    return failed;
 }
 
 int SendRun::finish(bool summary) {
@@ -271,13 +297,7 @@ int SendRun::finish(bool summary) {
     const QList<SendStep>& steps = workflow.lastOutcome().steps;
     QStringList sent;
     QStringList failed;
-    for (int i = 0; i < workflow.sendList().Count; ++i) {
-        const QString s = workflow.sendList().Number[size_t(i)];
-        bool ok = true;
-        for (const SendStep& step : steps)
-            ok = ok && (step.serial != s || step.result.ok());
-        (ok ? sent : failed) << s;
-    }
+    splitDisplays(&sent, &failed);
     if (steps.isEmpty() || !workflow.lastOutcome().stopError.isEmpty())
         m_session.markFailed();
     if (summary && !steps.isEmpty() && !m_session.dryRun()) {

@@ -19,8 +19,8 @@ inline const OptionSpec kVerboseOption{"verbose", "", "print every status and pr
 inline const OptionSpec kQuietOption{"quiet", "", "no progress line while the sign is waited for"};
 inline const OptionSpec kDryRunOption{
     "dry-run", "",
-    "open no port: print the bytes each exchange would put on the line, as hex, one line per "
-    "frame or record the sign answers"};
+    "open no port and write nothing into the data folder: print the bytes each exchange would "
+    "put on the line, as hex, one line per frame or record the sign answers"};
 inline const OptionSpec kSyncOption{
     "sync", "", "synchronise the displays (two or more whose serials begin alike)"};
 inline const OptionSpec kAtOption{"at", "DATETIME",
@@ -160,8 +160,12 @@ class SendRun {
     // The exit code: 1 when an exchange failed, the send stopped or nothing
     // was sent; with `summary` a line saying which displays got everything.
     int finish(bool summary);
+    // The displays an exchange of the send failed for, in send order.
+    QStringList failedDisplays() const;
 
   private:
+    void splitDisplays(QStringList* sent, QStringList* failed) const;
+
     Context& m_c;
     Session m_session;
     CliUser m_user;

@@ -14,6 +14,7 @@
 #include "upgrade/UpgradeSession.h"
 #include "upgrade/UpgradeVersions.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace cross::cli {
@@ -148,10 +149,18 @@ int inspectCommand(Context& c) {
     c.out << "package " << name << " in " << folder << ": " << x.files << " files, " << x.bytes
           << " bytes\n";
     BlockBuffer buffer;
+    bool refused = false;
     for (const QString& f : FirmwareFiles(folder)) {
         buffer.Load(f, kFirmwareBlockBytes);
         const QByteArray header = buffer.head(kFirmwareHeaderBytes);
         const QString fileName = QFileInfo(f).fileName();
+        const QString problem =
+            FirmwareFileProblem(QDir(folder).relativeFilePath(f), header, buffer.totalSize());
+        if (!problem.isEmpty()) {
+            c.out << "firmware " << fileName << ": refused: " << problem << "\n";
+            refused = true;
+            continue;
+        }
         // The label a display of the file's model would get ("BC" in the name
         // for BC signs).
         const QString label = VersionLabel(fileName, FirmwareHeaderVersion(header));
@@ -180,7 +189,7 @@ int inspectCommand(Context& c) {
             c.out << "skipped AnimData/" << s << "/" << model << ": not an animation number\n";
     }
     c.out << "WillUpdate " << (ReadWillUpdate(folder) ? "true" : "false") << "\n";
-    return ExitOk;
+    return refused ? ExitFailed : ExitOk;
 }
 
 int runCommand(Context& c) {

@@ -26,7 +26,7 @@ EntryRestore HistoryActions::RestoreEntry(const HistoryListRow& row) {
     EntryRestore out = restore(row.Bianhao, *kind);
     const bool programMissing = isProgramKind(*kind) && !out.result.programLoaded;
     if (out.result.status.ok() && !programMissing)
-        out.followUp = historyKindRow(*kind).followUp;
+        out.followUp = FollowUpOf(*kind, out.result.openHistory.BrightProgram);
     return out;
 }
 

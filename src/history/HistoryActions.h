@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/HistoryFollowUp.h"
 #include "history/HistoryRestore.h"
 #include "schedules/OpeningHours.h"
 #include "schedules/SpecialDays.h"
@@ -37,9 +38,10 @@ class HistoryActions {
     HistoryDatabase& db() { return m_db; }
 
     // The restore button: restores the entry of `row` (`GetdateFromAccess`).
-    // What follows is its kind's follow-up, but nothing when the entry could
-    // not be read, nor when a program entry's program could not be put back:
-    // its send would send another program than the entry's.
+    // What follows is the send of what it recorded (`FollowUpOf`), but
+    // nothing when the entry could not be read, nor when a program entry's
+    // program could not be put back: its send would send another program
+    // than the entry's.
     EntryRestore RestoreEntry(const HistoryListRow& row);
     // A hidden action: the newest entry of each kind asked for (by
     // `Datatime`), normal before duty, without follow-up. Restoring one

@@ -23,10 +23,54 @@ QString tableName(HistoryTable table) {
 }
 
 // Primary SQLite result codes that say something to the user.
-enum SqliteCode { Busy = 5, Locked = 6, ReadOnly = 8, Corrupt = 11, CantOpen = 14, NotADb = 26 };
+enum SqliteCode {
+    Busy = 5,
+    Locked = 6,
+    ReadOnly = 8,
+    Corrupt = 11,
+    Full = 13,
+    CantOpen = 14,
+    NotADb = 26
+};
+
+int primaryCode(const QSqlError& error) {
+    return error.nativeErrorCode().toInt() & 0xFF;
+}
+
+bool isDamage(const QSqlError& error) {
+    return primaryCode(error) == Corrupt || primaryCode(error) == NotADb;
+}
+
+// Every SQLite database begins with these 16 bytes. SQLite itself takes a
+// very short file of anything for an empty database, so a damaged file
+// would silently become a new history.
+constexpr char kSqliteMagic[] = "SQLite format 3";
+
+// Why the file cannot be a database; empty when it can (missing or empty
+// files included).
+QString damageOf(const QString& file) {
+    QFile f(file);
+    if (!f.exists() || f.size() == 0 || !f.open(QIODevice::ReadOnly))
+        return {};
+    if (f.read(sizeof kSqliteMagic) == QByteArray(kSqliteMagic, sizeof kSqliteMagic))
+        return {};
+    return QStringLiteral("it is no SQLite database");
+}
+
+std::function<void(const QString&)>& noticeHandler() {
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
+void notice(const QString& text) {
+    if (noticeHandler())
+        noticeHandler()(text);
+    else
+        qWarning("%s", qPrintable(text));
+}
 
 HistoryError classify(const QSqlError& error) {
-    switch (error.nativeErrorCode().toInt() & 0xFF) {
+    switch (primaryCode(error)) {
     case Busy:
     case Locked:
         return HistoryError::Locked;
@@ -41,6 +85,10 @@ HistoryError classify(const QSqlError& error) {
 }
 
 } // namespace
+
+void setHistoryNoticeHandler(std::function<void(const QString&)> handler) {
+    noticeHandler() = std::move(handler);
+}
 
 QString historyFilePath() {
     return DataFolder::path(QStringLiteral("history.db"));
@@ -92,6 +140,25 @@ HistoryResult HistoryDatabase::failure(const QSqlError& error, const QString& wh
 HistoryResult HistoryDatabase::open() {
     if (m_ready)
         return HistoryResult::success();
+    QString damage = damageOf(m_file);
+    if (damage.isEmpty()) {
+        const HistoryResult r = openFile();
+        if (r.ok() || !m_damage.isValid())
+            return r;
+        damage = m_damage.text();
+    }
+    // A damaged file is kept for whoever wants to look into it, and the
+    // sends go on being recorded in a new one.
+    if (!setDamagedFileAside(damage))
+        return HistoryResult::failure(
+            HistoryError::Unusable,
+            QStringLiteral("the history %1 is damaged (%2) and cannot be set aside")
+                .arg(QDir::toNativeSeparators(m_file), damage));
+    return openFile();
+}
+
+HistoryResult HistoryDatabase::openFile() {
+    m_damage = QSqlError();
     if (!QSqlDatabase::contains(m_connection))
         QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     QSqlDatabase db = database();
@@ -99,6 +166,8 @@ HistoryResult HistoryDatabase::open() {
         db.setDatabaseName(m_file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
         if (!db.open()) {
+            if (isDamage(db.lastError()))
+                m_damage = db.lastError();
             const HistoryResult r = failure(db.lastError(), QStringLiteral("open"));
             return r.error == HistoryError::Locked
                        ? r
@@ -108,6 +177,8 @@ HistoryResult HistoryDatabase::open() {
     const SchemaCheck check = prepareHistorySchema(db);
     if (check.error.isValid()) {
         db.close();
+        if (isDamage(check.error))
+            m_damage = check.error;
         return failure(check.error, QStringLiteral("tables"));
     }
     if (check.state == SchemaState::Foreign) {
@@ -121,8 +192,31 @@ HistoryResult HistoryDatabase::open() {
     }
     if (check.state == SchemaState::Created)
         qCDebug(lcHistory).noquote() << "created" << m_file;
+    m_sendResults = !check.missing.contains(HistoryTable::SendResult);
     m_ready = true;
     return HistoryResult::success();
+}
+
+bool HistoryDatabase::setDamagedFileAside(const QString& why) {
+    if (QSqlDatabase::contains(m_connection))
+        database().close();
+    const QString base = m_file + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = base + QStringLiteral("~%1").arg(n);
+    if (!QFile::rename(m_file, aside))
+        return false;
+    // The journal belongs to the damaged file: a new file must never take it
+    // for its own.
+    for (const char* suffix : {"-wal", "-journal"})
+        if (QFileInfo::exists(m_file + QLatin1String(suffix)))
+            QFile::rename(m_file + QLatin1String(suffix), aside + QLatin1String(suffix));
+    QFile::remove(m_file + QStringLiteral("-shm"));
+    notice(QStringLiteral("the history %1 was damaged (%2); it is kept as %3 and a new history "
+                          "was started")
+               .arg(QDir::toNativeSeparators(m_file), why, QDir::toNativeSeparators(aside)));
+    return true;
 }
 
 HistoryResult HistoryDatabase::exec(const QString& sql, const QVariantList& values,
@@ -177,6 +271,8 @@ HistoryResult HistoryDatabase::commit() {
 void HistoryDatabase::rollback() {
     QSqlQuery q(database());
     q.exec(QStringLiteral("ROLLBACK"));
+    // A table created in the transaction is gone again: look at the file anew.
+    m_ready = false;
 }
 
 // List ---------------------------------------------------------------------
@@ -187,6 +283,14 @@ HistoryValue<qint64> HistoryDatabase::InsertList(HistoryKind kind, const QString
     QString name = Nam;
     name.remove(QLatin1Char('\''));
     out.status = insert(HistoryTable::List, {historyKindCode(kind), Datatime, name});
+    if (out.status.error == HistoryError::Failed && numbersUsedUp()) {
+        out.status.detail =
+            QStringLiteral("the history %1 has given every entry number (up to %2); clear the "
+                           "history to record sends again")
+                .arg(QDir::toNativeSeparators(m_file))
+                .arg(std::numeric_limits<qint64>::max());
+        return out;
+    }
     if (!out.ok())
         return out;
     // The new row's key, read on the same connection inside the same lock.
@@ -200,26 +304,63 @@ HistoryValue<qint64> HistoryDatabase::InsertList(HistoryKind kind, const QString
     return out;
 }
 
-QString HistoryDatabase::ShowAllListSql() {
-    return QStringLiteral("SELECT Bianhao, ID, Datatime, Name FROM List WHERE Bianhao <= ? "
-                          "ORDER BY Bianhao DESC LIMIT ? OFFSET ?");
+namespace {
+
+// The columns of a list row: `List`, then whether the entry has a
+// `SendResult` row and its values (NULL, NULL, NULL for a file without the
+// table).
+QString listColumns(bool withResults) {
+    return withResults ? QStringLiteral("List.Bianhao, List.ID, List.Datatime, List.Name, "
+                                        "SendResult.ID IS NOT NULL, SendResult.Succeeded, "
+                                        "SendResult.Detail FROM List LEFT JOIN SendResult ON "
+                                        "SendResult.ID = List.Bianhao")
+                       : QStringLiteral("Bianhao, ID, Datatime, Name, NULL, NULL, NULL FROM List");
 }
 
-namespace {
 HistoryListRow listRow(const QSqlQuery& q) {
-    return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-            q.value(3).toString()};
+    HistoryListRow row;
+    row.Bianhao = q.value(0).toLongLong();
+    row.ID = q.value(1).toString();
+    row.Datatime = q.value(2).toString();
+    row.Name = q.value(3).toString();
+    if (q.value(4).toBool()) {
+        const QVariant succeeded = q.value(5);
+        row.outcome = succeeded.isNull()       ? SendOutcome::Unfinished
+                      : succeeded.toInt() != 0 ? SendOutcome::Sent
+                                               : SendOutcome::Failed;
+        row.outcomeDetail = q.value(6).toString();
+    }
+    return row;
 }
+
 } // namespace
+
+QString HistoryDatabase::ShowAllListSql(bool withResults) {
+    return QStringLiteral("SELECT %1 WHERE Bianhao <= ? ORDER BY Bianhao DESC LIMIT ? OFFSET ?")
+        .arg(listColumns(withResults));
+}
+
+bool HistoryDatabase::numbersUsedUp() {
+    const auto last = select<qint64>(
+        QStringLiteral("SELECT max(coalesce((SELECT max(Bianhao) FROM List), 0), "
+                       "coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'List'), 0))"),
+        {}, QStringLiteral("last entry number"), [](QSqlQuery& q, qint64& v) {
+            v = q.value(0).toLongLong();
+            return false;
+        });
+    return last.ok() && last.value == std::numeric_limits<qint64>::max();
+}
 
 HistoryValue<QList<HistoryListRow>> HistoryDatabase::ShowAllList(int limit, int offset,
                                                                  qint64 newest) {
-    return select<QList<HistoryListRow>>(ShowAllListSql(), {newest, limit, std::max(offset, 0)},
-                                         QStringLiteral("ShowAllList"),
-                                         [](QSqlQuery& q, QList<HistoryListRow>& rows) {
-                                             rows << listRow(q);
-                                             return true;
-                                         });
+    if (const HistoryResult r = open(); !r.ok())
+        return {{}, r};
+    return select<QList<HistoryListRow>>(
+        ShowAllListSql(m_sendResults), {newest, limit, std::max(offset, 0)},
+        QStringLiteral("ShowAllList"), [](QSqlQuery& q, QList<HistoryListRow>& rows) {
+            rows << listRow(q);
+            return true;
+        });
 }
 
 HistoryValue<HistoryListExtent> HistoryDatabase::ListExtent() {
@@ -234,8 +375,10 @@ HistoryValue<HistoryListExtent> HistoryDatabase::ListExtent() {
 
 HistoryValue<HistoryListRow> HistoryDatabase::GetList(qint64 id) {
     bool found = false;
+    if (const HistoryResult r = open(); !r.ok())
+        return {{}, r};
     auto out = select<HistoryListRow>(
-        QStringLiteral("SELECT Bianhao, ID, Datatime, Name FROM List WHERE Bianhao = ?"), {id},
+        QStringLiteral("SELECT %1 WHERE Bianhao = ?").arg(listColumns(m_sendResults)), {id},
         QStringLiteral("GetList"), [&found](QSqlQuery& q, HistoryListRow& row) {
             row = listRow(q);
             found = true;
@@ -374,6 +517,23 @@ HistoryValue<QString> HistoryDatabase::GetProgram(qint64 id) {
         });
 }
 
+HistoryResult HistoryDatabase::InsertSendResult(qint64 id) {
+    if (const HistoryResult r = open(); !r.ok())
+        return r;
+    if (!m_sendResults) {
+        QSqlDatabase db = database();
+        if (const QSqlError e = createAddedTable(db, HistoryTable::SendResult); e.isValid())
+            return failure(e, QStringLiteral("create SendResult"));
+        m_sendResults = true;
+    }
+    return insert(HistoryTable::SendResult, {id, QVariant(), QVariant()});
+}
+
+HistoryResult HistoryDatabase::SetSendResult(qint64 id, bool succeeded, const QString& detail) {
+    return exec(QStringLiteral("UPDATE SendResult SET Succeeded = ?, Detail = ? WHERE ID = ?"),
+                {succeeded ? 1 : 0, detail, id}, QStringLiteral("SetSendResult"));
+}
+
 // Clearing -----------------------------------------------------------------
 
 HistoryResult HistoryDatabase::deleteSnapshotFiles() {
@@ -408,7 +568,21 @@ HistoryResult HistoryDatabase::ClearHistory() {
     if (const HistoryResult r = beginWrite(); !r.ok())
         return r;
     for (HistoryTable table : kHistoryClearOrder) {
+        if (historyTable(table).addedLater && !m_sendResults)
+            continue;
         if (const HistoryResult r = deleteAllRows(table); !r.ok()) {
+            rollback();
+            return r;
+        }
+    }
+    // Numbers are never given twice, so an entry's snapshot is never taken
+    // for another's; once they ran out (a crafted file), an empty history
+    // starts again from 1.
+    if (numbersUsedUp()) {
+        if (const HistoryResult r =
+                exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = 'List'"), {},
+                     QStringLiteral("restart entry numbers"));
+            !r.ok()) {
             rollback();
             return r;
         }

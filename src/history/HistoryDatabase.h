@@ -2,18 +2,19 @@
 
 #include "history/HistoryKind.h"
 #include "history/HistorySchema.h"
+#include "history/SendOutcome.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
 #include <optional>
-
-class QSqlError;
 
 namespace cross {
 
@@ -45,12 +46,14 @@ template <typename T> struct HistoryValue {
     bool ok() const { return status.ok(); }
 };
 
-// A row of `List`.
+// A row of `List`, with how its send ended.
 struct HistoryListRow {
     qint64 Bianhao = 0;
     QString ID;       // the kind code, "0".."5"
     QString Datatime; // "yyyy-MM-dd HH:mm:ss"
     QString Name;
+    SendOutcome outcome = SendOutcome::NotKept;
+    QString outcomeDetail; // what failed first (Failed)
     std::optional<HistoryKind> kind() const { return parseHistoryKind(ID); }
 };
 
@@ -87,10 +90,18 @@ inline constexpr char kHistoryTimeFormat[] = "yyyy-MM-dd HH:mm:ss";
 QString historyFilePath();
 QString snapshotFolder();
 
+// Told once when a damaged history file was set aside (see `open`): the
+// command line prints it, the desktop program shows it. Without a handler
+// it goes to the warning log.
+void setHistoryNoticeHandler(std::function<void(const QString&)> handler);
+
 // The history database: one SQLite file, opened on first use and kept open.
 // Every value reaches SQL as a bound parameter. A new or empty file gets the
-// eight tables; an existing one is used as it is, or refused when its tables
-// are not those of a history database.
+// tables; an existing one is used as it is, or refused when its tables are
+// not those of a history database. A damaged file (not a database at all,
+// or one SQLite reports as corrupt) is kept beside as
+// "history.db.damaged-<time>" and a new history is started; the notice
+// handler says so.
 class HistoryDatabase {
   public:
     explicit HistoryDatabase(QString file = historyFilePath(), QString temp = snapshotFolder(),
@@ -117,13 +128,14 @@ class HistoryDatabase {
 
     // `List`.
     // Stores the entry's row with every apostrophe removed from the name;
-    // returns the new `Bianhao`.
+    // returns the new `Bianhao`. Fails with a clear reason once every entry
+    // number has been given (a clear then starts them again).
     HistoryValue<qint64> InsertList(HistoryKind kind, const QString& Datatime, const QString& Nam);
     // Newest first: `limit` rows from `offset` (limit < 0: all) among the
     // entries up to `newest` (the list as it was counted, so that an entry
     // recorded meanwhile does not shift the pages). The statement walks the
     // table's own key backwards: no sorting, however long the history.
-    static QString ShowAllListSql(); // binds newest, limit, offset
+    static QString ShowAllListSql(bool withResults = true); // binds newest, limit, offset
     HistoryValue<QList<HistoryListRow>> ShowAllList(int limit = -1, int offset = 0,
                                                     qint64 newest = kEveryEntry);
     // How many entries the list holds and the newest one's number (0 when
@@ -167,12 +179,25 @@ class HistoryDatabase {
     HistoryResult InsertProgram(qint64 id, const QString& Path);
     HistoryValue<QString> GetProgram(qint64 id);
 
-    // Clears the whole history: the eight tables in their clearing order in
-    // one transaction, then every file under "temp". Nothing is deleted when
-    // the tables cannot be cleared.
+    // `SendResult`: how the send of an entry ended. The row is written with
+    // the entry, before the first byte (unfinished; a file that lacks the
+    // table gets it then), and set when the send has ended.
+    HistoryResult InsertSendResult(qint64 id);
+    HistoryResult SetSendResult(qint64 id, bool succeeded, const QString& detail);
+
+    // Clears the whole history: the tables in their clearing order in one
+    // transaction, then every file under "temp". Nothing is deleted when the
+    // tables cannot be cleared. Entry numbers go on from the last one given,
+    // unless they ran out: then they start again from 1.
     HistoryResult ClearHistory();
 
   private:
+    HistoryResult openFile();
+    // Whether `List` has given the largest entry number there is.
+    bool numbersUsedUp();
+    // Keeps a damaged file (and its journal) beside as
+    // "history.db.damaged-<time>"; false when it cannot be moved.
+    bool setDamagedFileAside(const QString& why);
     HistoryResult failure(const QSqlError& error, const QString& what);
     HistoryResult exec(const QString& sql, const QVariantList& values, const QString& what);
     template <typename T, typename Read>
@@ -188,7 +213,9 @@ class HistoryDatabase {
     QString m_temp;
     QString m_connection;
     int m_busyTimeoutMs;
-    bool m_ready = false; // open, with the eight tables
+    bool m_ready = false;       // open, with the tables
+    bool m_sendResults = false; // the file has `SendResult`
+    QSqlError m_damage;         // why the last open found the file damaged
 };
 
 } // namespace cross

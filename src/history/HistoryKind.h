@@ -22,30 +22,20 @@ enum class HistoryKind : uint8_t {
     DutyProgram = 5,
 };
 
-// What the main window starts after an entry of a kind has been restored.
-enum class HistoryFollowUp {
-    None,
-    SetTime,          // the set-time command: the clock is set again
-    BrightnessSend,   // the brightness chooser, sending on "OK"
-    OpeningHoursSend, // the opening-hours window, sending on "Valider"
-    NormalSend,       // the full send of the normal program
-    DutySend,         // the full send of the duty program
-};
-
 struct HistoryKindRow {
     HistoryKind kind;
-    std::string_view label; // for listings
-    HistoryFollowUp followUp;
+    std::string_view label;   // for listings
+    std::string_view nameKey; // `NewMessage` key of its name in the history list
 };
 
-// One row per kind, in code order: kind, label, follow-up.
+// One row per kind, in code order: kind, label, name key.
 inline constexpr std::array kHistoryKinds{
-    HistoryKindRow{HistoryKind::Clock, "clock", HistoryFollowUp::SetTime},
-    HistoryKindRow{HistoryKind::Brightness, "brightness", HistoryFollowUp::BrightnessSend},
-    HistoryKindRow{HistoryKind::OpeningHours, "opening hours", HistoryFollowUp::OpeningHoursSend},
-    HistoryKindRow{HistoryKind::SpecialDays, "special days", HistoryFollowUp::None},
-    HistoryKindRow{HistoryKind::NormalProgram, "normal program", HistoryFollowUp::NormalSend},
-    HistoryKindRow{HistoryKind::DutyProgram, "duty program", HistoryFollowUp::DutySend},
+    HistoryKindRow{HistoryKind::Clock, "clock", "HISTORYCLOCK"},
+    HistoryKindRow{HistoryKind::Brightness, "brightness", "HISTORYBRIGHT"},
+    HistoryKindRow{HistoryKind::OpeningHours, "opening hours", "HISTORYHOURS"},
+    HistoryKindRow{HistoryKind::SpecialDays, "special days", "HISTORYDAYS"},
+    HistoryKindRow{HistoryKind::NormalProgram, "normal program", "HISTORYNORMAL"},
+    HistoryKindRow{HistoryKind::DutyProgram, "duty program", "HISTORYDUTY"},
 };
 
 inline const HistoryKindRow& historyKindRow(HistoryKind kind) {

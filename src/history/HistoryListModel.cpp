@@ -1,10 +1,16 @@
 #include "history/HistoryListModel.h"
 
+#include "settings/Localization.h"
+#include "settings/SettingsKeys.h"
+
+#include <QColor>
+
 namespace cross {
 
 HistoryListModel::HistoryListModel(HistoryDatabase& db, QObject* parent)
     : QAbstractTableModel(parent),
-      m_db(db), m_titles{QStringLiteral("Datatime"), QStringLiteral("Name")} {}
+      m_db(db), m_titles{QStringLiteral("Datatime"), QStringLiteral("Name"),
+                         QStringLiteral("Result")} {}
 
 HistoryResult HistoryListModel::refresh() {
     beginResetModel();
@@ -50,10 +56,17 @@ std::optional<HistoryListRow> HistoryListModel::entry(int row) const {
     return (*rows)[at];
 }
 
-void HistoryListModel::setTitles(const QString& time, const QString& name) {
+void HistoryListModel::setKindNames(const HistoryKindNames& names) {
+    m_kindNames = names;
+    if (m_extent.count > 0)
+        emit dataChanged(index(0, NameColumn), index(m_extent.count - 1, NameColumn));
+}
+
+void HistoryListModel::setTitles(const QString& time, const QString& name, const QString& result) {
     m_titles[TimeColumn] = time;
     m_titles[NameColumn] = name;
-    emit headerDataChanged(Qt::Horizontal, TimeColumn, NameColumn);
+    m_titles[ResultColumn] = result;
+    emit headerDataChanged(Qt::Horizontal, TimeColumn, ResultColumn);
 }
 
 int HistoryListModel::rowCount(const QModelIndex& parent) const {
@@ -65,12 +78,29 @@ int HistoryListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
+        return {};
+    const bool result = index.column() == ResultColumn;
+    if (role != Qt::DisplayRole &&
+        !(result && (role == Qt::ToolTipRole || role == Qt::ForegroundRole)))
         return {};
     const std::optional<HistoryListRow> row = entry(index.row());
     if (!row)
         return {};
-    return index.column() == TimeColumn ? row->Datatime : row->Name;
+    if (!result)
+        return index.column() == TimeColumn ? row->Datatime : ShownEntryName(*row, m_kindNames);
+    const SendOutcomeRow& outcome = sendOutcomeRow(row->outcome);
+    switch (role) {
+    case Qt::ToolTipRole:
+        return row->outcomeDetail.isEmpty() ? QVariant() : row->outcomeDetail;
+    case Qt::ForegroundRole:
+        return row->outcome == SendOutcome::Failed ? QVariant(QColor(200, 0, 0)) : QVariant();
+    default:
+        if (outcome.messageKey.empty())
+            return {};
+        const QString text = Messages::text(outcome.messageKey);
+        return text.isEmpty() ? qs(outcome.word) : text;
+    }
 }
 
 QVariant HistoryListModel::headerData(int section, Qt::Orientation orientation, int role) const {

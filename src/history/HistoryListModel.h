@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/HistoryDatabase.h"
+#include "history/HistoryKindNames.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -12,12 +13,14 @@ namespace cross {
 // The history list (`ShowAllList`), newest first, read a page at a time as
 // the view asks for rows: opening a history of years costs one count and the
 // first page. The list is the one counted at the last `refresh`; entries
-// recorded since appear at the next one. Two columns, `Datatime` and
-// `Name`; every row's `Bianhao` and kind through `entry`.
+// recorded since appear at the next one. Three columns, `Datatime`, the
+// name (its kind's name in the language in force, else `Name`) and how the
+// send ended (its reason as the tool tip of a failed one); every row's
+// `Bianhao` and kind through `entry`.
 class HistoryListModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    enum Column { TimeColumn, NameColumn, ColumnCount };
+    enum Column { TimeColumn, NameColumn, ResultColumn, ColumnCount };
     static constexpr int kPageRows = 256;
 
     explicit HistoryListModel(HistoryDatabase& db, QObject* parent = nullptr);
@@ -35,8 +38,10 @@ class HistoryListModel : public QAbstractTableModel {
     // Why the last page could not be read, empty when it could.
     const QString& pageError() const { return m_pageError; }
 
-    // `HISTORYTIME` and `HISTORYNAME`.
-    void setTitles(const QString& time, const QString& name);
+    // `HISTORYTIME`, `HISTORYNAME` and `HISTORYRESULT`.
+    void setTitles(const QString& time, const QString& name, const QString& result);
+    // The kind names of the language in force.
+    void setKindNames(const HistoryKindNames& names);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -51,6 +56,7 @@ class HistoryListModel : public QAbstractTableModel {
     mutable QHash<int, QList<HistoryListRow>> m_pages;
     mutable QString m_pageError;
     QString m_titles[ColumnCount];
+    HistoryKindNames m_kindNames;
 };
 
 } // namespace cross

@@ -2,6 +2,7 @@
 
 #include "link/SendDatabase.h"
 #include "programs/ProgramModel.h"
+#include "settings/DataFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +64,11 @@ HistoryResult writeEntry(HistoryDatabase& db, const HistoryRecording& r, History
             break;
         }
         case EntryRow::Bright:
-            s = db.InsertBright(id, b.RecordedBright, b.RecordedBrightAuto);
+            // A brightness send of the duty program keeps its pair where a
+            // duty full send does, so its restore knows whose keys it sets.
+            s = kind == HistoryKind::Brightness && b.program == ProgramKind::Duty
+                    ? db.InsertBright2(id, b.RecordedBright, b.RecordedBrightAuto)
+                    : db.InsertBright(id, b.RecordedBright, b.RecordedBrightAuto);
             break;
         case EntryRow::Bright2:
             s = db.InsertBright2(id, b.RecordedBright, b.RecordedBrightAuto);
@@ -75,6 +80,15 @@ HistoryResult writeEntry(HistoryDatabase& db, const HistoryRecording& r, History
             s = db.InsertSpecialTimePeriod(id, r.SpecialTimeSnapshot);
             break;
         case EntryRow::Program: {
+            // A "temp" that is a link would carry the snapshot out of the
+            // data folder.
+            QString why;
+            if (DataFolder::writableFolder(db.temp(), &why).isEmpty()) {
+                s = HistoryResult::failure(
+                    HistoryError::Failed,
+                    QStringLiteral("the program snapshot was not written: %1").arg(why));
+                break;
+            }
             const QString name = QString::number(id);
             const QString path = QDir(db.temp()).filePath(name + QStringLiteral(".db"));
             s = db.InsertProgram(id, path);
@@ -160,6 +174,8 @@ HistoryRecordResult RecordSend(HistoryDatabase& db, const HistoryRecording& r) {
         kind, r.now.toString(QLatin1String(kHistoryTimeFormat)), r.names.nameFor(kind));
     if (!id.ok())
         return abandon(id.status);
+    if (const HistoryResult s = db.InsertSendResult(id.value); !s.ok())
+        return abandon(s);
     if (const HistoryResult s = writeEntry(db, r, kind, id.value, &snapshotFile); !s.ok())
         return abandon(s);
     if (const HistoryResult s = db.commit(); !s.ok())

@@ -56,14 +56,14 @@ struct HistoryRecordResult {
     bool ok() const { return status.ok(); }
 };
 
-// Records a send before its first byte goes out: the `List` row, the rows of
-// its kind and, for a full send, the program snapshot "temp/<Bianhao>.db",
-// all in one transaction. The snapshot file is written before the commit and
-// removed again when the commit fails, so an entry is either complete or
-// absent; a file left by a crash before the commit has no entry and is
-// replaced by the next snapshot of that number. On failure (a locked or
-// unusable database included) nothing is recorded and the status says why;
-// the send may go on.
+// Records a send before its first byte goes out: the `List` row, its
+// `SendResult` row (not ended yet), the rows of its kind and, for a full
+// send, the program snapshot "temp/<Bianhao>.db", all in one transaction.
+// The snapshot file is written before the commit and removed again when the
+// commit fails, so an entry is either complete or absent; a file left by a
+// crash before the commit has no entry and is replaced by the next snapshot
+// of that number. On failure (a locked or unusable database included)
+// nothing is recorded and the status says why; the send may go on.
 HistoryRecordResult RecordSend(HistoryDatabase& db, const HistoryRecording& recording);
 
 } // namespace cross

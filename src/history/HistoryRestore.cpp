@@ -49,6 +49,7 @@ class Restorer {
                             : QStringLiteral("\"%1\" is not a level and mode").arg(pair.value));
         m_entry.Bright = level;
         m_entry.BrightAuto = mode;
+        m_entry.BrightProgram = program;
         const BrightnessKeys keys = brightnessKeys(program);
         const IniUpdate written = updateIniFile(m_target.settingsPath, [&](IniDocument& ini) {
             ini.writeInteger(qs(kBright), keys.mode, mode);
@@ -56,6 +57,15 @@ class Restorer {
         });
         if (!written.ok)
             skip(QStringLiteral("brightness"), written.error);
+    }
+
+    // A brightness entry: the normal program's pair is in `Bright`, the
+    // duty program's in `Bright2`. Entries recorded before duty pairs went
+    // to `Bright2` hold theirs in `Bright` and restore as normal ones.
+    void brightnessEntry() {
+        const HistoryValue<QString> duty = m_db.GetBright2(m_id);
+        const bool dutyPair = duty.ok() && duty.value != QLatin1String(",");
+        brightness(dutyPair ? ProgramKind::Duty : ProgramKind::Normal);
     }
 
     void openingHours() {
@@ -156,7 +166,7 @@ RestoreResult GetdateFromAccess(HistoryDatabase& db, qint64 bianhao, HistoryKind
     case HistoryKind::Clock:
         break;
     case HistoryKind::Brightness:
-        r.brightness(ProgramKind::Normal);
+        r.brightnessEntry();
         break;
     case HistoryKind::OpeningHours:
         r.openingHours();

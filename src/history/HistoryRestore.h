@@ -16,8 +16,11 @@ class SpecialDaysForm;
 struct OpenHistory {
     HistoryKind Style = HistoryKind::Clock;
     SnStruct SnOfLed;
-    int Bright = 0;          // level (kinds 1, 4, 5)
-    int BrightAuto = 0;      // mode
+    int Bright = 0;     // level (kinds 1, 4, 5)
+    int BrightAuto = 0; // mode
+    // Whose keys `Bright` and `BrightAuto` went back into: a brightness
+    // entry's own program, a program entry's program.
+    ProgramKind BrightProgram = ProgramKind::Normal;
     TimePeriod NormalPeriod; // opening hours (kinds 2, 4)
     QString SpecilPeriod;    // special days (kinds 3, 5)
     QString Path;            // program snapshot (kinds 4, 5)
@@ -42,7 +45,9 @@ struct RestoreResult {
 
 // Restores entry `bianhao` of kind `kind` (`GetdateFromAccess`):
 // - every kind: its displays into `SnOfLed`;
-// - brightness (1): the normal program's `brightauto` and `bright`;
+// - brightness (1): `brightauto` and `bright` of the program it was
+//   recorded for: the normal one's from `Bright`, the duty one's
+//   (`Sbrightauto`, `Sbright`) from `Bright2`;
 // - opening hours (2): `Writeini` of the opening-hours model;
 // - special days (3): `Writeini` of the special-days model;
 // - normal program (4): brightness, opening hours, then the snapshot opened

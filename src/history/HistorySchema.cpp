@@ -45,6 +45,24 @@ QString columnMismatch(QSqlDatabase& db, const HistoryTableDef& def) {
     return {};
 }
 
+// Triggers and views of the file: the program creates none.
+QString foreignObjects(QSqlDatabase& db, QSqlError* error) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN "
+                               "('trigger', 'view') ORDER BY type, name"))) {
+        *error = q.lastError();
+        return {};
+    }
+    QStringList found;
+    while (q.next())
+        found << QStringLiteral("the %1 \"%2\"").arg(q.value(0).toString(), q.value(1).toString());
+    if (found.isEmpty())
+        return {};
+    return QStringLiteral("it holds %1, which this program did not create")
+        .arg(found.join(QStringLiteral(", ")));
+}
+
 // Creates the tables when the file still holds none, inside the write lock
 // so that two programs starting together create them once. `created` tells
 // whether they were created here.
@@ -105,7 +123,7 @@ QString historyInsertSql(const HistoryTableDef& def) {
 
 SchemaCheck prepareHistorySchema(QSqlDatabase& db) {
     SchemaCheck check;
-    const QStringList tables = userTables(db, &check.error);
+    QStringList tables = userTables(db, &check.error);
     if (check.error.isValid())
         return check;
     if (tables.isEmpty()) {
@@ -117,8 +135,16 @@ SchemaCheck prepareHistorySchema(QSqlDatabase& db) {
             check.state = SchemaState::Created;
             return check;
         }
+        // Another program created them meanwhile.
+        tables = userTables(db, &check.error);
+        if (check.error.isValid())
+            return check;
     }
     for (const HistoryTableDef& def : kHistoryTables) {
+        if (def.addedLater && !tables.contains(qs(def.name), Qt::CaseInsensitive)) {
+            check.missing << def.table;
+            continue;
+        }
         const QString mismatch = columnMismatch(db, def);
         if (!mismatch.isEmpty()) {
             check.state = SchemaState::Foreign;
@@ -126,7 +152,21 @@ SchemaCheck prepareHistorySchema(QSqlDatabase& db) {
             return check;
         }
     }
+    const QString foreign = foreignObjects(db, &check.error);
+    if (!foreign.isEmpty()) {
+        check.state = SchemaState::Foreign;
+        check.detail = foreign;
+    }
     return check;
+}
+
+QSqlError createAddedTable(QSqlDatabase& db, HistoryTable table) {
+    QSqlQuery q(db);
+    if (!q.exec(historyTableSql(historyTable(table))
+                    .replace(QStringLiteral("CREATE TABLE"),
+                             QStringLiteral("CREATE TABLE IF NOT EXISTS"))))
+        return q.lastError();
+    return {};
 }
 
 } // namespace cross

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -8,7 +9,7 @@
 
 namespace cross {
 
-// The eight tables of "history.db". Column order matters: it is the order
+// The tables of "history.db". Column order matters: it is the order
 // the tables had when entries were first read by position, and it is checked
 // when an existing file is opened.
 enum class HistoryTable : uint8_t {
@@ -20,6 +21,7 @@ enum class HistoryTable : uint8_t {
     Sn,
     SYNtime,
     Program,
+    SendResult,
 };
 
 struct HistoryColumn {
@@ -37,6 +39,9 @@ struct HistoryTableDef {
     HistoryTable table;
     std::string_view name;
     std::array<HistoryColumn, kMaxHistoryColumns> columns; // unused ones have no name
+    // Added after the first files were written: a file may lack it, and
+    // gets it with the first send recorded.
+    bool addedLater = false;
 };
 
 // `Seq` is the automatic key that leads four of the tables; nothing reads
@@ -77,6 +82,14 @@ inline constexpr std::array kHistoryTables{
     HistoryTableDef{HistoryTable::Program,
                     "Program",
                     {{{"Seq", kAutoKey}, {"ID", "INTEGER NOT NULL"}, {"Path", "TEXT"}}}},
+    // How the send of an entry ended: one row per entry, written with the
+    // entry (`Succeeded` NULL: not ended yet) and set when the send ends.
+    // Details of a send (per display, say) belong in tables keyed by entry
+    // beside it.
+    HistoryTableDef{HistoryTable::SendResult,
+                    "SendResult",
+                    {{{"ID", "INTEGER PRIMARY KEY"}, {"Succeeded", "INTEGER"}, {"Detail", "TEXT"}}},
+                    true},
 };
 
 inline const HistoryTableDef& historyTable(HistoryTable table) {
@@ -85,10 +98,11 @@ inline const HistoryTableDef& historyTable(HistoryTable table) {
 
 // Clearing the whole history empties the tables in this order.
 inline constexpr std::array kHistoryClearOrder{
-    HistoryTable::List,    HistoryTable::Bright,
-    HistoryTable::Bright2, HistoryTable::NormalTimePeriod,
-    HistoryTable::Sn,      HistoryTable::SpecialTimePeriod,
-    HistoryTable::SYNtime, HistoryTable::Program,
+    HistoryTable::List,       HistoryTable::Bright,
+    HistoryTable::Bright2,    HistoryTable::NormalTimePeriod,
+    HistoryTable::Sn,         HistoryTable::SpecialTimePeriod,
+    HistoryTable::SYNtime,    HistoryTable::Program,
+    HistoryTable::SendResult,
 };
 
 // Indexes: every companion table is read and deleted by entry; the newest
@@ -113,18 +127,25 @@ QString historyInsertSql(const HistoryTableDef& def);
 
 // What `prepareHistorySchema` found.
 enum class SchemaState {
-    Ready,   // the eight tables with their columns
+    Ready,   // the tables with their columns (a table added later may be missing)
     Created, // the file held no table; the tables were created
-    Foreign, // the file holds other tables or other columns: not touched
+    Foreign, // the file holds other tables or columns, or triggers or views: not touched
 };
 struct SchemaCheck {
     SchemaState state = SchemaState::Ready;
     QString detail;  // what does not match (Foreign)
     QSqlError error; // set when the file could not be read or written
+    // The tables added later that the file lacks.
+    QList<HistoryTable> missing;
 };
 
-// A file without any table gets the eight tables and their indexes in one
-// transaction; a file with tables is only checked, never changed.
+// A file without any table gets the tables and their indexes in one
+// transaction; a file with tables is only checked, never changed. The
+// program creates no trigger and no view: a file that holds one is refused,
+// since it could change what every statement does.
 SchemaCheck prepareHistorySchema(QSqlDatabase& db);
+
+// Creates a table added later, inside the caller's write transaction.
+QSqlError createAddedTable(QSqlDatabase& db, HistoryTable table);
 
 } // namespace cross

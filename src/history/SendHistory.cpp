@@ -5,6 +5,7 @@
 #include "settings/SettingsKeys.h"
 
 #include <array>
+#include <memory>
 
 namespace cross {
 
@@ -47,11 +48,42 @@ HistoryRecording RecordingOf(const SendWorkflow& workflow, const HistoryNames& n
     return r;
 }
 
+SendEnding SendEndingOf(const SendWorkflow& workflow) {
+    if (!workflow.lastOutcome().stopError.isEmpty())
+        return {false,
+                QStringLiteral("the send stopped: %1").arg(workflow.lastOutcome().stopError)};
+    for (const SendStep& step : workflow.lastOutcome().steps) {
+        if (step.result.ok())
+            continue;
+        const QString where =
+            step.serial.isEmpty() ? step.what : step.serial + QLatin1Char(' ') + step.what;
+        return {false, step.result.detail.isEmpty()
+                           ? where
+                           : where + QStringLiteral(": ") + step.result.detail};
+    }
+    if (workflow.lastOutcome().steps.isEmpty())
+        return {false, QStringLiteral("nothing was sent")};
+    return {true, {}};
+}
+
 SendRecorder HistorySendRecorder(HistoryDatabase& db, std::function<HistoryNames()> names) {
-    return [&db, names = std::move(names)](const SendWorkflow& workflow) {
+    // The entry of the send in progress, between its two calls.
+    auto entry = std::make_shared<qint64>(0);
+    SendRecorder recorder;
+    recorder.record = [&db, entry, names = std::move(names)](const SendWorkflow& workflow) {
         const HistoryRecordResult r = RecordSend(db, RecordingOf(workflow, names()));
+        *entry = r.Bianhao;
         return r.ok() ? QString() : r.status.detail;
     };
+    recorder.ended = [&db, entry](const SendWorkflow& workflow) {
+        if (*entry == 0)
+            return QString();
+        const SendEnding ending = SendEndingOf(workflow);
+        const HistoryResult r = db.SetSendResult(*entry, ending.succeeded, ending.detail);
+        *entry = 0;
+        return r.ok() ? QString() : r.detail;
+    };
+    return recorder;
 }
 
 HistoryNames HistoryNamesOf(const IniDocument& translations) {

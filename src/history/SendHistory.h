@@ -11,10 +11,19 @@ class IniDocument;
 
 // The send workflow's recorder over the history: each send leaves its entry
 // (`RecordSend`) before its first byte, named as `names` gives them at that
-// moment (the captions of the language in force). A history that is locked
-// or unusable records nothing; the workflow tells the user and sends all
-// the same.
+// moment (the captions of the language in force), and how it ended once it
+// has (`SendResult`). A history that is locked or unusable records nothing;
+// the workflow tells the user and sends all the same.
 SendRecorder HistorySendRecorder(HistoryDatabase& db, std::function<HistoryNames()> names);
+
+// How the last transmission of the workflow ended: succeeded when it went
+// out and every exchange succeeded; otherwise `detail` names what failed
+// first (or why the send stopped).
+struct SendEnding {
+    bool succeeded = false;
+    QString detail;
+};
+SendEnding SendEndingOf(const SendWorkflow& workflow);
 
 // What the recorder records of the workflow's state for its current send.
 HistoryRecording RecordingOf(const SendWorkflow& workflow, const HistoryNames& names);

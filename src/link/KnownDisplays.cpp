@@ -68,9 +68,9 @@ AddDisplayResult AddKnownDisplay(const QString& typed, const QString& folder) {
     for (const KnownDisplay& known : RebuildKnownDisplays(folder))
         if (known.serial.compare(d.serial, Qt::CaseInsensitive) == 0)
             return {AddDisplayOutcome::AlreadyKnown, d.serial, {}};
-    if (!QDir().mkpath(folder))
-        return {AddDisplayOutcome::WriteFailed, d.serial,
-                QStringLiteral("cannot create the folder %1").arg(folder)};
+    QString why;
+    if (DataFolder::writableFolder(folder, &why).isEmpty())
+        return {AddDisplayOutcome::WriteFailed, d.serial, why};
     d.file = QDir(folder).filePath(d.serial + kExtension);
     const IniUpdate written =
         updateIniFile(d.file, [&](IniDocument& ini) { ini.writeBool(kSection, kUsingKey, false); });

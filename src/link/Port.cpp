@@ -1,13 +1,16 @@
 #include "link/Port.h"
 
+#include "link/DeviceHolder.h"
 #include "link/LinkLog.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace cross {
 
@@ -31,9 +34,16 @@ bool Port::open(const QString& device, QString* error) {
     }
     // QSerialPort takes either a port name or a full path; pass the full path
     // so a pseudo-terminal or a by-id link works as well.
-    m_port.setPortName(QFileInfo(device).isAbsolute() ? device : QStringLiteral("/dev/") + device);
+    const QString path = QFileInfo(device).isAbsolute() ? device : QStringLiteral("/dev/") + device;
+    m_port.setPortName(path);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        *error = QStringLiteral("cannot open %1: %2").arg(device, m_port.errorString());
+        // A device this user may open that still refuses is held by another
+        // program (its lock file, or the device's exclusive mode): say so,
+        // and who when that can be found.
+        const bool inUse = m_port.error() == QSerialPort::PermissionError &&
+                           ::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0;
+        *error = inUse ? DeviceInUseText(path)
+                       : QStringLiteral("cannot open %1: %2").arg(device, m_port.errorString());
         m_port.clearError();
         return false;
     }

@@ -32,6 +32,7 @@ QList<SerialDeviceEntry> ListSerialDevices(const QString& sysfsRoot) {
         e.description = info.description();
         if (!info.manufacturer().isEmpty() && !e.description.contains(info.manufacturer()))
             e.description += QStringLiteral(" (%1)").arg(info.manufacturer());
+        e.access = DiagnoseDevice(e.device);
         list.append(e);
     }
     return list;

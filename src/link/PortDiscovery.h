@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/DeviceAccess.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -10,18 +12,19 @@ struct PortSelection;
 
 // One serial device of the system as discovery sees it.
 struct SerialDeviceEntry {
-    QString device;      // "/dev/ttyUSB0"
-    QString name;        // "ttyUSB0"
-    int vendorId = -1;   // USB vendor id, -1 when unknown
-    QString driver;      // kernel driver, such as "ftdi_sio"
-    QString description; // what the device says it is, such as "FT232R USB UART"
+    QString device;           // "/dev/ttyUSB0"
+    QString name;             // "ttyUSB0"
+    int vendorId = -1;        // USB vendor id, -1 when unknown
+    QString driver;           // kernel driver, such as "ftdi_sio"
+    QString description;      // what the device says it is, such as "FT232R USB UART"
+    DeviceDiagnosis access{}; // NoPermission: seen, but this user may not open it
 };
 
 inline constexpr int kFtdiVendorId = 0x0403;
 inline constexpr char kFtdiDriver[] = "ftdi_sio";
 
 // The serial devices of this system: Qt's list, with each device's driver
-// read from sysfs under `sysfsRoot`.
+// read from sysfs under `sysfsRoot` and whether this user may open it.
 QList<SerialDeviceEntry> ListSerialDevices(const QString& sysfsRoot = QStringLiteral("/sys"));
 // The driver bound to a tty, from "<root>/class/tty/<name>/device/driver".
 QString TtyDriver(const QString& sysfsRoot, const QString& ttyName);

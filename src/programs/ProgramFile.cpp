@@ -7,6 +7,7 @@
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/WholeFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,9 +21,7 @@
 #include <QSqlRecord>
 #include <QUuid>
 #include <QVariant>
-#include <cstdio>
 #include <optional>
-#include <unistd.h>
 #include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPrograms)
@@ -72,17 +71,6 @@ QByteArray readFileBytes(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
-}
-
-bool writeFileBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() &&
-           f.flush();
-}
-
-bool flushToDisk(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
 }
 
 bool isBitmap(const QByteArray& bytes) {
@@ -172,6 +160,8 @@ QString writeTable(ProgramModel& model, const QString& file, const ProgramFileVa
         names << quoted(f.name);
         marks << QStringLiteral("?");
     }
+    names << quoted(kExactTextColumn);
+    marks << QStringLiteral("?");
     if (!db.transaction())
         return db.lastError().text();
     if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -187,6 +177,9 @@ QString writeTable(ProgramModel& model, const QString& file, const ProgramFileVa
             const bool nullText = v[k].typeId() == QMetaType::QString && v[k].toString().isNull();
             q.bindValue(int(k), nullText ? QVariant(QStringLiteral("")) : v[k]);
         }
+        const QString exact = model.selected().slot[size_t(i)].datastring;
+        q.bindValue(int(kProgramFields.size()),
+                    fitAlpha(exact.isNull() ? QStringLiteral("") : exact, FText));
         if (!q.exec())
             return q.lastError().text();
     }
@@ -208,6 +201,7 @@ struct Record {
     DateTimeBlock dateTime{};
     QString dates;
     QString datee;
+    std::optional<QString> exactText; // files with the exact-text column
 };
 
 std::optional<QString> readRecord(const QSqlQuery& q, int expectedIndex, Record* r) {
@@ -230,6 +224,11 @@ std::optional<QString> readRecord(const QSqlQuery& q, int expectedIndex, Record*
         const qlonglong v = q.value(int(k)).toString().trimmed().toLongLong(&ok);
         if (!ok)
             return field(int(k)) + QStringLiteral(" is not a number");
+        // Never cut to fit: 300 would become effect 44.
+        const NumberRange range = kProgramFields[k].range;
+        if (v < range.min || v > range.max)
+            return field(int(k)) +
+                   QStringLiteral(" holds %1, outside %2..%3").arg(v).arg(range.min).arg(range.max);
         r->number[k] = v;
     }
     r->nameint = q.value(FName).toString().trimmed().toInt(&ok);
@@ -246,6 +245,14 @@ std::optional<QString> readRecord(const QSqlQuery& q, int expectedIndex, Record*
     r->timeSect = q.value(FTimeSect).toString();
     r->dates = q.value(FDates).toString();
     r->datee = q.value(FDatee).toString();
+    const QVariant exact = q.value(int(kProgramFields.size()));
+    if (!exact.isNull()) {
+        r->exactText = exact.toString();
+        if (r->exactText->size() > kMaxItemText)
+            return QStringLiteral("column \"%1\" holds more than %2 characters")
+                .arg(qs(kExactTextColumn))
+                .arg(kMaxItemText);
+    }
     return std::nullopt;
 }
 
@@ -274,11 +281,9 @@ QByteArray substituteBytes() {
 QString restoreBitmaps(const Record& r, const QString& dirstr, bool intoDataFolder) {
     const QStringList files = modelBitmapPaths(dirstr);
     for (int k = 0; k < files.size(); ++k)
-        if (!writeFileBytes(files[k], r.pictures[size_t(k)]))
-            return QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(files[k]));
-    if (!writeFileBytes(dirstr, intoDataFolder ? SubstituteBitmap() : substituteBytes()))
-        return QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(dirstr));
-    return {};
+        if (const QString error = writeWholeFile(files[k], r.pictures[size_t(k)]); !error.isEmpty())
+            return error;
+    return writeWholeFile(dirstr, intoDataFolder ? SubstituteBitmap() : substituteBytes());
 }
 
 // Applies one record to slot s of the staged program.
@@ -289,7 +294,9 @@ std::optional<QString> applyRecord(const Record& r, int s, ProgramModel& staged,
     const auto n = [&](int k) { return r.number[size_t(k)]; };
 
     table.entries[size_t(s)].caption = r.caption;
-    it.datastring = r.text == QLatin1String("NULL") ? QStringLiteral(" ") : r.text;
+    it.datastring = r.exactText                       ? *r.exactText
+                    : r.text == QLatin1String("NULL") ? QStringLiteral(" ")
+                                                      : r.text;
     it.nameint = uint8_t(r.nameint);
     if (r.nameint > LastAnimationType) {
         const QString name = SafeBitmapFileName(r.dirtext);
@@ -390,6 +397,9 @@ QString ProgramTableSchema() {
             break;
         }
     }
+    columns << QStringLiteral("%1 TEXT CHECK (length(%1) <= %2)")
+                   .arg(quoted(kExactTextColumn))
+                   .arg(kMaxItemText);
     return QStringLiteral("CREATE TABLE %1 (%2)")
         .arg(quoted(kProgramTableName), columns.join(QStringLiteral(", ")));
 }
@@ -403,8 +413,9 @@ QString ProgramFolder(ProgramKind kind, int family) {
 QByteArray SubstituteBitmap() {
     const QString path = substitutePath();
     const QByteArray bytes = substituteBytes();
-    if (!QFileInfo::exists(path) && !writeFileBytes(path, bytes))
-        qCWarning(lcPrograms) << "cannot write" << path;
+    if (!QFileInfo::exists(path))
+        if (const QString error = writeWholeFile(path, bytes); !error.isEmpty())
+            qCWarning(lcPrograms).noquote() << error;
     return bytes;
 }
 
@@ -424,13 +435,9 @@ SaveResult SaveNewDATA(ProgramModel& model, const QString& path, const ProgramFi
         return result;
     }
     const QFileInfo target(path);
-    if (!QDir().mkpath(target.absolutePath())) {
-        result.error = QStringLiteral("cannot create the folder %1").arg(target.absolutePath());
+    if (DataFolder::writableFolder(target.absolutePath(), &result.error).isEmpty())
         return result;
-    }
-    const QString temp = target.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.tmp")
-            .arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+    const QString temp = temporaryPathBeside(target.absoluteFilePath());
     const QString error = writeTable(model, temp, values);
     if (!error.isEmpty()) {
         QFile::remove(temp);
@@ -439,20 +446,10 @@ SaveResult SaveNewDATA(ProgramModel& model, const QString& path, const ProgramFi
         return result;
     }
     // On disk before it takes the target's name, so a crash never leaves a
-    // half-written file under it; rename() then replaces the old file in one
-    // step.
-    if (!flushToDisk(temp)) {
-        QFile::remove(temp);
-        result.error = QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path));
-        return result;
-    }
-    if (std::rename(QFile::encodeName(temp).constData(),
-                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        QFile::remove(temp);
-        result.error = QStringLiteral("cannot replace %1").arg(QDir::toNativeSeparators(path));
-        return result;
-    }
-    result.ok = true;
+    // half-written file under it; the rename then replaces the old file in
+    // one step.
+    result.error = commitTemporaryFile(temp, target.absoluteFilePath());
+    result.ok = result.error.isEmpty();
     return result;
 }
 
@@ -496,6 +493,8 @@ std::optional<OpenTable> openProgramTable(const Connection& c, const QString& pa
         }
         names << quoted(f.name);
     }
+    names << (columns.indexOf(qs(kExactTextColumn)) >= 0 ? quoted(kExactTextColumn)
+                                                         : QStringLiteral("NULL"));
     OpenTable table{QSqlQuery(db), 0};
     QSqlQuery& q = table.query;
     q.setForwardOnly(true);

@@ -1,6 +1,7 @@
 #include "programs/ProgramModel.h"
 
 #include "render/AnimationCatalog.h"
+#include "render/BmpFile.h"
 #include "schedules/ItemDateWindow.h"
 #include "settings/DataFolder.h"
 
@@ -51,7 +52,7 @@ bool validType(int nameint) {
 bool WriteBlankTextBitmap(const QString& path) {
     QImage image(48, 16, QImage::Format_RGB888);
     image.fill(Qt::black);
-    return image.save(path, "BMP");
+    return writeImageFile(image, path, "BMP").isEmpty();
 }
 
 bool ProgramModel::AddItem(int nameint, const QString& name) {

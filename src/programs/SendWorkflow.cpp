@@ -95,28 +95,28 @@ void SendWorkflow::setClock() {
     programSend(ProgramKind::Normal);
 }
 
-void SendWorkflow::sendBrightness() {
+void SendWorkflow::sendBrightness(std::optional<ProgramKind> program) {
     const Sequence sequence(*this);
     if (!sequence)
         return;
     m_sendType = SendKind::Brightness;
-    if (!showBrightness(BrightnessProgram(m_model.DutyMode))) {
+    if (!showBrightness(program.value_or(BrightnessProgram(m_model.DutyMode)))) {
         endSequence();
         return;
     }
     programSend(ProgramKind::Normal);
 }
 
-void SendWorkflow::sendOpeningHours() {
+void SendWorkflow::sendOpeningHours(ProgramKind program) {
     const Sequence sequence(*this);
     if (!sequence)
         return;
     m_sendType = SendKind::OpeningHours;
-    if (!showSchedule(ProgramKind::Normal)) {
+    if (!showSchedule(program)) {
         endSequence();
         return;
     }
-    programSend(ProgramKind::Normal);
+    programSend(program);
 }
 
 void SendWorkflow::sendPrepared(const PreparedSend& prepared) {
@@ -252,7 +252,7 @@ void SendWorkflow::confirmAndSend() {
 
 void SendWorkflow::transmit() {
     m_windows.showStatus(MessageText("SendingOk"), StatusColour::Green, false);
-    m_outcome.recordError = m_recorder ? m_recorder(*this) : QString();
+    m_outcome.recordError = m_recorder.record ? m_recorder.record(*this) : QString();
     if (!m_outcome.recordError.isEmpty())
         m_windows.tell(MessageText("NotRecorded").arg(m_outcome.recordError));
     if (m_sendType == SendKind::Full) {
@@ -268,6 +268,9 @@ void SendWorkflow::transmit() {
         m_outcome.steps =
             SendRecord(m_link, m_send, m_sendType, m_model.DutyMode, m_localTime, &m_windows);
     }
+    if (m_recorder.ended && m_outcome.recordError.isEmpty())
+        if (const QString error = m_recorder.ended(*this); !error.isEmpty())
+            m_windows.tell(MessageText("EndNotRecorded").arg(error));
     m_sendType = SendKind::Full;
 }
 

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace cross {
 
@@ -91,7 +92,7 @@ struct PreparedSend {
 };
 
 // How the last sequence went.
-struct SendOutcome {
+struct SequenceOutcome {
     bool saved = false; // "yes" to saving, and the program was saved
     QList<SendStep> steps;
     QString stopError;   // a full send that ended early: why
@@ -102,10 +103,14 @@ struct SendOutcome {
 // program's folder, the file, and what went wrong told. True when saved.
 bool SaveProgramWithDialog(ProgramModel& model, ProgramKind kind, SendWindows& windows);
 
-// Records a send in the history before its first byte goes out; returns why
-// it could not, empty when it was recorded. history/SendHistory.h has the
-// recorder over the history database.
-using SendRecorder = std::function<QString(const SendWorkflow& workflow)>;
+// Records a send in the history: `record` before its first byte goes out,
+// `ended` once the transmission has ended (the workflow's `lastOutcome`
+// tells how). Each returns why it could not, empty when it did.
+// history/SendHistory.h has the recorder over the history database.
+struct SendRecorder {
+    std::function<QString(const SendWorkflow& workflow)> record;
+    std::function<QString(const SendWorkflow& workflow)> ended;
+};
 
 // The send workflow: choosing the program, the displays, the brightness and
 // schedule windows, saving, confirming, the status window, the history
@@ -130,10 +135,14 @@ class SendWorkflow {
     // `TimeMenu`: the clock of every display, through the program send's
     // display choice.
     void setClock();
-    // `BrightMenu`: the brightness chooser; its "OK" sends the brightness.
-    void sendBrightness();
+    // `BrightMenu`: the brightness chooser of `program` (by default the
+    // selected program's, the duty one before any); its "OK" sends that
+    // program's brightness command.
+    void sendBrightness(std::optional<ProgramKind> program = std::nullopt);
     // `HourMenu`: the opening-hours window; its validation sends the hours.
-    void sendOpeningHours();
+    // For the duty program the special-days window, whose validation sends
+    // the duty periods (what a restored special-days entry sends again).
+    void sendOpeningHours(ProgramKind program = ProgramKind::Normal);
     // A send of one kind to the displays of `prepared.send`, without the
     // windows: the status, the entry, the send.
     void sendPrepared(const PreparedSend& prepared);
@@ -158,7 +167,7 @@ class SendWorkflow {
     // one (`SendDatabase`).
     const SendDatabase& sendList() const { return m_send; }
     const SendValues& values() const { return m_values; }
-    const SendOutcome& lastOutcome() const { return m_outcome; }
+    const SequenceOutcome& lastOutcome() const { return m_outcome; }
 
     // The windows' models, alive as long as the workflow, and the send list
     // their validation fills (windows are built over them once).
@@ -205,7 +214,7 @@ class SendWorkflow {
     SendKind m_sendType = SendKind::Full;
     SendDatabase m_send;
     SendValues m_values;
-    SendOutcome m_outcome;
+    SequenceOutcome m_outcome;
     bool m_running = false;
     bool m_finished = false;
 };

@@ -20,13 +20,14 @@ QStringList ReadAnimationNames(const IniDocument& settings) {
 }
 
 bool SaveAnimationNames(const QString& settingsPath, const QStringList& names) {
-    IniFile file(settingsPath);
-    if (!file.makeWritable())
+    if (!IniFile(settingsPath).makeWritable())
         return false;
-    IniDocument doc = file.document();
-    for (int i = 1; i <= kNamedAnimations; ++i)
-        doc.writeString(qs(kName), nameKey(i), names.value(i - 1));
-    return doc.save(settingsPath);
+    return updateIniFile(settingsPath,
+                         [&](IniDocument& doc) {
+                             for (int i = 1; i <= kNamedAnimations; ++i)
+                                 doc.writeString(qs(kName), nameKey(i), names.value(i - 1));
+                         })
+        .ok;
 }
 
 } // namespace cross

@@ -1,5 +1,8 @@
 #include "render/BmpFile.h"
 
+#include "settings/WholeFile.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QtEndian>
 #include <array>
@@ -72,11 +75,23 @@ bool writeFileInPlace(const QString& path, const QByteArray& out) {
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite))
         return false;
-    if (f.write(out) != out.size())
-        return false;
-    if (f.size() != out.size() && !f.resize(out.size()))
-        return false;
-    return f.flush();
+    const bool written =
+        f.write(out) == out.size() && (f.size() == out.size() || f.resize(out.size())) && f.flush();
+    if (!written) {
+        f.close();
+        QFile::remove(path);
+    }
+    return written;
+}
+
+QString writeImageFile(const QImage& image, const QString& path, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        return QStringLiteral("cannot write %1: the picture cannot be encoded as %2")
+            .arg(path, QLatin1String(format));
+    return writeWholeFile(path, bytes);
 }
 
 bool saveInkBmp(const QImage& image, const QString& path) {

@@ -12,7 +12,13 @@ namespace cross {
 bool saveInkBmp(const QImage& rgb32, const QString& path);
 // The file bytes saveInkBmp writes.
 QByteArray encodeInkBmp(const QImage& rgb32);
-// Writes bytes over a file in place (no truncation unless it shrinks).
+// Writes bytes over a file in place (no truncation unless it shrinks). A
+// write that fails part-way (a full disk) removes the file, so a half-old,
+// half-new bitmap is never sent; it is drawn again at the next change.
 bool writeFileInPlace(const QString& path, const QByteArray& bytes);
+
+// Writes an image as a whole file in `format` ("BMP", "PNG"): complete, or
+// the old file left as it was. The reason when it fails, empty on success.
+QString writeImageFile(const QImage& image, const QString& path, const char* format);
 
 } // namespace cross

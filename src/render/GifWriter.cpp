@@ -1,5 +1,8 @@
 #include "render/GifWriter.h"
 
+#include "settings/WholeFile.h"
+
+#include <QFile>
 #include <QHash>
 #include <gif_lib.h>
 
@@ -187,14 +190,24 @@ bool GifStreamWriter::finish() {
 }
 
 bool writeAnimatedGif(const QString& path, const QList<GifFrame>& frames, QString* error) {
-    GifStreamWriter w(path);
-    for (const GifFrame& f : frames)
-        if (!w.add(f.image, f.delayMs))
-            break;
-    const bool ok = w.finish();
-    if (!ok && error)
-        *error = w.error();
-    return ok;
+    // Written beside, then renamed: a full disk never leaves half a GIF.
+    const QString temporary = temporaryPathBeside(path);
+    QString why;
+    {
+        GifStreamWriter w(temporary);
+        for (const GifFrame& f : frames)
+            if (!w.add(f.image, f.delayMs))
+                break;
+        if (!w.finish())
+            why = QString(w.error()).replace(temporary, path);
+    }
+    if (why.isEmpty())
+        why = commitTemporaryFile(temporary, path);
+    else
+        QFile::remove(temporary);
+    if (!why.isEmpty() && error)
+        *error = why;
+    return why.isEmpty();
 }
 
 } // namespace cross

@@ -51,8 +51,8 @@ class GifStreamWriter {
     QString m_error;
 };
 
-// All frames at once. Returns false with `error` set when the file cannot be
-// written.
+// All frames at once, as a whole file (complete, or the old one left as it
+// was). Returns false with `error` set when the file cannot be written.
 bool writeAnimatedGif(const QString& path, const QList<GifFrame>& frames, QString* error);
 
 } // namespace cross

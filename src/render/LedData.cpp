@@ -1,6 +1,8 @@
 #include "render/LedData.h"
 
+#include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 
 namespace cross {
 
@@ -27,14 +29,29 @@ QByteArray ledDataOf(const QImage& source) {
 }
 
 std::optional<QByteArray> BitmapToLedData(const QString& path, QString* error) {
-    QImageReader reader(path);
-    QImage image;
-    if (!reader.read(&image)) {
+    const auto refuse = [&](const QString& why) -> std::optional<QByteArray> {
         if (error)
-            *error =
-                QStringLiteral("cannot read the bitmap %1: %2").arg(path, reader.errorString());
+            *error = QStringLiteral("cannot read the bitmap %1: %2").arg(path, why);
         return std::nullopt;
+    };
+    // A BMP cut short (by a full disk, say) still decodes, its missing rows
+    // dark: the size its header declares tells.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    const QByteArray head = file.read(6);
+    if (head.size() == 6 && head.startsWith("BM")) {
+        const quint32 declared = qFromLittleEndian<quint32>(head.constData() + 2);
+        if (declared > quint64(file.size()))
+            return refuse(QStringLiteral("it holds %1 of the %2 bytes its header declares")
+                              .arg(file.size())
+                              .arg(declared));
     }
+    file.seek(0);
+    QImageReader reader(&file);
+    QImage image;
+    if (!reader.read(&image))
+        return refuse(reader.errorString());
     return ledDataOf(image);
 }
 

@@ -44,9 +44,9 @@ class Writer {
         if (m_result.files.contains(rel))
             return true;
         const QString path = QDir(m_root).filePath(rel);
-        QDir().mkpath(QFileInfo(path).absolutePath());
         QString error;
-        if (!writeAnimatedGif(path, frames, &error)) {
+        if (DataFolder::writableFolder(QFileInfo(path).absolutePath(), &error).isEmpty() ||
+            !writeAnimatedGif(path, frames, &error)) {
             m_result.error = error;
             return false;
         }

@@ -1,47 +1,151 @@
 #include "settings/IniFile.h"
 
+#include "settings/DataFolder.h"
+#include "settings/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
-#include <QSaveFile>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
 
 namespace cross {
 
 namespace {
 
-QString sectionName(const QString& line) {
-    const QString t = line.trimmed();
+Q_LOGGING_CATEGORY(lcSettingsFiles, "crossdesk.settings.files", QtInfoMsg)
+
+// Line parsing works on views: a settings file may hold a line of many
+// megabytes, which must not be copied at every look.
+QStringView sectionName(QStringView line) {
+    const QStringView t = line.trimmed();
     if (t.size() < 2 || !t.startsWith(QLatin1Char('[')))
-        return QString();
-    const int close = t.indexOf(QLatin1Char(']'));
+        return {};
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
     if (close < 0)
-        return QString();
+        return {};
     return t.mid(1, close - 1).trimmed();
 }
 
-bool isSectionLine(const QString& line) {
-    const QString t = line.trimmed();
+bool isSectionLine(QStringView line) {
+    const QStringView t = line.trimmed();
     return t.startsWith(QLatin1Char('[')) && t.indexOf(QLatin1Char(']')) > 0;
 }
 
-// Splits "key = value"; returns false for lines without a key.
-bool splitKeyLine(const QString& line, QString* key, QString* value) {
-    const QString t = line.trimmed();
+// The key of "key = value"; empty for lines without a key.
+QStringView lineKey(QStringView line) {
+    const QStringView t = line.trimmed();
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
-        return false;
-    const int eq = t.indexOf(QLatin1Char('='));
+        return {};
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
     if (eq <= 0)
-        return false;
-    *key = t.left(eq).trimmed();
-    QString v = t.mid(eq + 1).trimmed();
+        return {};
+    return t.left(eq).trimmed();
+}
+
+// The value of a line that has a key, without its quotes.
+QString lineValue(QStringView line) {
+    const QStringView t = line.trimmed();
+    QStringView v = t.mid(t.indexOf(QLatin1Char('=')) + 1).trimmed();
     if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) ||
                           (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
         v = v.mid(1, v.size() - 2);
-    *value = v;
-    return true;
+    return v.toString();
+}
+
+QString folded(QStringView name) {
+    return name.toString().toCaseFolded();
+}
+
+// What identifies one version of a file: a write (renamed over it, or
+// changed in place) changes at least one of these.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+FileStamp stampOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+std::optional<FileStamp> stampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return stampOf(st);
+}
+
+// The files read last, parsed, each with the stamp it had when read: a
+// command reads its settings file once, the desktop program once per
+// change, however many settings they look up.
+class ParsedFiles {
+  public:
+    static ParsedFiles& instance() {
+        static ParsedFiles files;
+        return files;
+    }
+    std::optional<IniDocument> find(const QString& path, const FileStamp& stamp) {
+        QMutexLocker lock(&m_mutex);
+        const auto it = m_files.constFind(path);
+        if (it == m_files.constEnd() || !(it->stamp == stamp))
+            return std::nullopt;
+        return it->doc;
+    }
+    void keep(const QString& path, const FileStamp& stamp, const IniDocument& doc) {
+        // File times move in steps of some milliseconds: a file changed in
+        // place again within the same step, at the same size, would keep its
+        // stamp. A file that changed only just now is read again next time.
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const qint64 ageMs = (qint64(now.tv_sec) - stamp.modified.tv_sec) * 1000 +
+                             (now.tv_nsec - stamp.modified.tv_nsec) / 1000000;
+        QMutexLocker lock(&m_mutex);
+        if (ageMs < kSettledMs) {
+            m_files.remove(path);
+            return;
+        }
+        if (m_files.size() >= kFilesKept && !m_files.contains(path))
+            m_files.clear();
+        m_files.insert(path, {stamp, doc});
+    }
+
+  private:
+    static constexpr int kFilesKept = 32;
+    static constexpr qint64 kSettledMs = 20;
+    struct Entry {
+        FileStamp stamp;
+        IniDocument doc;
+    };
+    QMutex m_mutex;
+    QHash<QString, Entry> m_files;
+};
+
+// The file's bytes and the stamp of what was read.
+std::optional<std::pair<QByteArray, FileStamp>> readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(f.handle(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    qCDebug(lcSettingsFiles).noquote() << "read" << path;
+    return std::pair{f.readAll(), stampOf(st)};
 }
 
 } // namespace
@@ -64,14 +168,11 @@ IniDocument IniDocument::fromText(const QString& text) {
     // A trailing newline leaves one empty piece that is not a line.
     if (!doc.m_lines.empty() && doc.m_lines.back().isEmpty())
         doc.m_lines.pop_back();
+    doc.reindex();
     return doc;
 }
 
-IniDocument IniDocument::load(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return IniDocument();
-    const QByteArray bytes = f.readAll();
+IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     bool latin1 = false;
@@ -84,7 +185,50 @@ IniDocument IniDocument::load(const QString& path) {
     return doc;
 }
 
+IniDocument IniDocument::load(const QString& path) {
+    if (const auto stamp = stampOf(path))
+        if (auto kept = ParsedFiles::instance().find(path, *stamp))
+            return std::move(*kept);
+    return loadFresh(path);
+}
+
+IniDocument IniDocument::loadFresh(const QString& path) {
+    const auto read = readFile(path);
+    if (!read)
+        return IniDocument();
+    IniDocument doc = fromBytes(read->first);
+    ParsedFiles::instance().keep(path, read->second, doc);
+    return doc;
+}
+
+void IniDocument::reindex() {
+    auto index = std::make_shared<Index>();
+    QString section; // folded name of the current section while it is the first of its name
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const QStringView line = m_lines[i];
+        if (isSectionLine(line)) {
+            const QString name = folded(sectionName(line));
+            const bool first = !index->sections.contains(name);
+            if (first)
+                index->sections.insert(name, int(i));
+            section = first ? name : QString();
+            continue;
+        }
+        if (section.isNull())
+            continue;
+        const QStringView key = lineKey(line);
+        if (key.isEmpty())
+            continue;
+        const QString id = section + QChar(0) + folded(key);
+        if (!index->keys.contains(id))
+            index->keys.insert(id, int(i));
+    }
+    m_index = std::move(index);
+}
+
 int IniDocument::findSection(const QString& section) const {
+    if (m_index)
+        return m_index->sections.value(section.toCaseFolded(), -1);
     for (size_t i = 0; i < m_lines.size(); ++i)
         if (isSectionLine(m_lines[i]) &&
             sectionName(m_lines[i]).compare(section, Qt::CaseInsensitive) == 0)
@@ -100,10 +244,12 @@ int IniDocument::sectionEnd(int sectionLine) const {
 }
 
 int IniDocument::findKey(int sectionLine, const QString& key) const {
+    if (m_index)
+        return m_index->keys.value(
+            folded(sectionName(m_lines[size_t(sectionLine)])) + QChar(0) + key.toCaseFolded(), -1);
     const int end = sectionEnd(sectionLine);
-    QString k, v;
     for (int i = sectionLine + 1; i < end; ++i)
-        if (splitKeyLine(m_lines[size_t(i)], &k, &v) && k.compare(key, Qt::CaseInsensitive) == 0)
+        if (lineKey(m_lines[size_t(i)]).compare(key, Qt::CaseInsensitive) == 0 && !key.isEmpty())
             return i;
     return -1;
 }
@@ -121,9 +267,7 @@ QString IniDocument::readString(const QString& section, const QString& key,
     const int k = findKey(s, key);
     if (k < 0)
         return def;
-    QString name, value;
-    splitKeyLine(m_lines[size_t(k)], &name, &value);
-    return value;
+    return lineValue(m_lines[size_t(k)]);
 }
 
 int IniDocument::readInteger(const QString& section, const QString& key, int def) const {
@@ -142,10 +286,9 @@ QStringList IniDocument::keys(const QString& section) const {
     if (s < 0)
         return out;
     const int end = sectionEnd(s);
-    QString k, v;
     for (int i = s + 1; i < end; ++i)
-        if (splitKeyLine(m_lines[size_t(i)], &k, &v))
-            out << k;
+        if (const QStringView k = lineKey(m_lines[size_t(i)]); !k.isEmpty())
+            out << k.toString();
     return out;
 }
 
@@ -153,23 +296,25 @@ QStringList IniDocument::sections() const {
     QStringList out;
     for (const QString& l : m_lines)
         if (isSectionLine(l))
-            out << sectionName(l);
+            out << sectionName(l).toString();
     return out;
 }
 
 void IniDocument::writeString(const QString& section, const QString& key, const QString& value) {
     const QString line = key + QLatin1Char('=') + value;
-    int s = findSection(section);
+    const int s = findSection(section);
+    const int k = s < 0 ? -1 : findKey(s, key);
+    // A changed line keeps the index; a new line moves the ones after it.
+    if (k >= 0) {
+        m_lines[size_t(k)] = line;
+        return;
+    }
+    m_index.reset();
     if (s < 0) {
         if (!m_lines.empty() && !m_lines.back().trimmed().isEmpty())
             m_lines.push_back(QString());
         m_lines.push_back(QLatin1Char('[') + section + QLatin1Char(']'));
         m_lines.push_back(line);
-        return;
-    }
-    const int k = findKey(s, key);
-    if (k >= 0) {
-        m_lines[size_t(k)] = line;
         return;
     }
     // New key: after the section's last non-blank line, so blank separators
@@ -196,41 +341,43 @@ QString IniDocument::text() const {
     return out;
 }
 
-bool IniDocument::save(const QString& path, QString* error) const {
+QByteArray IniDocument::bytes() const {
     const QString t = text();
-    QByteArray bytes;
-    QStringEncoder latin1(QStringEncoder::Latin1);
     if (m_latin1) {
         // Files written on Windows stay in their encoding while they can.
-        bytes = latin1.encode(t);
-        if (latin1.hasError())
-            bytes = t.toUtf8();
-    } else {
-        bytes = t.toUtf8();
+        QStringEncoder latin1(QStringEncoder::Latin1);
+        QByteArray bytes = latin1.encode(t);
+        if (!latin1.hasError())
+            return bytes;
     }
-    QSaveFile f(path);
-    const auto failed = [&] {
+    return t.toUtf8();
+}
+
+bool IniDocument::save(const QString& path, QString* error) const {
+    const QString why = writeWholeFile(path, bytes());
+    if (!why.isEmpty()) {
         if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
+            *error = why + QStringLiteral("; nothing was changed");
         return false;
-    };
-    if (!f.open(QIODevice::WriteOnly))
-        return failed();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return failed();
     }
-    return f.commit() || failed();
+    return true;
 }
 
 IniUpdate updateIniFile(const QString& path, const std::function<void(IniDocument&)>& change,
                         int lockWaitMs) {
     IniUpdate r;
+    if (DataFolder::writeHeld(path)) {
+        r.ok = true;
+        return r;
+    }
     const QFileInfo info(path);
     if (info.exists() && !info.isWritable()) {
         r.error = QStringLiteral("%1 is read-only; nothing written").arg(path);
         return r;
     }
+    // Neither the lock nor the file go through a linked folder.
+    if (!DataFolder::reachedWithoutLink(info.absolutePath(), &r.error))
+        return r;
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(lockWaitMs)) {
         if (lock.error() == QLockFile::LockFailedError) {
@@ -248,7 +395,8 @@ IniUpdate updateIniFile(const QString& path, const std::function<void(IniDocumen
         }
         return r;
     }
-    IniDocument doc = IniDocument::load(path);
+    // Under the lock the file is read as it is now, never from memory.
+    IniDocument doc = IniDocument::loadFresh(path);
     const QString before = doc.text();
     change(doc);
     r.ok = doc.text() == before || doc.save(path, &r.error);

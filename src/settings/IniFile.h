@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace cross {
@@ -14,9 +16,16 @@ namespace cross {
 class IniDocument {
   public:
     // Reads the file; a missing or unreadable file gives an empty document.
-    // UTF-8 first, Latin-1 for files that are not valid UTF-8.
+    // UTF-8 first, Latin-1 for files that are not valid UTF-8. The parsed
+    // files read last are kept with the stamp (inode, size, times) they had:
+    // a file is parsed again only once it changed, so a command parses its
+    // settings file once however many keys it reads.
     static IniDocument load(const QString& path);
+    // Reads the file as it is now, whatever was kept (a read-modify-write).
+    static IniDocument loadFresh(const QString& path);
     static IniDocument fromText(const QString& text);
+    // A file's bytes: UTF-8, or Latin-1 when they are not valid UTF-8.
+    static IniDocument fromBytes(const QByteArray& bytes);
 
     QString readString(const QString& section, const QString& key,
                        const QString& def = QString()) const;
@@ -33,15 +42,28 @@ class IniDocument {
 
     QString text() const;
     // Writes to a temporary file beside `path` and renames it over the old
-    // one, so a failure never leaves a half-written file. Saving a file that
-    // others may change belongs in `updateIniFile`.
+    // one once it is on the disk, so a failure (a full disk) never leaves a
+    // half-written file; `error` says why. Saving a file that others may
+    // change belongs in `updateIniFile`.
     bool save(const QString& path, QString* error = nullptr) const;
 
   private:
+    QByteArray bytes() const;
     int findSection(const QString& section) const;
     int findKey(int sectionLine, const QString& key) const;
     int sectionEnd(int sectionLine) const;
+    // Builds `m_index` from the lines.
+    void reindex();
 
+    // Where each section and key is, by case-folded name: the first section
+    // of a name, the first key in it. Built when the text is parsed and
+    // shared by copies; a write that adds a line drops it (lookups then
+    // walk the lines).
+    struct Index {
+        QHash<QString, int> sections;
+        QHash<QString, int> keys; // section + '\0' + key
+    };
+    std::shared_ptr<const Index> m_index;
     std::vector<QString> m_lines;
     bool m_latin1 = false;
     bool m_crlf = false;
@@ -67,7 +89,8 @@ IniUpdate updateIniFile(const QString& path, const std::function<void(IniDocumen
 QString iniEntryProblem(const QString& section, const QString& key, const QString& value);
 
 // The settings file used key by key, as the program does everywhere: every
-// access reads the file again (no cache), every write is saved at once.
+// access sees the file as it is now (parsed again only when it changed,
+// see `IniDocument::load`), every write is saved at once.
 class IniFile {
   public:
     explicit IniFile(QString path) : m_path(std::move(path)) {}

@@ -17,6 +17,10 @@ QHash<QString, QString>& store() {
     static QHash<QString, QString> s;
     return s;
 }
+QString& loadedLanguage() {
+    static QString language;
+    return language;
+}
 
 struct LanguageRow {
     std::string_view name;
@@ -59,8 +63,22 @@ void Messages::loadFrom(const IniDocument& file, const IniDocument& fallback) {
     }
 }
 
+QString messageIn(const IniDocument& file, std::string_view key) {
+    for (const MessageKey& m : kMessageKeys)
+        if (m.key == key)
+            return file.readString(qs(m.section), qs(m.key));
+    return {};
+}
+
 void Messages::load(const QString& language) {
     loadFrom(translationFile(language), translationFile(qs(kFallbackLanguage)));
+    QMutexLocker lock(&g_mutex);
+    loadedLanguage() = language;
+}
+
+QString Messages::language() {
+    QMutexLocker lock(&g_mutex);
+    return loadedLanguage();
 }
 
 QString MessageText(std::string_view key) {
@@ -137,6 +155,10 @@ int languagePanelIndex(const QString& language) {
         if (language == qs(kPanelLanguages[i]))
             return i;
     return -1;
+}
+
+QString panelLanguage(int index) {
+    return index >= 0 && index < kLanguagePanels ? qs(kPanelLanguages[index]) : QString();
 }
 
 QPair<QString, QString> yesNoCaptions(const QString& yesNo) {

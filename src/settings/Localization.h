@@ -19,27 +19,61 @@ struct MessageKey {
 };
 
 inline constexpr std::array kMessageKeys{
-    MessageKey{"Sending", "Message"},         MessageKey{"AnswerError", "Message"},
-    MessageKey{"SendingOk", "Message"},       MessageKey{"DeleteALL", "Message"},
-    MessageKey{"SystemMSG", "Message"},       MessageKey{"Typetext", "Message"},
-    MessageKey{"Savehint", "Message"},        MessageKey{"Sendhint", "Message"},
-    MessageKey{"YES_NO", "Message"},          MessageKey{"StartPreview", "Message"},
-    MessageKey{"StopPreview", "Message"},     MessageKey{"nofile", "Message"},
-    MessageKey{"NoAnswer", "Message"},        MessageKey{"SetError", "Message"},
-    MessageKey{"portSetError", "Message"},    MessageKey{"portopenError", "Message"},
-    MessageKey{"strlenError", "Message"},     MessageKey{"settimeok", "Message"},
-    MessageKey{"ReadFAQ", "Message"},         MessageKey{"selectAfun", "Message"},
-    MessageKey{"Title_a", "Message"},         MessageKey{"Title_b", "Message"},
-    MessageKey{"Title_c", "Message"},         MessageKey{"Title_d", "Message"},
-    MessageKey{"ProgramName", "NewMessage"},  MessageKey{"ProgramCName", "NewMessage"},
-    MessageKey{"AskSavetext", "NewMessage"},  MessageKey{"HISTORYTIME", "NewMessage"},
-    MessageKey{"HISTORYNAME", "NewMessage"},  MessageKey{"AskTimeClose", "NewMessage"},
-    MessageKey{"AskSaveClose", "NewMessage"}, MessageKey{"NoDisplay", "NewMessage"},
-    MessageKey{"BadDisplay", "NewMessage"},   MessageKey{"NotSaved", "NewMessage"},
-    MessageKey{"NotOpened", "NewMessage"},    MessageKey{"NotRecorded", "NewMessage"},
-    MessageKey{"SendStopped", "NewMessage"},  MessageKey{"EmptyProgramSent", "NewMessage"},
-    MessageKey{"TickDisplays", "NewMessage"}, MessageKey{"TooManyDisplays", "NewMessage"},
+    MessageKey{"Sending", "Message"},
+    MessageKey{"AnswerError", "Message"},
+    MessageKey{"SendingOk", "Message"},
+    MessageKey{"DeleteALL", "Message"},
+    MessageKey{"SystemMSG", "Message"},
+    MessageKey{"Typetext", "Message"},
+    MessageKey{"Savehint", "Message"},
+    MessageKey{"Sendhint", "Message"},
+    MessageKey{"YES_NO", "Message"},
+    MessageKey{"StartPreview", "Message"},
+    MessageKey{"StopPreview", "Message"},
+    MessageKey{"nofile", "Message"},
+    MessageKey{"NoAnswer", "Message"},
+    MessageKey{"SetError", "Message"},
+    MessageKey{"portSetError", "Message"},
+    MessageKey{"portopenError", "Message"},
+    MessageKey{"strlenError", "Message"},
+    MessageKey{"settimeok", "Message"},
+    MessageKey{"ReadFAQ", "Message"},
+    MessageKey{"selectAfun", "Message"},
+    MessageKey{"Title_a", "Message"},
+    MessageKey{"Title_b", "Message"},
+    MessageKey{"Title_c", "Message"},
+    MessageKey{"Title_d", "Message"},
+    MessageKey{"ProgramName", "NewMessage"},
+    MessageKey{"ProgramCName", "NewMessage"},
+    MessageKey{"AskSavetext", "NewMessage"},
+    MessageKey{"HISTORYTIME", "NewMessage"},
+    MessageKey{"HISTORYNAME", "NewMessage"},
+    MessageKey{"AskTimeClose", "NewMessage"},
+    MessageKey{"AskSaveClose", "NewMessage"},
+    MessageKey{"NoDisplay", "NewMessage"},
+    MessageKey{"BadDisplay", "NewMessage"},
+    MessageKey{"NotSaved", "NewMessage"},
+    MessageKey{"NotOpened", "NewMessage"},
+    MessageKey{"NotRecorded", "NewMessage"},
+    MessageKey{"EndNotRecorded", "NewMessage"},
+    MessageKey{"SendStopped", "NewMessage"},
+    MessageKey{"EmptyProgramSent", "NewMessage"},
+    MessageKey{"TickDisplays", "NewMessage"},
+    MessageKey{"TooManyDisplays", "NewMessage"},
     MessageKey{"Busy", "NewMessage"},
+    // A port this user may not open: what is wrong, what to do (%1 the
+    // device, %2 its group), and the mark of such a port in a list.
+    MessageKey{"PortNoRights", "NewMessage"},
+    MessageKey{"PortRightsReplug", "NewMessage"},
+    MessageKey{"PortRightsRelogin", "NewMessage"},
+    MessageKey{"PortRightsGroup", "NewMessage"},
+    MessageKey{"PortRightsRule", "NewMessage"},
+    MessageKey{"PortNoAccess", "NewMessage"},
+    // The history list's result column.
+    MessageKey{"HISTORYRESULT", "NewMessage"},
+    MessageKey{"HistorySent", "NewMessage"},
+    MessageKey{"HistoryFailed", "NewMessage"},
+    MessageKey{"HistoryUnfinished", "NewMessage"},
 };
 
 // The `Message` keys the template export writes, in its order.
@@ -60,11 +94,16 @@ class Messages {
     static void clear();
     // Reads every message key from the translation file of `language`.
     static void load(const QString& language);
+    // The language of the last `load`: the one the windows are translated
+    // into. Empty before any.
+    static QString language();
     static void loadFrom(const IniDocument& file, const IniDocument& fallback);
 };
 
 // A message in the language in force, or its key where no language has it.
 QString MessageText(std::string_view key);
+// One message as a translation file has it (empty when it has none).
+QString messageIn(const IniDocument& file, std::string_view key);
 
 // "language/" + name + ".ini", looked up in the data folder, then the share
 // folder.
@@ -88,6 +127,8 @@ int LanguageIndex();
 // which shows all four.
 inline constexpr int kLanguagePanels = 4;
 int languagePanelIndex(const QString& language);
+// The language of panel `index` (0..3).
+QString panelLanguage(int index);
 
 // Picture of the language button for a language; -1 leaves the picture.
 int languageFlagIndex(const QString& language);

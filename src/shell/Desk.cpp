@@ -206,9 +206,9 @@ bool Desk::saveSelectedProgram() {
     return m_model.DutyMode && saveProgram(*m_model.DutyMode);
 }
 
-LoadResult Desk::loadProgram(ProgramKind kind, const QString& path) {
+LoadResult Desk::loadProgram(ProgramKind kind, const QString& path, const OpenOptions& options) {
     m_editor.selectItem(kind, -1);
-    const LoadResult loaded = OpenNewDATA(m_model, path);
+    const LoadResult loaded = OpenNewDATA(m_model, path, options);
     m_unsaved[size_t(kind)] = false;
     update();
     return loaded;
@@ -540,25 +540,8 @@ HistoryResult Desk::clearHistory() {
 }
 
 void Desk::startFollowUp(HistoryFollowUp followUp) {
-    switch (followUp) {
-    case HistoryFollowUp::SetTime:
-        setClock();
-        break;
-    case HistoryFollowUp::BrightnessSend:
-        sendBrightness();
-        break;
-    case HistoryFollowUp::OpeningHoursSend:
-        sendOpeningHours();
-        break;
-    case HistoryFollowUp::NormalSend:
-        sendProgram(ProgramKind::Normal);
-        break;
-    case HistoryFollowUp::DutySend:
-        sendProgram(ProgramKind::Duty);
-        break;
-    case HistoryFollowUp::None:
-        break;
-    }
+    if (followUp != HistoryFollowUp::None)
+        runSend([this, followUp] { StartFollowUp(m_workflow, followUp); });
 }
 
 void Desk::receiveText(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include "history/HistoryActions.h"
 #include "history/HistoryDatabase.h"
+#include "history/HistoryFollowUp.h"
 #include "history/HistoryKind.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramFile.h"
@@ -106,6 +107,7 @@ class Desk : public QObject {
     SignLink& link() { return m_link; }
     HistoryDatabase& history() { return m_history; }
     SendWorkflow& workflow() { return m_workflow; }
+    const SendWorkflow& workflow() const { return m_workflow; }
     const HistoryActions& restorer() const { return m_restorer; }
 
     // The local time of the sends' clock frames; now by default.
@@ -124,8 +126,9 @@ class Desk : public QObject {
     // The selected program when it has items.
     bool saveSelectedProgram();
     // Reads a program file into program `kind` as it stands, the settings
-    // untouched (the command line's send).
-    LoadResult loadProgram(ProgramKind kind, const QString& path);
+    // untouched (the command line's send; a dry run's `options` keep the
+    // text bitmaps out of the data folder).
+    LoadResult loadProgram(ProgramKind kind, const QString& path, const OpenOptions& options = {});
 
     // --- The editor and the lists.
     // Type buttons `btn1`..`btn5` (EditorKind): a new pending item; the

@@ -1,5 +1,7 @@
 #include "upgrade/UpgradePackage.h"
 
+#include "settings/DataFolder.h"
+#include "settings/WholeFile.h"
 #include "upgrade/UpgradeLog.h"
 
 #include <QDir>
@@ -59,31 +61,32 @@ QString openError(int code) {
     return text;
 }
 
-// Links and devices have a Unix file type other than file or folder.
-bool isSpecialEntry(zip_t* z, zip_uint64_t index) {
+// What an entry is when its Unix file type is neither file nor folder (a
+// link, a named pipe, a device); empty for files and folders.
+QString specialEntryKind(zip_t* z, zip_uint64_t index) {
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(z, index, 0, &opsys, &attributes) != 0)
-        return false;
+        return {};
     if (opsys != ZIP_OPSYS_UNIX)
-        return false;
-    const mode_t type = mode_t(attributes >> 16) & S_IFMT;
-    return type != 0 && type != S_IFREG && type != S_IFDIR;
-}
-
-// Whether an existing part of `relative` under `root` is a link, which a
-// write would follow.
-bool passesThroughLink(const QString& root, const QString& relative) {
-    QString path = root;
-    for (const QString& part : relative.split(QLatin1Char('/'))) {
-        path += QLatin1Char('/') + part;
-        const QFileInfo info(path);
-        if (info.isSymLink())
-            return true;
-        if (!info.exists())
-            return false;
+        return {};
+    switch (mode_t(attributes >> 16) & S_IFMT) {
+    case 0:
+    case S_IFREG:
+    case S_IFDIR:
+        return {};
+    case S_IFLNK:
+        return QStringLiteral("a link");
+    case S_IFIFO:
+        return QStringLiteral("a named pipe (FIFO)");
+    case S_IFCHR:
+    case S_IFBLK:
+        return QStringLiteral("a device");
+    case S_IFSOCK:
+        return QStringLiteral("a socket");
+    default:
+        return QStringLiteral("not a plain file");
     }
-    return false;
 }
 
 bool insideFolder(const QString& canonicalRoot, const QString& dir) {
@@ -91,6 +94,54 @@ bool insideFolder(const QString& canonicalRoot, const QString& dir) {
     return !canonical.isEmpty() &&
            (canonical == canonicalRoot || canonical.startsWith(canonicalRoot + QLatin1Char('/')));
 }
+
+// Removes a file, a link or a whole folder; a link is removed, never
+// followed.
+bool removeEntry(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
+}
+
+// A fresh folder the package is written into before it takes its name;
+// removed with everything in it unless it was kept.
+class StagingFolder {
+  public:
+    explicit StagingFolder(const QString& target) : m_path(temporaryPathBeside(target)) {}
+    ~StagingFolder() {
+        if (!m_kept && QFileInfo::exists(m_path))
+            removeEntry(m_path);
+    }
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+    bool create() const { return QDir().mkdir(m_path); }
+    const QString& path() const { return m_path; }
+    // Puts the staged package in the place of `target`, whatever was there
+    // (an earlier package of that name is removed whole).
+    QString replace(const QString& target) {
+        const QByteArray to = QFile::encodeName(target);
+        const QString aside = temporaryPathBeside(target);
+        const bool hadOld = QFileInfo(target).exists() || QFileInfo(target).isSymLink();
+        if (hadOld && ::rename(to.constData(), QFile::encodeName(aside).constData()) != 0)
+            return QStringLiteral("cannot replace %1: %2")
+                .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+        if (::rename(QFile::encodeName(m_path).constData(), to.constData()) != 0) {
+            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            if (hadOld)
+                ::rename(QFile::encodeName(aside).constData(), to.constData());
+            return QStringLiteral("cannot replace %1: %2").arg(target, why);
+        }
+        m_kept = true;
+        if (hadOld)
+            removeEntry(aside);
+        return {};
+    }
+
+  private:
+    QString m_path;
+    bool m_kept = false;
+};
 
 } // namespace
 
@@ -146,8 +197,8 @@ ExtractResult ExtractPackage(const QString& packagePath, const QString& folder,
         const auto relative = SafeEntryPath(name, &why);
         if (!relative)
             return refused(why);
-        if (isSpecialEntry(zip.get(), i))
-            return refused(QStringLiteral("the entry \"%1\" is a link").arg(name));
+        if (const QString kind = specialEntryKind(zip.get(), i); !kind.isEmpty())
+            return refused(QStringLiteral("the entry \"%1\" is %2").arg(name, kind));
         const bool isFolder = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
         if (relative->isEmpty()) {
             if (!isFolder)
@@ -160,22 +211,28 @@ ExtractResult ExtractPackage(const QString& packagePath, const QString& folder,
         plan.append({i, *relative, isFolder, qint64(st.size)});
     }
 
-    if (!QDir().mkpath(folder))
-        return failed(QStringLiteral("cannot create the folder %1").arg(folder));
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    for (const PlannedEntry& e : plan)
-        if (passesThroughLink(root, e.relative))
-            return refused(QStringLiteral("\"%1\" would be written through a link in %2")
-                               .arg(e.relative, folder));
+    // The package folder is made afresh: nothing of an earlier package of the
+    // same name is left to be taken for this one's, and a package refused
+    // half-way leaves nothing behind.
+    QString why;
+    if (DataFolder::writableFolder(QFileInfo(folder).absolutePath(), &why).isEmpty())
+        return failed(why);
+    StagingFolder staging(folder);
+    if (!staging.create())
+        return failed(QStringLiteral("cannot create a folder beside %1").arg(folder));
+    const QString root = QFileInfo(staging.path()).canonicalFilePath();
 
     ExtractResult result;
     const QDir dir(root);
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
     for (const PlannedEntry& e : plan) {
         const QString target = dir.filePath(e.relative);
+        const QString shown = QDir(folder).filePath(e.relative); // where the user will find it
         const QString parent = e.folder ? target : QFileInfo(target).absolutePath();
         if (!dir.mkpath(parent) || !insideFolder(root, parent))
-            return failed(QStringLiteral("cannot create the folder %1").arg(parent));
+            return failed(QStringLiteral("cannot create the folder %1 (a file of the package has "
+                                         "that name?)")
+                              .arg(QFileInfo(shown).path()));
         if (e.folder)
             continue;
         ZipEntry in(zip_fopen_index(zip.get(), e.index, 0));
@@ -186,9 +243,10 @@ ExtractResult ExtractPackage(const QString& packagePath, const QString& folder,
                               O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0)
             return failed(QStringLiteral("cannot write %1: %2")
-                              .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+                              .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
+        // Unbuffered, so a write that fails (a full disk) says so at once.
         QFile out;
-        out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+        out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
         qint64 written = 0;
         for (;;) {
             const zip_int64_t n = zip_fread(in.get(), chunk.data(), zip_uint64_t(chunk.size()));
@@ -204,12 +262,19 @@ ExtractResult ExtractPackage(const QString& packagePath, const QString& folder,
                 return refused(
                     QStringLiteral("\"%1\" holds more than it declares").arg(e.relative));
             if (out.write(chunk.constData(), n) != n)
-                return failed(QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
+                return failed(QStringLiteral("cannot write %1: %2").arg(shown, out.errorString()));
         }
+        if (written != e.size)
+            return refused(QStringLiteral("\"%1\" holds less than it declares").arg(e.relative));
+        if (::fsync(fd) != 0)
+            return failed(QStringLiteral("cannot write %1: %2")
+                              .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
         result.bytes += written;
         ++result.files;
     }
-    qCDebug(lcUpgrade) << "extracted" << packagePath << "into" << root << ":" << result.files
+    if (const QString error = staging.replace(folder); !error.isEmpty())
+        return failed(error);
+    qCDebug(lcUpgrade) << "extracted" << packagePath << "into" << folder << ":" << result.files
                        << "files," << result.bytes << "bytes";
     result.ok = true;
     return result;

@@ -20,12 +20,17 @@ struct ExtractResult {
     qint64 bytes = 0;
 };
 
-// Extracts a ".cross" package (a ZIP archive) into `folder`, creating it and
-// overwriting files already there. Every entry is checked before anything is
-// written; the package is refused as damaged when an entry's name is
-// absolute, climbs out with "..", is a link or a special file, would be
-// written through a link, or when the limits are exceeded. "\" and "/" both
-// separate folders. Nothing is ever written outside `folder`.
+// Extracts a ".cross" package (a ZIP archive) into `folder`. The package is
+// written into a fresh folder beside it, which takes the name `folder` only
+// once every file is complete and on the disk; whatever was there before
+// (an earlier package of that name) is removed then. A package refused or
+// cut short (a full disk) leaves nothing behind and the old folder as it
+// was. Every entry is checked before anything is written; the package is
+// refused as damaged when an entry's name is absolute, climbs out with
+// "..", is a link, a named pipe, a device or a socket, holds other than it
+// declares, or when the limits are exceeded. "\" and "/" both separate
+// folders. Nothing is ever written outside `folder`, and `folder`'s parent
+// inside the data folder must not be a link.
 ExtractResult ExtractPackage(const QString& packagePath, const QString& folder,
                              const PackageLimits& limits = {});
 

@@ -9,6 +9,8 @@
 #include "upgrade/UpgradePackage.h"
 #include "upgrade/UpgradeVersions.h"
 
+#include <QDir>
+
 namespace cross {
 
 namespace {
@@ -80,11 +82,18 @@ bool UpgradeSession::ReadVersions() {
     return answered;
 }
 
-double UpgradeSession::PackageVersion(const QString& modelPrefix, QString* file) {
+double UpgradeSession::PackageVersion(const QString& modelPrefix, QString* file, QString* problem) {
+    problem->clear();
     *file = FirmwareFileFor(m_packageFolder, modelPrefix);
     if (file->isEmpty())
         return 0;
     m_buffer.Load(*file, kFirmwareBlockBytes);
+    *problem = FirmwareFileProblem(QDir(m_packageFolder).relativeFilePath(*file),
+                                   m_buffer.head(kFirmwareHeaderBytes), m_buffer.totalSize());
+    if (!problem->isEmpty()) {
+        m_buffer.clear();
+        return 0;
+    }
     return FirmwareHeaderVersion(m_buffer.head(kFirmwareHeaderBytes));
 }
 
@@ -112,10 +121,18 @@ bool UpgradeSession::OpenPackage(const QString& packagePath) {
     }
     m_packageName = name;
     m_packageFolder = folder;
+    QStringList refusedFiles;
     for (int i = 0; i < m_rows.size(); ++i) {
         UpgradeRow& row = m_rows[i];
-        row.packageVersion = PackageVersion(model(row.serial), &row.firmwareFile);
-        row.upgrade = VersionLabel(row.serial, row.packageVersion);
+        row.packageVersion =
+            PackageVersion(model(row.serial), &row.firmwareFile, &row.firmwareError);
+        // A firmware that cannot be sent gets no label, so it is never chosen.
+        row.upgrade =
+            row.firmwareError.isEmpty() ? VersionLabel(row.serial, row.packageVersion) : QString();
+        if (!row.firmwareError.isEmpty() && !refusedFiles.contains(row.firmwareFile)) {
+            refusedFiles << row.firmwareFile;
+            message(QStringLiteral("THE FIRMWARE IS NOT SENT: %1.").arg(row.firmwareError));
+        }
         m_observer->rowChanged(i);
     }
     return true;
@@ -187,8 +204,14 @@ TransferOutcome UpgradeSession::Transfer() {
     const int rowCount = int(m_rows.size());
     const int share = (100 / rowCount) / 2;
     int upgraded = 0;
+    int refused = 0;
     for (int r = 0; r < rowCount; ++r) {
         const UpgradeRow row = m_rows[r];
+        if (!row.version.isEmpty() && !row.firmwareError.isEmpty()) {
+            ++refused;
+            progress((r + 2) * share);
+            continue;
+        }
         // Equal versions are sent again.
         if (row.version.isEmpty() || row.upgrade.isEmpty() ||
             ComparableVersion(row.upgrade) < ComparableVersion(row.version)) {
@@ -198,7 +221,14 @@ TransferOutcome UpgradeSession::Transfer() {
         // The firmware comes from the file of the model as listed (GB3), the
         // frames and animations go to the model it answers as (GB1).
         QString file;
-        PackageVersion(model(row.serial), &file);
+        QString problem;
+        PackageVersion(model(row.serial), &file, &problem);
+        if (!problem.isEmpty()) {
+            message(QStringLiteral("%1 IS NOT UPGRADED: %2.").arg(row.serial, problem));
+            ++refused;
+            progress((r + 2) * share);
+            continue;
+        }
         if (file.isEmpty() || m_buffer.isEmpty()) {
             message(QStringLiteral("THE PACKAGE HAS NO FIRMWARE FOR %1; IT IS NOT UPGRADED.")
                         .arg(row.serial));
@@ -222,6 +252,10 @@ TransferOutcome UpgradeSession::Transfer() {
         }
         PumpWait(m_link.waiter(), kAfterAnimationsMs);
         progress(100);
+    }
+    if (upgraded == 0 && refused > 0) {
+        message(QLatin1String(upgrademsg::kNothingSent));
+        return TransferOutcome::Refused;
     }
     if (upgraded == 0) {
         message(QLatin1String(upgrademsg::kLatest));

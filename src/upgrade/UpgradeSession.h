@@ -23,6 +23,8 @@ inline constexpr char kCloseToContinue[] =
 inline constexpr char kComplete[] = "THE UPGRADE IS COMPLETE!";
 inline constexpr char kNoDisplay[] = "THERE IS NO DISPLAY TO UPGRADE.";
 inline constexpr char kNoPackage[] = "CHOOSE AN UPGRADE PACKAGE FIRST.";
+inline constexpr char kNothingSent[] =
+    "NOTHING WAS UPGRADED: THE PACKAGE'S FIRMWARE FOR THESE DISPLAYS CANNOT BE SENT.";
 } // namespace upgrademsg
 
 // The pauses that give the sign time to take in what it was sent.
@@ -37,7 +39,8 @@ struct UpgradeRow {
     QString displayVersion; // the version the display answered, such as "161008.5"
     QString queryError;     // why the version query failed, if it did
     double packageVersion = 0;
-    QString firmwareFile; // the package's firmware file for the row's model
+    QString firmwareFile;  // the package's firmware file for the row's model
+    QString firmwareError; // why that file cannot be sent (the row is not upgraded)
 };
 
 // What an upgrade tells the user. The upgrade window shows it; the command
@@ -64,6 +67,7 @@ enum class TransferOutcome {
     CloseForUpgrade, // sent; the program must close for the external upgrade
     Failed,          // firmware: start or a block failed
     AnimationFailed, // an animation block failed
+    Refused,         // nothing sent: the firmware files of the displays cannot be sent
 };
 
 // The upgrade: read the displays' versions, open a package, send the
@@ -101,8 +105,9 @@ class UpgradeSession {
   private:
     class Running;
     // PackageVersion: loads the model's firmware into the buffer and returns
-    // its version; 0, buffer untouched, when the package has none.
-    double PackageVersion(const QString& model, QString* file);
+    // its version; 0, buffer untouched, when the package has none; 0, buffer
+    // empty, when the file cannot be sent (`problem` says why).
+    double PackageVersion(const QString& model, QString* file, QString* problem);
     bool sendFirmware(const QByteArray& address, int row, int share);
     TransferOutcome sendAnimations(const QByteArray& address, int row, int share);
     void progress(int percent);

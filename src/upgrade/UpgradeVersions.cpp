@@ -40,4 +40,17 @@ double FirmwareHeaderVersion(const QByteArray& header) {
     return text ? text->toDouble() : 0;
 }
 
+QString FirmwareFileProblem(const QString& name, const QByteArray& head, qint64 size) {
+    if (size < kFirmwareHeaderBytes)
+        return QStringLiteral("the firmware file %1 has %2 byte%3, too few to carry its %4-byte "
+                              "header")
+            .arg(name)
+            .arg(size)
+            .arg(size == 1 ? QString() : QStringLiteral("s"))
+            .arg(kFirmwareHeaderBytes);
+    if (FirmwareHeaderVersion(head) == 0)
+        return QStringLiteral("the header of the firmware file %1 carries no version").arg(name);
+    return {};
+}
+
 } // namespace cross

@@ -45,4 +45,10 @@ double FirmwareHeaderVersion(const QByteArray& header);
 std::optional<QString> FirmwareHeaderVersionText(const QByteArray& header);
 inline constexpr int kFirmwareHeaderBytes = 8;
 
+// Why a firmware file of `size` bytes beginning with `head` cannot be sent:
+// too short to carry its header, or a header without a version (either
+// would read as version 0, which labels like an old firmware and would be
+// sent). Names the file as `name`; empty when it can be sent.
+QString FirmwareFileProblem(const QString& name, const QByteArray& head, qint64 size);
+
 } // namespace cross

@@ -72,8 +72,21 @@ TEST_F(DatabaseFixture, AFileThatIsNoHistoryIsRefusedAndLeftAsItIs) {
         const char* what;
         std::function<void(const QString&)> make;
     };
+    // Statements the program never wrote, run on its own inserts.
+    const auto historyWith = [](const char* statement) {
+        return [statement](const QString& f) {
+            {
+                HistoryDatabase made(f, snapshotFolder(), 0);
+                ASSERT_TRUE(made.open().ok());
+            }
+            OtherConnection other(f);
+            other.run(statement);
+        };
+    };
     const Case cases[] = {
-        {"text file", [this](const QString& f) { dir.write(f, "not a database at all\n"); }},
+        {"trigger", historyWith("CREATE TRIGGER wipe AFTER INSERT ON List BEGIN DELETE FROM "
+                                "List WHERE Bianhao < NEW.Bianhao; END")},
+        {"view", historyWith("CREATE VIEW Recent AS SELECT * FROM List")},
         {"other tables",
          [](const QString& f) {
              OtherConnection other(f);
@@ -87,11 +100,88 @@ TEST_F(DatabaseFixture, AFileThatIsNoHistoryIsRefusedAndLeftAsItIs) {
         HistoryDatabase other(file, snapshotFolder(), 0);
         const HistoryResult r = other.open();
         EXPECT_EQ(r.error, HistoryError::Unusable) << c.what;
-        EXPECT_FALSE(r.detail.isEmpty());
+        EXPECT_TRUE(r.detail.contains("not a history database")) << r.detail.toStdString();
         const auto insert = other.InsertList(HistoryKind::Clock, "2024-01-01 00:00:00", "x");
         EXPECT_FALSE(insert.ok()) << c.what;
         EXPECT_EQ(fileHash(file), before) << c.what;
     }
+}
+
+// A file that is no database at all (SQLite would take a very short one for
+// an empty database) is kept beside, the user is told, and sends are
+// recorded in a new history.
+TEST_F(DatabaseFixture, ADamagedFileIsKeptBesideAndANewHistoryStarts) {
+    for (const QByteArray& damaged : {QByteArray("x"), QByteArray("not a database at all\n")}) {
+        SCOPED_TRACE(damaged.toStdString());
+        const QString file = dir.path("damaged/history.db");
+        QDir(dir.path("damaged")).removeRecursively();
+        dir.write("damaged/history.db", damaged);
+        dir.write("damaged/history.db-wal", "its journal");
+        QStringList told;
+        setHistoryNoticeHandler([&](const QString& t) { told << t; });
+        HistoryDatabase history(file, snapshotFolder(), 0);
+        const auto id = history.InsertList(HistoryKind::Clock, "2024-01-01 00:00:00", "SET TIME");
+        setHistoryNoticeHandler({});
+        ASSERT_TRUE(id.ok()) << id.status.detail.toStdString();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains("was damaged")) << told[0].toStdString();
+        const QStringList kept =
+            QDir(dir.path("damaged")).entryList({"history.db.damaged-*"}, QDir::Files, QDir::Name);
+        ASSERT_EQ(kept.size(), 2) << kept.join(' ').toStdString(); // the file and its journal
+        EXPECT_TRUE(told[0].contains(kept[0])) << told[0].toStdString();
+        EXPECT_EQ(dir.read("damaged/" + kept[0]), damaged);
+        EXPECT_EQ(dir.read("damaged/" + kept[1]), "its journal");
+        EXPECT_EQ(history.ShowAllList().value.size(), 1);
+    }
+}
+
+// A history kept before sends had results opens as it is; its entries have
+// no result until the first send adds the table.
+TEST_F(DatabaseFixture, AnOlderFileWithoutResultsOpensUnchanged) {
+    {
+        OtherConnection older(dir.path("history.db"));
+        for (const HistoryTableDef& def : kHistoryTables)
+            if (!def.addedLater)
+                older.run(historyTableSql(def));
+        older.run(
+            "INSERT INTO List (ID, Datatime, Name) VALUES ('0', '2020-01-01 00:00:00', 'old')");
+    }
+    const QByteArray before = fileHash(dir.path("history.db"));
+    const auto rows = db.ShowAllList();
+    ASSERT_TRUE(rows.ok()) << rows.status.detail.toStdString();
+    ASSERT_EQ(rows.value.size(), 1);
+    EXPECT_EQ(rows.value[0].outcome, SendOutcome::NotKept);
+    EXPECT_EQ(fileHash(dir.path("history.db")), before);
+
+    ASSERT_TRUE(db.beginWrite().ok());
+    const qint64 id = db.InsertList(HistoryKind::Clock, "2024-01-01 00:00:00", "new").value;
+    ASSERT_TRUE(db.InsertSendResult(id).ok());
+    ASSERT_TRUE(db.commit().ok());
+    EXPECT_EQ(db.GetList(id).value.outcome, SendOutcome::Unfinished);
+    ASSERT_TRUE(db.SetSendResult(id, false, "LD010-0006 clock: no answer").ok());
+    const HistoryListRow failed = db.GetList(id).value;
+    EXPECT_EQ(failed.outcome, SendOutcome::Failed);
+    EXPECT_EQ(failed.outcomeDetail, "LD010-0006 clock: no answer");
+    EXPECT_EQ(db.ShowAllList().value.last().outcome, SendOutcome::NotKept);
+}
+
+// Entry numbers that ran out (a crafted file) say so; clearing the history
+// starts them again.
+TEST_F(DatabaseFixture, UsedUpEntryNumbersSaySoAndAClearStartsThemAgain) {
+    ASSERT_TRUE(db.open().ok());
+    {
+        OtherConnection other(dir.path("history.db"));
+        other.run("INSERT INTO List (Bianhao, ID, Datatime, Name) VALUES "
+                  "(9223372036854775807, '0', '2024-01-01 00:00:00', 'last')");
+    }
+    const auto refused = db.InsertList(HistoryKind::Clock, "2024-01-02 00:00:00", "next");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.status.detail.contains("has given every entry number"))
+        << refused.status.detail.toStdString();
+    ASSERT_TRUE(db.ClearHistory().ok());
+    const auto again = db.InsertList(HistoryKind::Clock, "2024-01-02 00:00:00", "next");
+    ASSERT_TRUE(again.ok()) << again.status.detail.toStdString();
+    EXPECT_EQ(again.value, 1);
 }
 
 TEST_F(DatabaseFixture, QuotesInValuesAreStoredAndNeverChangeAStatement) {

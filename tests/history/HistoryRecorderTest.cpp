@@ -19,7 +19,8 @@ struct KindCase {
     ProgramKind program;
     const char* code;
     const char* name;
-    std::array<int, 8> rows; // per table of kTables, with three displays
+    std::array<int, 8> rows;                      // per table of kTables, with three displays
+    ProgramKind brightness = ProgramKind::Normal; // whose keys the brightness was read from
 };
 
 const KindCase kKindCases[] = {
@@ -30,6 +31,14 @@ const KindCase kKindCases[] = {
      "1",
      "Luminosite",
      {1, 1, 0, 0, 0, 3, 0, 0}},
+    // The duty program's brightness keeps its pair where a duty full send does.
+    {"duty brightness",
+     SendKind::Brightness,
+     ProgramKind::Normal,
+     "1",
+     "Luminosite",
+     {1, 0, 1, 0, 0, 3, 0, 0},
+     ProgramKind::Duty},
     {"opening hours",
      SendKind::OpeningHours,
      ProgramKind::Normal,
@@ -59,6 +68,7 @@ TEST_F(RecordingFixture, EachKindWritesItsListRowAndItsCompanions) {
         HistoryDatabase history(historyFilePath(), snapshotFolder(), 0);
         buildProgram(c.program);
         HistoryRecording r = recording(c.send, c.program);
+        r.brightness.program = c.brightness;
         r.NormalTimeSnapshot = "normal-hours";
         r.SpecialTimeSnapshot = "special-days";
         const HistoryRecordResult result = RecordSend(history, r);
@@ -226,7 +236,9 @@ TEST_F(RecordingFixture, ALockedOrUnusableHistoryRecordsNothingAndSaysWhy) {
         EXPECT_EQ(other.count("List"), 0);
     }
 
-    dir.write("broken/history.db", "this is not a database");
+    // A database of another program (a damaged file is set aside instead).
+    QDir().mkpath(dir.path("broken"));
+    crosstest::OtherConnection(dir.path("broken/history.db")).run("CREATE TABLE List (x)");
     HistoryDatabase broken(dir.path("broken/history.db"), snapshotFolder(), 0);
     const HistoryRecordResult unusable = RecordSend(broken, counting(recording(SendKind::Full)));
     EXPECT_EQ(unusable.status.error, HistoryError::Unusable);

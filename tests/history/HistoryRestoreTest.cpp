@@ -118,23 +118,40 @@ TEST_F(RestoreFixture, ADutyProgramComesBackWithItsBrightnessAndSpecialDays) {
     EXPECT_EQ(restored.openHistory.SpecilPeriod, r.SpecialTimeSnapshot);
 }
 
-TEST_F(RestoreFixture, BrightnessEntriesSetOnlyTheNormalProgramsBrightnessKeys) {
+// A brightness entry goes back into the keys of the program it was recorded
+// for, whichever program is being edited.
+TEST_F(RestoreFixture, BrightnessEntriesSetOnlyTheKeysOfTheirProgram) {
     sendTo({"LD010-0006"});
-    writeBrightness("[bright]\nbrightauto=1\nbright=1\nSbrightauto=1\nSbright=1\n");
-    HistoryRecording r = recording(SendKind::Brightness);
-    r.brightness = {2, 2};
-    const qint64 id = RecordSend(db, r).Bianhao;
-    model.DutyMode = cross::ProgramKind::Duty; // editing the duty program changes nothing
+    const struct {
+        ProgramKind recordedFor;
+        ProgramKind editing;
+        const char* mode;
+        const char* level;
+        const char* otherMode;
+        const char* otherLevel;
+    } cases[] = {
+        {ProgramKind::Normal, ProgramKind::Duty, "brightauto", "bright", "Sbrightauto", "Sbright"},
+        {ProgramKind::Duty, ProgramKind::Normal, "Sbrightauto", "Sbright", "brightauto", "bright"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        writeBrightness("[bright]\nbrightauto=1\nbright=1\nSbrightauto=1\nSbright=1\n");
+        HistoryRecording r = recording(SendKind::Brightness);
+        r.brightness = {2, 2, c.recordedFor};
+        const qint64 id = RecordSend(db, r).Bianhao;
+        model.DutyMode = c.editing;
 
-    const RestoreResult restored = restore(id, HistoryKind::Brightness);
-    EXPECT_TRUE(restored.ok());
-    const IniDocument ini = settings();
-    EXPECT_EQ(ini.readInteger("bright", "brightauto", 0), 2);
-    EXPECT_EQ(ini.readInteger("bright", "bright", 0), 2);
-    EXPECT_EQ(ini.readInteger("bright", "Sbrightauto", 0), 1);
-    EXPECT_EQ(ini.readInteger("bright", "Sbright", 0), 1);
-    // No schedule key appears: the opening hours keep their window defaults.
-    EXPECT_TRUE(ini.keys("time").isEmpty());
+        const RestoreResult restored = restore(id, HistoryKind::Brightness);
+        EXPECT_TRUE(restored.ok());
+        EXPECT_EQ(restored.openHistory.BrightProgram, c.recordedFor);
+        const IniDocument ini = settings();
+        EXPECT_EQ(ini.readInteger("bright", c.mode, 0), 2);
+        EXPECT_EQ(ini.readInteger("bright", c.level, 0), 2);
+        EXPECT_EQ(ini.readInteger("bright", c.otherMode, 0), 1);
+        EXPECT_EQ(ini.readInteger("bright", c.otherLevel, 0), 1);
+        // No schedule key appears: the opening hours keep their window defaults.
+        EXPECT_TRUE(ini.keys("time").isEmpty());
+    }
 }
 
 TEST_F(RestoreFixture, ScheduleEntriesWriteTheirWindowsKeys) {

@@ -4,6 +4,7 @@
 #include "history/ui/HistoryWindow.h"
 #include "RecordingFixture.h"
 #include "history/ui/HistoryDemos.h"
+#include "settings/IniFile.h"
 #include "settings/Localization.h"
 #include "shell/ui/DesktopWindows.h"
 #include "support/ScriptedDesk.h"
@@ -27,9 +28,12 @@ std::pair<SendKind, ProgramKind> sendOf(HistoryFollowUp followUp) {
     case HistoryFollowUp::SetTime:
         return {SendKind::Clock, ProgramKind::Normal};
     case HistoryFollowUp::BrightnessSend:
+    case HistoryFollowUp::DutyBrightnessSend: // the duty keys, sent as the menu sends
         return {SendKind::Brightness, ProgramKind::Normal};
     case HistoryFollowUp::OpeningHoursSend:
         return {SendKind::OpeningHours, ProgramKind::Normal};
+    case HistoryFollowUp::SpecialDaysSend:
+        return {SendKind::OpeningHours, ProgramKind::Duty};
     case HistoryFollowUp::DutySend:
         return {SendKind::Full, ProgramKind::Duty};
     default:
@@ -102,7 +106,8 @@ struct HistoryWindowTest : crosstest::RecordingFixture {
     void selectRow(int row) { grid()->selectRow(row); }
 
     // One recorded send of each kind the window restores, oldest first:
-    // clock, brightness, opening hours, normal program, duty program.
+    // clock, brightness, opening hours, normal program, duty program, special
+    // days, the duty program's brightness.
     QList<qint64> recordEachKind() {
         sendTo({"LD010-0006", "LD010-0007"});
         QList<qint64> ids;
@@ -126,6 +131,12 @@ struct HistoryWindowTest : crosstest::RecordingFixture {
         HistoryRecording duty = recording(SendKind::Full, ProgramKind::Duty);
         duty.SpecialTimeSnapshot = validateDays(10);
         add(duty);
+        HistoryRecording daysSent = recording(SendKind::OpeningHours, ProgramKind::Duty);
+        daysSent.SpecialTimeSnapshot = duty.SpecialTimeSnapshot;
+        add(daysSent);
+        HistoryRecording dutyBrightness = recording(SendKind::Brightness);
+        dutyBrightness.brightness.program = ProgramKind::Duty;
+        add(dutyBrightness);
         return ids;
     }
 };
@@ -144,31 +155,94 @@ TEST_F(HistoryWindowTest, ListsTheSendsNewestFirstAcrossPages) {
     ASSERT_TRUE(db.commit().ok());
     show();
     ASSERT_EQ(grid()->model()->rowCount(), total);
-    EXPECT_EQ(grid()->model()->columnCount(), 2);
+    EXPECT_EQ(grid()->model()->columnCount(), 3);
     EXPECT_EQ(grid()->model()->headerData(0, Qt::Horizontal).toString(), "Sent on");
     EXPECT_EQ(grid()->model()->headerData(1, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(grid()->model()->headerData(2, Qt::Horizontal).toString(), "Result");
     EXPECT_EQ(grid()->currentIndex().row(), 0);
     for (int row : {0, HistoryListModel::kPageRows - 1, HistoryListModel::kPageRows, total - 1}) {
-        EXPECT_EQ(cell(row, 1), QString("Envoi %1").arg(total - row)) << row;
+        EXPECT_EQ(window->list().entry(row)->Name, QString("Envoi %1").arg(total - row)) << row;
         EXPECT_EQ(window->list().entry(row)->Bianhao, total - row) << row;
+        EXPECT_EQ(cell(row, 0), QDateTime(QDate(2024, 1, 1), QTime(0, 0))
+                                    .addSecs((total - row) * 60)
+                                    .toString(QLatin1String(kHistoryTimeFormat)))
+            << row;
     }
     EXPECT_EQ(cell(total - 1, 0), "2024-01-01 00:01:00");
+    EXPECT_EQ(cell(total - 1, 1), "Set the clock"); // the kind in the language in force
 
     // A send recorded while the window is open does not shift the pages; it
     // appears at the next refresh, on top.
     const qint64 late = db.InsertList(HistoryKind::Clock, "2024-02-01 00:00:00", "Tard").value;
-    EXPECT_EQ(cell(total - 1, 1), "Envoi 1");
+    EXPECT_EQ(window->list().entry(total - 1)->Name, "Envoi 1");
     EXPECT_TRUE(window->list().outdated());
     window->hide();
     show();
-    EXPECT_EQ(cell(0, 1), "Tard");
+    EXPECT_EQ(window->list().entry(0)->Name, "Tard");
     EXPECT_EQ(window->list().entry(0)->Bianhao, late);
+}
+
+// Each entry shows the name of its kind in the language in force; where the
+// language's file has no name for a kind, the name it was recorded under.
+TEST_F(HistoryWindowTest, TheListNamesEachEntryInTheLanguageInForce) {
+    recordEachKind(); // recorded under French names (no apostrophes), listed newest first
+    const QStringList recorded{"Luminosite",       "Jours speciaux",    "Programme de garde",
+                               "Programme normal", "Heures douverture", "Luminosite",
+                               "SET TIME"};
+    dir.write("language/KLINGON.ini", "[NewMessage]\nHISTORYCLOCK=tlhIngan\n");
+    QStringList klingon = recorded;
+    klingon.last() = "tlhIngan";
+    const struct {
+        const char* language;
+        QStringList names;
+    } cases[] = {
+        {"ENGLISH",
+         {"Brightness", "Special days", "Duty program", "Normal program", "Opening hours",
+          "Brightness", "Set the clock"}},
+        {"KLINGON", klingon},
+        {"Chinese", recorded}, // no file at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Messages::load(c.language); // as the language window translates the windows
+        window->hide();
+        show();
+        QStringList names;
+        for (int row = 0; row < grid()->model()->rowCount(); ++row)
+            names << cell(row, 1);
+        EXPECT_EQ(names.join(" | ").toStdString(), c.names.join(" | ").toStdString());
+    }
+    // What the database holds stays as recorded.
+    EXPECT_EQ(window->list().entry(0)->Name, "Luminosite");
+    // Every shipped language names every kind.
+    for (const char* language : {"FRANCAIS", "ENGLISH", "NEDERLANDS", "ITALIANO"})
+        for (const QString& name : HistoryKindNamesOf(translationFile(language)))
+            EXPECT_FALSE(name.isEmpty()) << language;
+}
+
+// Each entry says how its send ended; a failed one says why in its tool tip.
+TEST_F(HistoryWindowTest, EveryEntryShowsHowItsSendEnded) {
+    sendTo({"LD010-0006"});
+    QList<qint64> ids;
+    for (int i = 0; i < 3; ++i)
+        ids << RecordSend(db, recording(SendKind::Clock)).Bianhao;
+    ASSERT_TRUE(db.SetSendResult(ids[0], true, {}).ok());
+    ASSERT_TRUE(db.SetSendResult(ids[1], false, "LD010-0006 clock: no answer").ok());
+    // An entry of a history kept before the results were.
+    ASSERT_TRUE(db.InsertList(HistoryKind::Clock, "2024-01-01 00:00:00", "older").ok());
+    show();
+    EXPECT_EQ(cell(3, 2), "Sent");
+    EXPECT_EQ(cell(2, 2), "FAILED");
+    EXPECT_EQ(grid()->model()->index(2, 2).data(Qt::ToolTipRole).toString(),
+              "LD010-0006 clock: no answer");
+    EXPECT_EQ(cell(1, 2), "Unfinished");
+    EXPECT_EQ(cell(0, 2), "");
 }
 
 // The restore button on each kind: what the main window is asked to do
 // next, with the entry's displays offered.
 struct RestoreCase {
-    HistoryKind kind; // recordEachKind() records them in code order, 3 left out
+    HistoryKind kind; // in the order recordEachKind() records them
     HistoryFollowUp followUp;
     std::optional<ProgramKind> shown;
 };
@@ -180,6 +254,8 @@ TEST_F(HistoryWindowTest, RestoringAnEntryStartsItsFollowUp) {
         {HistoryKind::OpeningHours, HistoryFollowUp::OpeningHoursSend, std::nullopt},
         {HistoryKind::NormalProgram, HistoryFollowUp::NormalSend, ProgramKind::Normal},
         {HistoryKind::DutyProgram, HistoryFollowUp::DutySend, ProgramKind::Duty},
+        {HistoryKind::SpecialDays, HistoryFollowUp::SpecialDaysSend, std::nullopt},
+        {HistoryKind::Brightness, HistoryFollowUp::DutyBrightnessSend, std::nullopt},
     };
     const QList<qint64> ids = recordEachKind();
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -256,20 +332,20 @@ TEST_F(HistoryWindowTest, RestoringFromAnEmptyListDoesNothing) {
 }
 
 TEST_F(HistoryWindowTest, ClearAllAsksThenEmptiesTheHistoryAndTheSnapshots) {
-    recordEachKind();
+    const qsizetype recorded = recordEachKind().size();
     show();
-    ASSERT_EQ(grid()->model()->rowCount(), 5);
+    ASSERT_EQ(grid()->model()->rowCount(), recorded);
     answer = false;
     click("btnBitBtn3");
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0], window->findChild<QLabel*>("lblAskClear")->text());
-    EXPECT_EQ(grid()->model()->rowCount(), 5);
-    EXPECT_EQ(look().count("List"), 5);
+    EXPECT_EQ(grid()->model()->rowCount(), recorded);
+    EXPECT_EQ(look().count("List"), recorded);
 
     answer = true;
     click("btnBitBtn3");
     EXPECT_EQ(grid()->model()->rowCount(), 0);
-    for (const char* table : {"List", "Sn", "Bright", "Program"})
+    for (const char* table : {"List", "Sn", "Bright", "Bright2", "Program"})
         EXPECT_EQ(look().count(table), 0) << table;
     EXPECT_TRUE(QDir(dir.path("temp")).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(told.isEmpty());

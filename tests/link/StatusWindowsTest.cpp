@@ -123,7 +123,8 @@ TEST_F(StatusWindowTest, ASilentSignShowsTheErrorInRedWithTheAdvice) {
 TEST_F(StatusWindowTest, APortThatCannotBeOpenedBringsTheDriverWindow) {
     line.refuseOpen = true;
     portErr->setDiagnosis([](const QString& device) {
-        return DeviceDiagnosis{DeviceProblem::NoPermission, device, QStringLiteral("dialout")};
+        return DeviceDiagnosis{DeviceProblem::NoPermission, device, QStringLiteral("dialout"),
+                               AccessRemedy::JoinGroup};
     });
     QSignalSpy faq(portErr.get(), &TfrmPortErr::faqRequested);
     status->begin(Messages::text("Sending"));
@@ -136,31 +137,25 @@ TEST_F(StatusWindowTest, APortThatCannotBeOpenedBringsTheDriverWindow) {
     EXPECT_TRUE(rights->isVisible());
     EXPECT_TRUE(rights->text().contains("\"dialout\""));
     EXPECT_TRUE(rights->text().contains("/dev/scripted"));
-
-    // The link word runs the FAQ command.
+    EXPECT_TRUE(rights->text().contains("sudo usermod -aG dialout $USER"));
+    // Each panel says it in its own language.
+    EXPECT_TRUE(child<QLabel>(portErr.get(), "lblRights1")->text().contains("« dialout »"));
+    EXPECT_TRUE(child<QLabel>(portErr.get(), "lblRights3")->text().contains("Voeg uw gebruiker"));
+    // The driver is not in question.
+    auto* driver2 = child<QLabel>(portErr.get(), "lbl2");
     auto* link2 = child<QLabel>(portErr.get(), "lblLink2");
+    EXPECT_FALSE(driver2->isVisible());
+    EXPECT_FALSE(link2->isVisible());
+
+    // A device that is not there gets the driver message and no rights hint.
+    portErr->setDiagnosis([](const QString& device) { return DiagnoseDevice(device); });
+    portErr->showFor(data.path("no-such-device"), QString());
+    EXPECT_FALSE(rights->isVisible());
+    EXPECT_TRUE(driver2->isVisible());
+    // Its link word runs the FAQ command.
     EXPECT_TRUE(link2->text().contains(">here</a>"));
     emit link2->linkActivated(QStringLiteral("faq"));
     EXPECT_EQ(faq.count(), 1);
-
-    // A device that is not there gets no rights hint.
-    portErr->setDiagnosis(&DiagnoseDevice);
-    portErr->showFor(data.path("no-such-device"), QString());
-    EXPECT_FALSE(rights->isVisible());
-}
-
-TEST(DeviceAccess, TellsAMissingDeviceFromOneWithoutRights) {
-    crosstest::TempDataFolder data;
-    EXPECT_EQ(DiagnoseDevice(data.path("ttyUSB7")).problem, DeviceProblem::Missing);
-    EXPECT_EQ(DiagnoseDevice(QString()).problem, DeviceProblem::Missing);
-    data.write("tty", "");
-    const DeviceDiagnosis open = DiagnoseDevice(data.path("tty"));
-    EXPECT_EQ(open.problem, DeviceProblem::Unknown);
-    EXPECT_FALSE(open.group.isEmpty());
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may open any file; the rights check needs another user";
-    QFile::setPermissions(data.path("tty"), QFileDevice::Permissions());
-    EXPECT_EQ(DiagnoseDevice(data.path("tty")).problem, DeviceProblem::NoPermission);
 }
 
 TEST(LinkWindowsLook, DemosShowEveryTextInFull) {

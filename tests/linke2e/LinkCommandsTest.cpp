@@ -1,4 +1,5 @@
 // crossctl against `crossctl simulate`, both as separate processes.
+#include "link/Port.h"
 #include "support/TempDataFolder.h"
 
 #include <QElapsedTimer>
@@ -9,7 +10,10 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/securebits.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 using crosstest::runCrossctl;
@@ -208,9 +212,84 @@ TEST_F(LinkCommandsTest, AMissingDeviceIsNamedAndFails) {
     EXPECT_TRUE(log().isEmpty());
 }
 
+// A device another program holds is "in use", with the holder when it can
+// be found (here this test, through the port's lock file).
+TEST_F(LinkCommandsTest, ADeviceHeldByAnotherProgramIsInUseAndNamesIt) {
+    cross::Port holder;
+    QString error;
+    ASSERT_TRUE(holder.open(device, &error)) << error.toStdString();
+    const auto r = run({"clock", "--port", device, "--serial", "LD010-0006"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(device + " is in use by another program (")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("process %1)").arg(::getpid())))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("Permission error")) << r.err.toStdString();
+    holder.close();
+    EXPECT_EQ(run({"clock", "--port", device, "--serial", "LD010-0006"}).exitCode, 0);
+}
+
 } // namespace
 
 namespace {
+
+// The nightly clock's journal: a sign that does not answer fails the run,
+// and one line on the error output names what was not done.
+TEST(LinkCommandsNightlyClock, ASignThatDoesNotAnswerFailsWithOneClearLine) {
+    crosstest::TempDataFolder data;
+    data.write("tiaoping.ini", "[Language]\nLanguage=ENGLISH\n");
+    QProcess sim;
+    const QString device = startSimulator(sim, data, {"--silent", "1"});
+    ASSERT_TRUE(device.startsWith("/dev/"));
+    const auto r = runCrossctl({"--data-dir", data.path(), "clock", "--quiet", "--port", device,
+                                "--serial", "LD010-0006"});
+    sim.terminate();
+    sim.waitForFinished(5000);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "LD010-0006 clock: No answer from the sign. [no answer within 5000 ms]\n");
+    EXPECT_EQ(r.err, "crossctl clock: failed on 1 of 1 displays: LD010-0006\n");
+}
+
+// A port this user may not open: the command line says what to do, in the
+// user's language. Root may open anything, so as root the program runs
+// without root's powers (from wherever the tree was checked out, even a
+// folder only root may enter) and the port is another user's.
+TEST(LinkCommandsPortRights, APortWithoutRightsSaysWhatToDo) {
+    crosstest::TempDataFolder data;
+    data.write("tiaoping.ini", "[Language]\nLanguage=ENGLISH\n");
+    data.write("tty", "");
+    const bool asRoot = ::geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    // Like a serial device: its owner and group may open it, the others not.
+    QFile::setPermissions(data.path("tty"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+    if (asRoot) {
+        ASSERT_EQ(::chown(QFile::encodeName(data.path("tty")).constData(), kNobody, kNobody), 0);
+    } else {
+        QFile::setPermissions(data.path("tty"), QFileDevice::Permissions());
+    }
+    QProcess p;
+    if (asRoot)
+        p.setChildProcessModifier([] {
+            // No supplementary groups, and no capabilities after exec.
+            if (::setgroups(0, nullptr) != 0 ||
+                ::prctl(PR_SET_SECUREBITS, SECBIT_NOROOT | SECBIT_NOROOT_LOCKED) != 0)
+                ::_exit(99);
+        });
+    p.start(QStringLiteral(CROSSCTL_PATH), {"--data-dir", data.path(), "clock", "--quiet", "--port",
+                                            data.path("tty"), "--serial", "LD010-0006"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("crossctl clock: The transmitter's port " + data.path("tty") +
+                             " is there, but you are not allowed to open it."))
+        << err.toStdString();
+    if (asRoot) {
+        // The group that owns the port, and how to join it.
+        const group* owner = ::getgrgid(kNobody);
+        const QString name = owner ? QString::fromLocal8Bit(owner->gr_name) : "65534";
+        EXPECT_TRUE(err.contains("sudo usermod -aG " + name + " $USER")) << err.toStdString();
+    }
+}
 
 TEST(LinkCommandsKilledSign, AKilledSimulatorFailsTheExchangeWithoutHanging) {
     crosstest::TempDataFolder data;

@@ -1,5 +1,9 @@
+#include "programs/ItemEditor.h"
+#include "programs/ItemRendering.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
+#include "render/AnimationCatalog.h"
+#include "render/RenderModels.h"
 #include "support/TempDataFolder.h"
 
 #include <QDir>
@@ -8,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <functional>
 #include <gtest/gtest.h>
 
 using crosstest::runCrossctl;
@@ -171,10 +176,6 @@ TEST(ProgramCommands, BuildRefusesWhatCatalogAndFileCannotHold) {
          {},
          1,
          "item 1: \"colour\" animation 7 has no colour version"},
-        {R"({"items": [{"type": "animation", "number": 7, "colour": true}]})",
-         {},
-         1,
-         "has no colour version"},
         // An FP display offers the GB list alone: 12 animations.
         {R"({"items": [{"type": "animation", "number": 13}]})",
          {"--family", "FP"},
@@ -196,6 +197,11 @@ TEST(ProgramCommands, BuildRefusesWhatCatalogAndFileCannotHold) {
                                                               << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(dir.path("out.db"))) << c.json;
     }
+    // The normal colours are what an animation without a colour version has:
+    // asked for, they are taken as they are.
+    EXPECT_EQ(
+        build(dir, R"({"items": [{"type": "animation", "number": 7, "colour": true}]})").exitCode,
+        0);
     // 200 characters fit, and the file keeps them all.
     const auto r =
         build(dir, QStringLiteral(R"({"items": [{"type": "text", "text": "%1", "size": 8}]})")
@@ -278,4 +284,111 @@ TEST(ProgramCommands, ShowAndPreviewWriteNothingIntoTheDataFolder) {
     for (int x = 0; x < frame.width() && !lit; ++x)
         lit = frame.pixel(x, (16 + 8) * 4 * 3 + 1) == qRgb(0, 255, 0);
     EXPECT_TRUE(lit);
+}
+
+// A program printed by "program show --json" and built again from that text
+// is the same program: the same description and the same bytes on the line,
+// for every item type, date windows and both programs, whether the original
+// came from a description or from the editor.
+TEST(ProgramCommands, AProgramSurvivesItsOwnJson) {
+    const QString at = QStringLiteral("2030-06-03T09:05:07");
+    struct Case {
+        const char* what;
+        QStringList kind; // {} or {"--duty"}
+        const char* serial;
+        QByteArray description;                         // built with crossctl, or
+        std::function<void(cross::ProgramModel&)> edit; // made in the editor
+    };
+    const Case cases[] = {
+        {"normal program",
+         {},
+         "HD110-0003",
+         R"({"nonstop": false, "family": "HD", "sync": true, "bright": 35,
+             "timesect": "0800120014001900", "items": [
+           {"type": "text", "text": "Pharmacie de garde", "size": 16, "bold": true,
+            "italic": true, "effect": 2, "speed": 4, "cross": "white", "white_text": true,
+            "inverse": true, "window": {"from": "2030-12-24 08:00", "to": "2030-12-26 20:00"}},
+           {"type": "text2", "lines": ["OUVERT", "24H"], "effect": 2, "pause": 2, "speed": 2,
+            "size_class": "small"},
+           {"type": "date", "static": true, "size_class": "small", "cross": "none", "pause": 5},
+           {"type": "time", "size_class": "medium", "effect": 13, "inverse": true,
+            "enabled": false},
+           {"type": "temperature", "size_class": "large"},
+           {"type": "temperature", "effect": 5, "speed": 1},
+           {"type": "animation", "number": 3, "colour": false, "pause": 4, "static": true},
+           {"type": "animation", "number": 7, "speed": 5,
+            "window": {"from": "2030-01-01 00:00", "to": "2030-02-01 23:55"}}]})",
+         {}},
+        {"duty program",
+         {"--duty"},
+         "FP010-0001",
+         R"({"family": "FP", "items": [
+           {"type": "text", "text": "Garde", "size": 12, "underline": true},
+           {"type": "text2", "lines": ["NUIT", "7J 7"]},
+           {"type": "date", "window": {"from": "2031-01-01 00:00", "to": "2031-01-02 23:55"}},
+           {"type": "time", "cross": "green", "white_text": true},
+           {"type": "animation", "number": 2}]})",
+         {}},
+        // A size chosen after the class, an effect chosen before the size.
+        {"made in the editor",
+         {},
+         "HD110-0003",
+         {},
+         [](cross::ProgramModel& m) {
+             using namespace cross;
+             m.DutyMode = ProgramKind::Normal;
+             m.CurrentFamily = 2;
+             ItemEditor e(m);
+             e.catalog = CurrentAnimationCatalog(2, false);
+             e.textWidthLimit = TextWidthLimit({2});
+             e.prepareItem(FreeTextType);
+             e.setFreeText(QStringLiteral("Ouvert"));
+             e.setSizeClass(SizeClass::Large);
+             e.setSizeBoxPosition(1);
+             e.commit();
+             e.prepareItem(TimeType);
+             e.setEffectPosition(PositionFromEffectCode(13));
+             e.setSizeClass(SizeClass::Small);
+             e.commit();
+             e.chooseAnimation(4, QString(), 10);
+             e.setColourOption(false);
+             e.commit();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataFolder dir;
+        const auto ctl = [&](const QStringList& args) {
+            return runCrossctl(QStringList{"--data-dir", dir.path()} + args);
+        };
+        const QString original = dir.path("original.db");
+        if (c.edit) {
+            cross::ProgramModel m;
+            c.edit(m);
+            ASSERT_TRUE(cross::SaveNewDATA(m, original, {"0900", 17}).ok);
+        } else {
+            dir.write("original.json", c.description);
+            const auto built =
+                ctl(QStringList{"program", "build", dir.path("original.json"), original} + c.kind);
+            ASSERT_EQ(built.exitCode, 0) << built.err.toStdString();
+        }
+        const auto shown = ctl({"program", "show", original, "--json"});
+        ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+        dir.write("shown.json", shown.out.toUtf8());
+        const auto rebuilt =
+            ctl(QStringList{"program", "build", dir.path("shown.json"), dir.path("rebuilt.db")} +
+                c.kind);
+        ASSERT_EQ(rebuilt.exitCode, 0) << rebuilt.err.toStdString() << shown.out.toStdString();
+        EXPECT_EQ(ctl({"program", "show", dir.path("rebuilt.db"), "--json"}).out, shown.out);
+
+        const auto sent = [&](const QString& file) {
+            const auto r = ctl(
+                QStringList{"send", file, "--serial", c.serial, "--dry-run", "--at", at} + c.kind);
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+            return r.out;
+        };
+        const QString bytes = sent(original);
+        EXPECT_TRUE(bytes.contains(" program\n")) << bytes.toStdString();
+        EXPECT_EQ(sent(dir.path("rebuilt.db")), bytes);
+    }
 }

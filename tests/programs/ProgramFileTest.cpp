@@ -212,7 +212,9 @@ TEST_F(FileFixture, SaveAndOpenRoundTripEveryItemType) {
     ASSERT_EQ(first.size(), second.size());
     for (qsizetype row = 0; row < first.size(); ++row)
         for (qsizetype col = 0; col < first[row].size(); ++col) {
-            const std::string field(kProgramFields[size_t(col)].name);
+            const std::string field(size_t(col) < kProgramFields.size()
+                                        ? kProgramFields[size_t(col)].name
+                                        : kExactTextColumn);
             if (field == "dirtext" && first[row][FName].toInt() > LastAnimationType &&
                 !IsTextType(first[row][FName].toInt()))
                 continue; // a type caption comes back as a path in the data folder
@@ -274,7 +276,9 @@ TEST_F(FileFixture, ValueEncodingsAndRecordOrder) {
     ProgramModel loaded;
     loaded.DutyMode = ProgramKind::Normal;
     ASSERT_TRUE(OpenNewDATA(loaded, file).ok);
-    EXPECT_EQ(loaded.item(0).datastring, QStringLiteral(" "));
+    // The exact text comes back from its own column.
+    EXPECT_EQ(loaded.item(0).datastring, QStringLiteral("   "));
+    EXPECT_EQ(loaded.item(1).datastring, QString());
     EXPECT_EQ(loaded.item(1).Check_BB, 1);
     EXPECT_EQ(loaded.item(1).inspeed, 3);
     EXPECT_EQ(loaded.item(1).InfoColor, 3);
@@ -282,6 +286,56 @@ TEST_F(FileFixture, ValueEncodingsAndRecordOrder) {
     EXPECT_EQ(loaded.dates.flag[0], 0);
     EXPECT_EQ(loaded.dates.Tanswer[0], QByteArray(15, '\0'));
     EXPECT_EQ(loaded.BitmapCounter, 300 & 0xFF);
+}
+
+// The `text` field keeps its encodings ("NULL" for blanks, "Texte" for
+// nothing), so the texts that collide with them come back from the exact
+// column; a file without it (written before) reads as it always did.
+TEST_F(FileFixture, TextsThatLookLikeTheEncodingsComeBackAsTyped) {
+    const QStringList texts{"NULL", "", "Texte", " ", "  NULL  "};
+    for (const QString& text : texts) {
+        add(TimeType);
+        m.item(m.CurrentItem).datastring = text;
+    }
+    const QString file = dir.path("texts.db");
+    ASSERT_TRUE(SaveNewDATA(m, file, {}).ok);
+    ProgramModel loaded;
+    loaded.DutyMode = ProgramKind::Normal;
+    ASSERT_TRUE(OpenNewDATA(loaded, file).ok);
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(loaded.item(i).datastring, texts[i]) << i;
+
+    sql(file, QStringLiteral("ALTER TABLE program DROP COLUMN exacttext"));
+    ASSERT_TRUE(OpenNewDATA(loaded, file).ok);
+    EXPECT_EQ(loaded.item(0).datastring, " ");
+    EXPECT_EQ(loaded.item(1).datastring, "Texte");
+    EXPECT_EQ(loaded.item(3).datastring, " ");
+}
+
+// A number a field cannot hold is refused with the field's name, never cut
+// to fit (300 would show as effect 44).
+TEST_F(FileFixture, NumbersOutsideTheirFieldAreRefusedByName) {
+    struct Case {
+        const char* field;
+        qlonglong value;
+    };
+    const Case cases[] = {{"inmode", 300},   {"stoptime", 256},      {"outspeed", -1},
+                          {"Font5x7", 4096}, {"flag", 999},          {"Ctimeflag", 256},
+                          {"fontsize", -12}, {"GB_HDID", 1LL << 40}, {"showlab", 256}};
+    add(TimeType);
+    const QString file = dir.path("range.db");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_TRUE(SaveNewDATA(m, file, {}).ok);
+        sql(file, QStringLiteral("UPDATE program SET \"%1\" = ?").arg(c.field), {c.value});
+        ProgramModel loaded;
+        loaded.DutyMode = ProgramKind::Normal;
+        const LoadResult r = OpenNewDATA(loaded, file);
+        EXPECT_FALSE(r.loaded);
+        EXPECT_TRUE(r.error.contains(
+            QStringLiteral("field \"%1\" holds %2, outside").arg(c.field).arg(c.value)))
+            << r.error.toStdString();
+    }
 }
 
 TEST_F(FileFixture, SchemaHoldsTheFieldsInOrder) {
@@ -292,7 +346,8 @@ TEST_F(FileFixture, SchemaHoldsTheFieldsInOrder) {
         ASSERT_TRUE(sr.ok) << sr.error.toStdString();
     }
     const auto cols = sql(file, QStringLiteral("PRAGMA table_info(program)"));
-    ASSERT_EQ(cols.size(), qsizetype(kProgramFields.size()));
+    ASSERT_EQ(cols.size(), qsizetype(kProgramFields.size()) + 1);
+    EXPECT_EQ(cols.last()[1].toString().toStdString(), kExactTextColumn);
     for (size_t i = 0; i < kProgramFields.size(); ++i) {
         EXPECT_EQ(cols[qsizetype(i)][1].toString().toStdString(), kProgramFields[i].name);
         const char* type = kProgramFields[i].kind == FieldKind::Alpha     ? "TEXT"

@@ -82,6 +82,7 @@ TEST_F(WorkflowTest, OneKnownDisplayGoesStraightToTheBrightnessChooser) {
     EXPECT_EQ(list[0][1].toString(), "4");
     EXPECT_EQ(list[0][2].toString(), "Programme normal");
     EXPECT_EQ(recordedDisplays(list[0][0].toLongLong()), QStringList{"LD010-0006"});
+    EXPECT_EQ(db.GetList(1).value.outcome, SendOutcome::Sent);
     EXPECT_TRUE(QFileInfo::exists(data.path("temp/1.db")));
     EXPECT_TRUE(workflow->finished());
     EXPECT_EQ(workflow->sendType(), SendKind::Full);
@@ -116,16 +117,27 @@ TEST_F(WorkflowTest, HistoryEntryIsWrittenBeforeTheFirstByteEvenWhenTheSignIsSil
     program.add(TimeType);
     int opensBeforeRecording = -1;
     qint64 bytesBeforeRecording = -1;
-    const SendRecorder record = HistorySendRecorder(db, &names);
-    workflow->setRecorder([&](const SendWorkflow& w) {
+    std::optional<SendOutcome> whileSending;
+    SendRecorder record = HistorySendRecorder(db, &names);
+    const auto recordEntry = record.record;
+    record.record = [&](const SendWorkflow& w) {
         opensBeforeRecording = port.opens;
         bytesBeforeRecording = port.bytesWritten;
-        return record(w);
-    });
+        const QString recorded = recordEntry(w);
+        whileSending = db.GetList(1).value.outcome;
+        return recorded;
+    };
+    workflow->setRecorder(record);
     workflow->sendProgram(ProgramKind::Normal);
     EXPECT_EQ(opensBeforeRecording, 0);
     EXPECT_EQ(bytesBeforeRecording, 0);
     EXPECT_EQ(entries().size(), 1);
+    // Kept as not ended until the send has ended, then as failed.
+    EXPECT_EQ(whileSending, SendOutcome::Unfinished);
+    const HistoryListRow entry = db.GetList(1).value;
+    EXPECT_EQ(entry.outcome, SendOutcome::Failed);
+    EXPECT_TRUE(entry.outcomeDetail.startsWith("LD010-0006 sync"))
+        << entry.outcomeDetail.toStdString();
     EXPECT_GT(port.bytesWritten, 0);
     for (const SendStep& s : windows.steps) // "Startdisplay" is written, never answered
         EXPECT_EQ(s.result.ok(), s.what == step::StartDisplay) << s.what.toStdString();

@@ -4,6 +4,7 @@
 #include "settings/TIniOptions.h"
 #include "support/TempDataFolder.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -84,6 +85,39 @@ TEST(IniFile, FailedWriteLeavesOldFileIntact) {
         EXPECT_FALSE(ok.writeInteger("system", "commport", 2));
         EXPECT_EQ(dir.read("ok.ini"), QByteArray("[system]\ncommport=1\n"));
     }
+}
+
+// Parsed files are kept by their stamp: whatever changes a file (written in
+// place at the same size, replaced by another, saved here) is read anew.
+TEST(IniFile, AFileIsReadAgainWhenItChangedWhateverChangedIt) {
+    TempDataFolder dir;
+    const QString path = dir.path("kept.ini");
+    const auto writeAged = [&](const QString& file, const QByteArray& bytes, int secondsAgo) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        f.write(bytes);
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                                  QFileDevice::FileModificationTime));
+    };
+    writeAged(path, "[a]\nk=1\n", 60);
+    EXPECT_EQ(IniDocument::load(path).readInteger("a", "k", 0), 1);
+    writeAged(path, "[a]\nk=2\n", 59); // in place, same size
+    EXPECT_EQ(IniDocument::load(path).readInteger("a", "k", 0), 2);
+    writeAged(dir.path("other.ini"), "[a]\nk=3\n", 59); // same size and time, another file
+    ASSERT_TRUE(QFile::remove(path) && QFile::rename(dir.path("other.ini"), path));
+    EXPECT_EQ(IniDocument::load(path).readInteger("a", "k", 0), 3);
+    ASSERT_TRUE(IniFile(path).writeInteger("a", "k", 4));
+    EXPECT_EQ(IniDocument::load(path).readInteger("a", "k", 0), 4);
+    // Even a change within the same step of the file's clock.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write("[a]\nk=5\n");
+    f.close();
+    EXPECT_EQ(IniDocument::load(path).readInteger("a", "k", 0), 5);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write("[a]\nk=6\n");
+    f.close();
+    EXPECT_EQ(IniDocument::load(path).readInteger("a", "k", 0), 6);
 }
 
 TEST(SettingsKeys, DefaultsOfTheTable) {

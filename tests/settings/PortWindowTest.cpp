@@ -242,6 +242,40 @@ TEST_F(PortWindowTest, ManualModeTakesAnySerialDevice) {
     EXPECT_FALSE(link->selection().manualMode);
 }
 
+// An adapter this user may not open is listed, marked so, and for the
+// transmitter the window says what to do, in the interface's language.
+TEST_F(PortWindowTest, AnAdapterThatCannotBeOpenedIsMarkedWithWhatToDo) {
+    const DeviceDiagnosis locked{DeviceProblem::NoPermission, "/dev/ttyUSB1", "dialout",
+                                 AccessRemedy::JoinGroup};
+    window->setDeviceLister([&] {
+        return QList<SerialDeviceEntry>{
+            {"/dev/ttyUSB1", "ttyUSB1", 0x0403, "ftdi_sio", "FT232R USB UART", locked},
+            {"/dev/ttyACM0", "ttyACM0", -1, "cdc_acm", ""}};
+    });
+    link->selection().manualMode = false; // seen in automatic mode too
+    show();
+    auto* devices = child<QComboBox>("cbbDevice");
+    ASSERT_EQ(devices->count(), 2);
+    EXPECT_EQ(devices->itemText(0), "/dev/ttyUSB1  FT232R USB UART  (accès refusé)");
+    EXPECT_EQ(devices->itemText(1), "/dev/ttyACM0");
+    auto* advice = child<QLabel>("lblNoAccess");
+    EXPECT_TRUE(advice->isVisible());
+    EXPECT_TRUE(advice->text().startsWith("Le port de l'émetteur /dev/ttyUSB1 est présent"))
+        << advice->text().toStdString();
+    EXPECT_TRUE(advice->text().contains("sudo usermod -aG dialout $USER"));
+    EXPECT_EQ(devices->itemData(0, Qt::ToolTipRole).toString(), advice->text());
+    window->close();
+
+    // Once it can be opened, nothing is marked.
+    window->setDeviceLister([] {
+        return QList<SerialDeviceEntry>{
+            {"/dev/ttyUSB1", "ttyUSB1", 0x0403, "ftdi_sio", "FT232R USB UART"}};
+    });
+    show();
+    EXPECT_EQ(devices->itemText(0), "/dev/ttyUSB1  FT232R USB UART");
+    EXPECT_FALSE(advice->isVisible());
+}
+
 TEST(SettingsWindowsLook, DemosShowEveryTextInFull) {
     crosstest::TempDataFolder data;
     crosstest::expectDemosLookRight({{"setform", DemoSetform}, {"languageForm", DemoLanguageForm}});

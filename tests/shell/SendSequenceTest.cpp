@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -279,6 +280,8 @@ TEST_F(SendSequenceTest, MissingDeviceShowsTheDriverProblem) {
 TEST_F(SendSequenceTest, LanguageRetranslatesEveryOpenWindow) {
     open({"LD010-0006"});
     driver.closeOthers = false;
+    ASSERT_TRUE(
+        desk().history().InsertList(HistoryKind::Clock, "2024-05-01 10:00:00", "SET TIME").ok());
     for (QWidget* window : windows.all())
         if (window->objectName() != "languageForm") // it comes up from the menu
             window->show();
@@ -300,6 +303,10 @@ TEST_F(SendSequenceTest, LanguageRetranslatesEveryOpenWindow) {
     }
     EXPECT_GE(translated, 10);
     EXPECT_EQ(Messages::text("SendingOk"), english.readString("Message", "SendingOk"));
+    // The open history list names its entries and columns in the new language.
+    const QAbstractItemModel* history = windows.frmHistory->findChild<QTableView*>()->model();
+    EXPECT_EQ(history->headerData(1, Qt::Horizontal).toString().toStdString(), "Name");
+    EXPECT_EQ(history->index(0, 1).data().toString().toStdString(), "Set the clock");
 
     QTest::keyClick(button("button6"), Qt::Key_0, Qt::ControlModifier);
     const IniDocument example = IniDocument::load(data.path("example.ini"));
@@ -406,6 +413,35 @@ TEST_F(SendSequenceTest, TheDesktopAndTheCommandLineSendTheSameBytes) {
                                            << desktop.join('\n').toStdString();
     for (int i = 0; i < line.size(); ++i)
         EXPECT_TRUE(line[i].contains(desktop[i])) << i << ": " << line[i].toStdString();
+}
+
+// A brightness send restored from the history window goes back to the
+// program it was sent for, whichever program is edited now: the duty
+// program's choice returns to its keys and goes out with the duty command.
+TEST_F(SendSequenceTest, RestoredBrightnessIsSentAgainToItsProgram) {
+    open({"LD010-0006"}, SimulatorOptions{});
+    driver.answers["frmNewBright"] = [](QWidget* window) {
+        click(window, "btn9"); // "Normale"
+        click(window, "Button1");
+    };
+    selectProgram(ProgramKind::Duty);
+    action("BrightMenu")->trigger();
+    ASSERT_EQ(frameNames(), QStringList{"LD010-0006 duty brightness"});
+
+    IniFile(data.path("tiaoping.ini")).writeString("bright", "Sbrightauto", "1");
+    selectProgram(ProgramKind::Normal);
+    driver.answers["frmNewBright"] = [](QWidget* window) { click(window, "Button1"); };
+    windows.frmHistory->showRequested(true);
+    QTest::mouseClick(windows.frmHistory->findChild<QPushButton*>("btn1"), Qt::LeftButton);
+
+    EXPECT_EQ(frameNames(),
+              (QStringList{"LD010-0006 duty brightness", "LD010-0006 duty brightness"}));
+    const QList<QJsonObject> sent = frames();
+    for (const QJsonObject& f : sent)
+        EXPECT_EQ(f["fields"].toObject()["level"], "2");
+    EXPECT_EQ(IniDocument::load(data.path("tiaoping.ini")).readInteger("bright", "Sbrightauto", 0),
+              2);
+    EXPECT_EQ(historyEntries(), 2);
 }
 
 // The menu entries and the popup open their windows.

@@ -32,7 +32,14 @@ QByteArray TempDataFolder::read(const QString& relative) const {
 }
 
 RunResult runCrossctl(const QStringList& args, const QByteArray& input) {
+    return runCrossctl(args, input, {});
+}
+
+RunResult runCrossctl(const QStringList& args, const QByteArray& input,
+                      const std::function<void()>& inChild) {
     QProcess p;
+    if (inChild)
+        p.setChildProcessModifier(inChild);
     p.start(QStringLiteral(CROSSCTL_PATH), args);
     p.waitForStarted();
     if (!input.isEmpty())

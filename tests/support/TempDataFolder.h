@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace crosstest {
 
@@ -25,5 +26,9 @@ struct RunResult {
     QString err;
 };
 RunResult runCrossctl(const QStringList& args, const QByteArray& input = QByteArray());
+// The same with `inChild` run in the child process before crossctl starts
+// (limits, signals).
+RunResult runCrossctl(const QStringList& args, const QByteArray& input,
+                      const std::function<void()>& inChild);
 
 } // namespace crosstest

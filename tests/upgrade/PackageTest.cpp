@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace cross;
 using upgradetest::WriteZip;
@@ -92,8 +96,95 @@ TEST_F(PackageTest, ALinkAlreadyInTheFolderIsNotFollowed) {
     ASSERT_TRUE(QFile::link(data.path("outside"), data.path("UpGrade/pkg/bin")));
     const QString p = zip({{"bin/keep.bin", "overwritten"}});
     const ExtractResult r = ExtractPackage(p, data.path("UpGrade/pkg"));
-    EXPECT_FALSE(r.ok);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(data.read("outside/keep.bin"), "untouched");
+    EXPECT_FALSE(QFileInfo(data.path("UpGrade/pkg/bin")).isSymLink());
+    EXPECT_EQ(data.read("UpGrade/pkg/bin/keep.bin"), "overwritten");
+}
+
+// A package is unpacked into a fresh folder: nothing of an earlier package
+// of the same name remains to be taken for its own.
+TEST_F(PackageTest, AnEarlierPackageOfTheSameNameLeavesNothing) {
+    const QString first =
+        zip({{"bin/LD0_A.bin", "first firmware"}, {"AnimData/7/LD0/7.txtbin", "a"}});
+    ASSERT_TRUE(ExtractPackage(first, data.path("UpGrade/pkg")).ok);
+    const QString second = zip({{"bin/GB1_B.bin", "second firmware"}});
+    ASSERT_TRUE(ExtractPackage(second, data.path("UpGrade/pkg")).ok);
+    EXPECT_EQ(allFiles(), QStringList({"UpGrade/pkg/bin/GB1_B.bin", "pkg.cross", "tiaoping.ini"}));
+    EXPECT_TRUE(FirmwareFileFor(data.path("UpGrade/pkg"), "LD0").isEmpty());
+}
+
+// Whatever refuses a package part-way, nothing of it is left, and an
+// earlier package of that name stays whole.
+TEST_F(PackageTest, ARefusedPackageLeavesNothingBehind) {
+    const QString good = zip({{"bin/LD0_A.bin", "earlier firmware"}}, "keep.cross");
+    ASSERT_TRUE(ExtractPackage(good, data.path("UpGrade/pkg")).ok);
+    QFile::remove(good);
+    struct Case {
+        const char* what;
+        QList<ZipItem> items;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"file and folder of one name",
+         {{"bin/LD0.bin", "x"}, {"bin/LD0.bin/inner.bin", "y"}},
+         "cannot create the folder"},
+        {"name too long",
+         {{"bin/ok.bin", "x"}, {"bin/" + QString(300, 'n') + ".bin", "y"}},
+         "cannot write"},
+        {"named pipe",
+         {{"bin/ok.bin", "x"}, {"bin/pipe", "", false, false, S_IFIFO}},
+         "is a named pipe (FIFO)"},
+        {"device", {{"bin/ok.bin", "x"}, {"bin/tty", "", false, false, S_IFCHR}}, "is a device"},
+        {"link", {{"bin/escape", "/etc", false, true}}, "is a link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString p = zip(c.items);
+        const ExtractResult r = ExtractPackage(p, data.path("UpGrade/pkg"));
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(c.reason)) << r.error.toStdString();
+        EXPECT_EQ(allFiles(),
+                  QStringList({"UpGrade/pkg/bin/LD0_A.bin", "pkg.cross", "tiaoping.ini"}));
+        EXPECT_EQ(QDir(data.path("UpGrade"))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"pkg"});
+    }
+}
+
+// A damaged entry (its checksum does not match) is found only while it is
+// written: the files before it go with the rest.
+TEST_F(PackageTest, AChecksumErrorLeavesNothingBehind) {
+    // Bytes that do not compress, so the archive holds them as they are.
+    QByteArray firmware(4000, Qt::Uninitialized);
+    QRandomGenerator random(20);
+    for (char& b : firmware)
+        b = char(random.bounded(256));
+    const QString p = zip({{"bin/LD0_A.bin", "first"}, {"bin/LD0_B.bin", firmware}});
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const qsizetype at = bytes.indexOf(firmware.mid(1000, 64));
+    ASSERT_GE(at, 0);
+    bytes[at + 10] = char(bytes[at + 10] ^ 0x55);
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    const ExtractResult r = ExtractPackage(p, data.path("UpGrade/pkg"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith("damaged package")) << r.error.toStdString();
+    EXPECT_EQ(allFiles(), QStringList({"pkg.cross", "tiaoping.ini"}));
+}
+
+// A linked "UpGrade" would carry the package out of the data folder.
+TEST_F(PackageTest, ALinkedUpgradeFolderIsRefused) {
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile::link(outside.path(), data.path("UpGrade")));
+    const QString p = zip({{"bin/LD0_main.bin", "firmware"}});
+    const ExtractResult r = ExtractPackage(p, PackageFolder("pkg"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains("is a link")) << r.error.toStdString();
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
 }
 
 TEST_F(PackageTest, LimitsOnEntriesAndUnpackedBytes) {

@@ -32,9 +32,10 @@ bool WriteZip(const QString& path, const QList<ZipItem>& items) {
             zip_discard(z);
             return false;
         }
-        if (item.link)
+        const unsigned type = item.link ? unsigned(S_IFLNK) : item.type;
+        if (type != 0)
             zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                             zip_uint32_t(S_IFLNK | 0777) << 16);
+                                             zip_uint32_t(type | 0777) << 16);
     }
     return zip_close(z) == 0;
 }

@@ -18,6 +18,7 @@ struct ZipItem {
     QByteArray data;
     bool folder = false;
     bool link = false; // a Unix symbolic link whose target is `data`
+    unsigned type = 0; // another Unix file type (S_IFIFO, S_IFCHR, ...), when set
 };
 
 // Writes a ZIP archive with libzip; false when libzip refused.

@@ -243,6 +243,33 @@ TEST_F(TransferTest, ADisplayWithoutFirmwareInThePackageGetsNothing) {
     EXPECT_TRUE(recorder.log.last().contains("AnimData/x")) << recorder.log.last().toStdString();
 }
 
+// A second package of the same name without the display's firmware sends
+// nothing, never the firmware the first one left.
+TEST_F(TransferTest, AnEarlierPackageNeverLendsItsFirmware) {
+    startSign(QStringLiteral("140101.0"));
+    open(twoModels(), {"LD010-0006"});
+    open({{"bin/GB3_main.bin", Firmware(100, kDate161008, 1)}}, {"LD010-0006"});
+    EXPECT_TRUE(session->rows()[0].firmwareFile.isEmpty());
+    EXPECT_EQ(session->Transfer(), TransferOutcome::Latest);
+    EXPECT_TRUE(wire().isEmpty()) << wire().join('\n').toStdString();
+    EXPECT_TRUE(recorder.messages.contains(
+        "THE PACKAGE HAS NO FIRMWARE FOR LD010-0006; IT IS NOT UPGRADED."));
+}
+
+// A firmware file too short for its header would read as version 0, labelled
+// like an old firmware: it is refused, naming the file.
+TEST_F(TransferTest, AFirmwareTooShortForItsHeaderIsRefusedNamingTheFile) {
+    startSign(QStringLiteral("150701.0")); // "5.0.55": older than any labelled package
+    open({{"bin/LD0_A.bin", QByteArray(1, '\x16')}}, {"LD010-0006"});
+    EXPECT_TRUE(session->rows()[0].upgrade.isEmpty());
+    EXPECT_EQ(recorder.messages,
+              QStringList{"THE FIRMWARE IS NOT SENT: the firmware file bin/LD0_A.bin has 1 byte, "
+                          "too few to carry its 8-byte header."});
+    EXPECT_EQ(session->Transfer(), TransferOutcome::Refused);
+    EXPECT_TRUE(wire().isEmpty()) << wire().join('\n').toStdString();
+    EXPECT_EQ(recorder.messages.last(), upgrademsg::kNothingSent);
+}
+
 TEST_F(TransferTest, WillUpdateHandsThePackageOverAndEndsTheApplication) {
     startSign();
     QList<ZipItem> items = twoModels();

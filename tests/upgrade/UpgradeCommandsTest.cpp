@@ -4,8 +4,11 @@
 
 #include "TestPackages.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using crosstest::runCrossctl;
@@ -105,6 +108,26 @@ TEST_F(UpgradeCommandsTest, ARefusedBlockFailsTheRun) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.endsWith("\nUPGRADE FAILED. PLEASE TRY AGAIN!\n")) << r.out.toStdString();
     EXPECT_EQ(blocks().size(), 3);
+}
+
+// A linked "UpGrade" would carry the package out of the data folder.
+TEST_F(UpgradeCommandsTest, ALinkedUpgradeFolderIsRefusedAndNothingWrittenThrough) {
+    writePackage();
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile::link(outside.path(), data.path("UpGrade")));
+    const auto r = run({"upgrade", "inspect", data.path("Cross 9.cross")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("UpGrade is a link")) << r.err.toStdString();
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
+}
+
+TEST_F(UpgradeCommandsTest, InspectRefusesAFirmwareTooShortForItsHeader) {
+    ASSERT_TRUE(upgradetest::WriteZip(data.path("short.cross"), {{"bin\\LD0_A.bin", "x"}}));
+    const auto r = run({"upgrade", "inspect", data.path("short.cross")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains("firmware LD0_A.bin: refused: the firmware file bin/LD0_A.bin has "
+                               "1 byte, too few to carry its 8-byte header"))
+        << r.out.toStdString();
 }
 
 TEST_F(UpgradeCommandsTest, ACraftedPackageIsRefused) {

@@ -13,17 +13,20 @@ struct DemoEntry {
     const char* name;
     int daysAgo;
     const char* time;
+    const char* failure; // why the send failed; none when it was sent
 };
 // Oldest first, as they were recorded.
 constexpr DemoEntry kDemoEntries[] = {
-    {HistoryKind::NormalProgram, "Programme normal", 41, "09:12:40"},
-    {HistoryKind::Clock, "SET TIME", 41, "09:15:02"},
-    {HistoryKind::OpeningHours, "Heures d'ouverture", 30, "18:47:11"},
-    {HistoryKind::DutyProgram, "Programme de garde", 23, "19:02:55"},
-    {HistoryKind::Brightness, "Luminosite", 16, "08:30:19"},
-    {HistoryKind::NormalProgram, "Programme normal", 9, "10:05:33"},
-    {HistoryKind::DutyProgram, "Programme de garde", 2, "19:21:08"},
-    {HistoryKind::NormalProgram, "Programme normal", 0, "08:58:47"},
+    {HistoryKind::NormalProgram, "Programme normal", 41, "09:12:40", nullptr},
+    {HistoryKind::Clock, "SET TIME", 41, "09:15:02", nullptr},
+    {HistoryKind::OpeningHours, "Heures d'ouverture", 30, "18:47:11", nullptr},
+    {HistoryKind::DutyProgram, "Programme de garde", 23, "19:02:55",
+     "LD010-0007 sync: no answer from the sign"},
+    {HistoryKind::DutyProgram, "Programme de garde", 23, "19:04:31", nullptr},
+    {HistoryKind::Brightness, "Luminosite", 16, "08:30:19", nullptr},
+    {HistoryKind::NormalProgram, "Programme normal", 9, "10:05:33", nullptr},
+    {HistoryKind::DutyProgram, "Programme de garde", 2, "19:21:08", nullptr},
+    {HistoryKind::NormalProgram, "Programme normal", 0, "08:58:47", nullptr},
 };
 constexpr const char* kDemoDisplays[] = {"LD010-0006", "LD010-0007"};
 
@@ -40,6 +43,9 @@ bool WriteDemoHistory(HistoryDatabase& db) {
         for (const char* serial : kDemoDisplays)
             if (!db.InsertSn(id.value, QLatin1String(serial), true, false).ok())
                 return false;
+        if (!db.InsertSendResult(id.value).ok() ||
+            !db.SetSendResult(id.value, !e.failure, QString::fromUtf8(e.failure)).ok())
+            return false;
     }
     return true;
 }

@@ -30,6 +30,7 @@ constexpr HiddenAction kHiddenActions[] = {
 
 constexpr int kTimeColumnWidth = 150;
 constexpr int kNameColumnWidth = 260;
+constexpr int kResultColumnWidth = 90;
 constexpr int kVisibleRows = 14;
 
 QLabel* hiddenText(const char* name, const QString& text, QWidget* parent) {
@@ -72,9 +73,12 @@ TfrmHistory::TfrmHistory(HistoryDatabase& db, QWidget* parent) : QDialog(parent)
     // Fixed row heights: the view never measures the rows it does not show.
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The name takes what the time and the result leave.
+    m_grid->horizontalHeader()->setSectionResizeMode(HistoryListModel::NameColumn,
+                                                     QHeaderView::Stretch);
     m_grid->setColumnWidth(HistoryListModel::TimeColumn, kTimeColumnWidth);
-    m_grid->setMinimumSize(kTimeColumnWidth + kNameColumnWidth + 4,
+    m_grid->setColumnWidth(HistoryListModel::ResultColumn, kResultColumnWidth);
+    m_grid->setMinimumSize(kTimeColumnWidth + kNameColumnWidth + kResultColumnWidth + 4,
                            m_grid->verticalHeader()->defaultSectionSize() * kVisibleRows);
     connect(m_grid, &QTableView::doubleClicked, this, &TfrmHistory::btn1Click);
 
@@ -158,8 +162,14 @@ void TfrmHistory::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
+void TfrmHistory::applyMessages() {
+    m_model->setTitles(Messages::text("HISTORYTIME"), Messages::text("HISTORYNAME"),
+                       Messages::text("HISTORYRESULT"));
+    m_model->setKindNames(CurrentHistoryKindNames());
+}
+
 void TfrmHistory::refresh() {
-    m_model->setTitles(Messages::text("HISTORYTIME"), Messages::text("HISTORYNAME"));
+    applyMessages();
     const HistoryResult r = m_model->refresh();
     m_error->setVisible(!r.ok());
     m_error->setText(r.ok() ? QString() : m_notRead->text() + QLatin1Char(' ') + r.detail);

@@ -44,6 +44,10 @@ class TfrmHistory : public QDialog {
     void report(const QList<cross::EntryRestore>& done);
     // The history was cleared (or could not be): the list again, or why.
     void cleared(const cross::HistoryResult& result);
+    // The column titles and the entries' kind names in the language of
+    // `Messages`: on every show, and when the language changes while the
+    // window stands open.
+    void applyMessages();
 
     HistoryListModel& list() { return *m_model; }
 

@@ -41,7 +41,8 @@ std::unique_ptr<QWidget> DemoPortErr() {
     auto w = std::make_unique<TfrmPortErr>(data->value.settings());
     data->keepWith(w.get());
     w->setDiagnosis([](const QString& device) {
-        return DeviceDiagnosis{DeviceProblem::NoPermission, device, QStringLiteral("dialout")};
+        return DeviceDiagnosis{DeviceProblem::NoPermission, device, QStringLiteral("dialout"),
+                               AccessRemedy::JoinGroup};
     });
     w->prepare(QStringLiteral("/dev/ttyUSB0"),
                QStringLiteral("cannot open /dev/ttyUSB0: Permission denied"));

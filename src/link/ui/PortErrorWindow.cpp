@@ -14,33 +14,22 @@ namespace cross {
 
 namespace {
 
-// One panel per language: the message, the invitation with the link word
-// in place of %1, and the rights hint (%1 the device, %2 its group).
+// One panel per language: the message, and the invitation with the link
+// word in place of %1.
 struct PanelText {
     std::string_view message;
     std::string_view invitation;
     std::string_view linkWord;
-    std::string_view rights;
 };
 constexpr std::array<PanelText, kLanguagePanels> kPanels{{
     {"Le pilote (ou driver) de l'émetteur n'a pas été installé correctement.",
-     "Cliquez %1 pour lire la procédure d'installation du pilote.", "ici",
-     "Le périphérique %1 existe, mais vous n'avez pas le droit de l'ouvrir. Votre utilisateur "
-     "doit faire partie du groupe « %2 » qui le possède (sudo usermod -aG %2 $USER), puis "
-     "fermez la session et reconnectez-vous."},
+     "Cliquez %1 pour lire la procédure d'installation du pilote.", "ici"},
     {"The pilot (or driver) of the transmitter has not been installed correctly.",
-     "Click %1 to read the driver installation procedure.", "here",
-     "The device %1 exists, but you are not allowed to open it. Your user must be a member of "
-     "the group \"%2\" that owns it (sudo usermod -aG %2 $USER); then log out and back in."},
+     "Click %1 to read the driver installation procedure.", "here"},
     {"De piloot (of bestuurder) van de zender is niet correct geïnstalleerd.",
-     "Klik %1 om de installatieprocedure van het stuurprogramma te lezen.", "hier",
-     "Het apparaat %1 bestaat, maar u mag het niet openen. Uw gebruiker moet lid zijn van de "
-     "groep \"%2\" die het bezit (sudo usermod -aG %2 $USER); meld u daarna af en opnieuw aan."},
+     "Klik %1 om de installatieprocedure van het stuurprogramma te lezen.", "hier"},
     {"Il pilota o driver dell'emettitore di segnale non è stato installato correttamente.",
-     "Cliccate %1 per leggere la procedura di installazione del driver.", "qui",
-     "Il dispositivo %1 esiste, ma non avete il permesso di aprirlo. Il vostro utente deve far "
-     "parte del gruppo \"%2\" che lo possiede (sudo usermod -aG %2 $USER); poi uscite dalla "
-     "sessione e rientrate."},
+     "Cliccate %1 per leggere la procedura di installazione del driver.", "qui"},
 }};
 
 QString text(std::string_view s) {
@@ -52,7 +41,8 @@ constexpr int kTextWidth = 420;
 } // namespace
 
 TfrmPortErr::TfrmPortErr(const QString& settingsPath, QWidget* parent)
-    : QDialog(parent), m_settingsPath(settingsPath), m_diagnose(&DiagnoseDevice) {
+    : QDialog(parent), m_settingsPath(settingsPath),
+      m_diagnose([](const QString& device) { return DiagnoseDevice(device); }) {
     setObjectName(QStringLiteral("frmPortErr"));
     setWindowTitle(QStringLiteral("EMETTEUR"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -87,6 +77,7 @@ TfrmPortErr::TfrmPortErr(const QString& settingsPath, QWidget* parent)
         inner->addWidget(link);
         inner->addWidget(rights);
         m_panels[size_t(i)] = panel;
+        m_driver[size_t(i)] = {message, link};
         m_rights[size_t(i)] = rights;
         layout->addWidget(panel);
     }
@@ -114,8 +105,17 @@ void TfrmPortErr::prepare(const QString& device, const QString& error) {
     const DeviceDiagnosis d = m_diagnose(device);
     const bool rights = d.problem == DeviceProblem::NoPermission;
     for (int i = 0; i < kLanguagePanels; ++i) {
-        m_rights[size_t(i)]->setText(text(kPanels[size_t(i)].rights).arg(d.device, d.group));
+        // Each panel in its own language; a translation file without the
+        // texts (an old copy in the data folder) gives the interface's.
+        const IniDocument translation = translationFile(panelLanguage(i));
+        m_rights[size_t(i)]->setText(AccessAdvice(d, [&](std::string_view key) {
+            const QString t = messageIn(translation, key);
+            return t.isEmpty() ? Messages::text(key) : t;
+        }));
         m_rights[size_t(i)]->setVisible(rights);
+        // The driver is not in question then.
+        for (QLabel* l : m_driver[size_t(i)])
+            l->setVisible(!rights);
     }
     m_detail->setText(error);
     m_detail->setVisible(!error.isEmpty());

@@ -16,7 +16,8 @@ namespace cross {
 // the transmitter's driver is not installed correctly, with a link word
 // that asks for the FAQ. Only the interface language's panel is shown, all
 // four for another language. When the device exists but this user may not
-// open it, each panel says so and names the group that owns the device.
+// open it, each panel says that instead, in its language, and what to do
+// about it (`AccessAdvice`).
 class TfrmPortErr : public QDialog {
     Q_OBJECT
   public:
@@ -42,6 +43,7 @@ class TfrmPortErr : public QDialog {
     QString m_settingsPath;
     std::function<DeviceDiagnosis(const QString&)> m_diagnose;
     std::array<QWidget*, kLanguagePanels> m_panels{};
+    std::array<std::array<QLabel*, 2>, kLanguagePanels> m_driver{}; // message, link
     std::array<QLabel*, kLanguagePanels> m_rights{};
     QLabel* m_detail = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "settings/ui/PortWindow.h"
 
 #include "link/CommandCatalogue.h"
+#include "link/DeviceAccess.h"
 #include "link/KnownDisplays.h"
 #include "link/PortSelection.h"
 #include "link/SignLink.h"
@@ -101,6 +102,9 @@ void Tsetform::build() {
     manual->addWidget(label("Label1", QStringLiteral("REGLAGE MANUEL:"), this));
     manual->addWidget(m_checkBox1);
     manual->addWidget(m_cbbDevice, 1);
+    // What to do about a transmitter this user may not open; its text comes
+    // from the messages, as it names the device.
+    m_noAccess = serialMessage("lblNoAccess", QString(), this);
 
     // The displays the settings go to.
     auto* displays = new QGroupBox(QStringLiteral("AFFICHEUR"), this);
@@ -181,6 +185,7 @@ void Tsetform::build() {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_rdcom);
     layout->addLayout(manual);
+    layout->addWidget(m_noAccess);
     layout->addWidget(displays);
     layout->addLayout(settings);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -219,13 +224,25 @@ void Tsetform::fillDisplays(const QString& select) {
 void Tsetform::fillDevices() {
     const QString typed = m_cbbDevice->currentText();
     m_cbbDevice->clear();
+    // Every device is listed; one this user may not open is marked so, with
+    // what to do as its tip. The advice is shown for the first such
+    // transmitter, or the device of the manual setting.
+    QString advice;
     for (const SerialDeviceEntry& d : m_listDevices()) {
-        const QString text = d.description.isEmpty()
-                                 ? d.device
-                                 : QStringLiteral("%1  %2").arg(d.device, d.description);
+        QString text = d.description.isEmpty()
+                           ? d.device
+                           : QStringLiteral("%1  %2").arg(d.device, d.description);
+        const QString whatToDo = AccessAdvice(d.access, &Messages::text);
+        if (!whatToDo.isEmpty())
+            text += QStringLiteral("  (%1)").arg(Messages::text("PortNoAccess"));
         m_cbbDevice->addItem(text, d.device);
+        m_cbbDevice->setItemData(m_cbbDevice->count() - 1, whatToDo, Qt::ToolTipRole);
+        if (advice.isEmpty() && (IsTransmitter(d) || d.device == typed.trimmed()))
+            advice = whatToDo;
     }
     m_cbbDevice->setEditText(typed);
+    m_noAccess->setText(advice);
+    m_noAccess->setVisible(!advice.isEmpty());
 }
 
 void Tsetform::CheckBox1Click(bool on) {

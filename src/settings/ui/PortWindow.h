@@ -29,9 +29,10 @@ struct PortWindowFiles {
 };
 
 // The Port window "Port": the port `rdcom` ("Com1".."Com6"), manual mode
-// `CheckBox1` ("REGLAGE MANUEL:") with any serial device in `cbbDevice`,
-// and three hardware settings sent to the display chosen in `cbb1`: the
-// outline `rg1` sent by "OK" (`Button1`), the temperature calibration
+// `CheckBox1` ("REGLAGE MANUEL:") with any serial device in `cbbDevice` (one
+// this user may not open marked so, and for a transmitter what to do in
+// `lblNoAccess`), and three hardware settings sent to the display chosen in
+// `cbb1`: the outline `rg1` sent by "OK" (`Button1`), the temperature calibration
 // `SpinEdit1` sent by "℃" (`Button2`), and the hardware style `rgStyle`,
 // hidden until `rzbtbtn1` shows it, sent by its `btn1`. Displays are added
 // by serial number (`edtSerial`, `btnAdd`) and forgotten (`btnRemove`).
@@ -90,6 +91,7 @@ class Tsetform : public QDialog {
     QLineEdit* m_edtSerial = nullptr;
     QPushButton* m_btnAdd = nullptr;
     QPushButton* m_btnRemove = nullptr;
+    QLabel* m_noAccess = nullptr;
     QLabel* m_badSerial = nullptr;
     QLabel* m_knownSerial = nullptr;
     QLabel* m_notWritten = nullptr;

@@ -45,6 +45,11 @@ std::unique_ptr<QWidget> DemoSetform() {
         return QList<SerialDeviceEntry>{
             {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("ttyUSB0"), 0x0403,
              QStringLiteral("ftdi_sio"), QStringLiteral("FT232R USB UART (FTDI)")},
+            // A second transmitter this user may not open.
+            {QStringLiteral("/dev/ttyUSB1"), QStringLiteral("ttyUSB1"), 0x0403,
+             QStringLiteral("ftdi_sio"), QStringLiteral("FT232R USB UART (FTDI)"),
+             DeviceDiagnosis{DeviceProblem::NoPermission, QStringLiteral("/dev/ttyUSB1"),
+                             QStringLiteral("dialout"), AccessRemedy::JoinGroup}},
             {QStringLiteral("/dev/ttyACM0"), QStringLiteral("ttyACM0"), -1,
              QStringLiteral("cdc_acm"), QStringLiteral("USB Serial")}};
     });

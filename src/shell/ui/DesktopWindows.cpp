@@ -195,6 +195,8 @@ void TranslateWindows(const DesktopWindows& windows, const QString& language) {
     }
     if (windows.tpform)
         windows.tpform->applyMessages(language);
+    if (windows.frmHistory)
+        windows.frmHistory->applyMessages();
 }
 
 void NameIconControls(QWidget* window) {
