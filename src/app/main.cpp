@@ -22,11 +22,16 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMessageBox>
 
 namespace {
 
 constexpr int kSplashMs = 3500;
+
+// Milestones of the start ("splash shown"), for measuring it:
+// QT_LOGGING_RULES="crossdesk.startup.info=true".
+Q_LOGGING_CATEGORY(lcStartup, "crossdesk.startup", QtWarningMsg)
 
 } // namespace
 
@@ -109,8 +114,9 @@ int main(int argc, char** argv) {
         qWarning("\"Arial\" resolves to \"%s\", which does not have its metrics: install "
                  "fonts-liberation2 so text items render as on the sign.",
                  qPrintable(family));
-    // The program ships no animation files of the sign's maker; a data folder
-    // without any gets the sample set so the preview shows something.
+    // The program ships no animation files of the sign's maker but a sample
+    // set, drawn at build time into the share folder; only where none was
+    // installed does the data folder get one (which takes seconds).
     if (!QFileInfo::exists(cross::DataFolder::asset(QStringLiteral("video")))) {
         const cross::SampleResult samples =
             cross::generateSampleAnimations(cross::DataFolder::root());
@@ -124,6 +130,7 @@ int main(int argc, char** argv) {
         cross::TfrmStart splash;
         splash.show();
         splash.repaint();
+        qCInfo(lcStartup, "splash shown");
         cross::EventLoopWaiter waiter;
         cross::PumpWait(waiter, kSplashMs);
     }

@@ -151,6 +151,9 @@ int showHistory(Context& c) {
           << "kind: " << terminalSafe(row.ID) << " (" << terminalSafe(kindLabel(row)) << ")\n"
           << "time: " << terminalSafe(row.Datatime) << "\n"
           << "name: " << terminalSafe(o[QStringLiteral("shown_name")].toString()) << "\n"
+          << (row.Name == o[QStringLiteral("shown_name")].toString()
+                  ? QString()
+                  : QStringLiteral("recorded as: %1\n").arg(terminalSafe(row.Name)))
           << "result: " << outcomeWord(row)
           << (row.outcomeDetail.isEmpty()
                   ? QString()

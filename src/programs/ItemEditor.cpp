@@ -2,6 +2,7 @@
 
 #include "programs/ItemRendering.h"
 #include "programs/ProgramFileFormat.h"
+#include "render/TextBitmapFiles.h"
 #include "schedules/ItemDateWindow.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
@@ -218,7 +219,7 @@ ProgramItem* ItemEditor::optionsItem() {
 
 void ItemEditor::textChanged() {
     if (textWidthLimit > 0 && IsTextType(current()->nameint))
-        RenderProgramText(m, m.CurrentItem, textWidthLimit);
+        RenderProgramText(m, m.CurrentItem, textWidthLimit, BitmapWriting::WhenNeeded);
 }
 
 bool ItemEditor::prepareItem(int nameint) {
@@ -271,6 +272,8 @@ bool ItemEditor::commit() {
         return false;
     table.pending = false;
     m.CurrentItem = table.size() - 1;
+    // The text bitmaps drawn while typing are written with the item.
+    writeHeldTextBitmaps();
     return true;
 }
 

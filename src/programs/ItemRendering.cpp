@@ -26,7 +26,8 @@ PreviewItem ToPreviewItem(const ProgramItem& item) {
     return p;
 }
 
-TextRenderRun RenderProgramText(ProgramModel& model, int index, int textWidthLimit) {
+TextRenderRun RenderProgramText(ProgramModel& model, int index, int textWidthLimit,
+                                BitmapWriting writing) {
     ProgramItem& item = model.item(index);
     PreviewItem p = ToPreviewItem(item);
     // The renderer takes the two lines of a two-line item as one text with a
@@ -37,7 +38,7 @@ TextRenderRun RenderProgramText(ProgramModel& model, int index, int textWidthLim
         text = lines[0] + QLatin1Char('\n') + lines[1];
     }
     const TextStyle style{IsBold(item.fontbold), item.fontItalic != 0, item.fontunderline != 0};
-    TextRenderRun run = renderTextItem(p, text, style, textWidthLimit);
+    TextRenderRun run = renderTextItem(p, text, style, textWidthLimit, writing);
     if (item.Font5x7 == 0) {
         item.datastring = run.text;
         item.fontbold = p.fontbold;

@@ -19,8 +19,10 @@ PreviewItem ToPreviewItem(const ProgramItem& item);
 // Renders the ten model bitmaps of text item `index` of the selected program
 // from its text and font fields, as the editor does on every change, and
 // keeps the fields the renderer records (text, style, size). The editor's
-// length limit follows `run.text` when the text had to be cut.
-TextRenderRun RenderProgramText(ProgramModel& model, int index, int textWidthLimit);
+// length limit follows `run.text` when the text had to be cut. The editor
+// holds the bitmaps until they are needed (BitmapWriting::WhenNeeded).
+TextRenderRun RenderProgramText(ProgramModel& model, int index, int textWidthLimit,
+                                BitmapWriting writing = BitmapWriting::Now);
 
 // The items of a program file, read as the normal or duty program, as the
 // preview sees them. The text bitmaps the file carries are restored into

@@ -4,6 +4,7 @@
 #include "programs/ProgramFileFormat.h"
 #include "programs/ProgramModel.h"
 #include "render/RenderModels.h"
+#include "render/TextBitmapFiles.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
@@ -127,7 +128,8 @@ std::vector<QVariant> recordValues(ProgramModel& model, int i, const ProgramFile
     v[FFont5x7] = qlonglong(StoredFont5x7(it.InfoColor, it.Font5x7));
     const QStringList bitmaps = modelBitmapPaths(it.dirstr);
     for (int k = 0; k < bitmaps.size(); ++k) {
-        QByteArray bytes = textItem ? readFileBytes(bitmaps[k]) : QByteArray();
+        // The editor's newest drawing, even when not written yet.
+        QByteArray bytes = textItem ? readTextBitmap(bitmaps[k]) : QByteArray();
         v[size_t(FPicture1 + k)] = isBitmap(bytes) ? bytes : substitute;
     }
     v[FTimeSect] = fitAlpha(values.TimeSect, FTimeSect);
@@ -280,9 +282,11 @@ QByteArray substituteBytes() {
 // into the data folder either.
 QString restoreBitmaps(const Record& r, const QString& dirstr, bool intoDataFolder) {
     const QStringList files = modelBitmapPaths(dirstr);
-    for (int k = 0; k < files.size(); ++k)
+    for (int k = 0; k < files.size(); ++k) {
+        forgetHeldTextBitmap(files[k]); // the record's picture replaces a drawing
         if (const QString error = writeWholeFile(files[k], r.pictures[size_t(k)]); !error.isEmpty())
             return error;
+    }
     return writeWholeFile(dirstr, intoDataFolder ? SubstituteBitmap() : substituteBytes());
 }
 

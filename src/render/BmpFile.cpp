@@ -5,7 +5,12 @@
 #include <QBuffer>
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <array>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cross {
 
@@ -25,13 +30,54 @@ void put32(char* p, uint32_t v) {
     qToLittleEndian(v, p);
 }
 
+// The four bytes of eight pixels, one bit a pixel (bit i set: pixel i is
+// ink): two pixels a byte, the left one in the high nibble.
+constexpr std::array<uint32_t, 256> kInkNibbles = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t bits = 0; bits < 256; ++bits)
+        for (uint32_t i = 0; i < 8; ++i)
+            if (bits & (1u << i))
+                table[bits] |= (i % 2 == 0 ? uint32_t(kInkIndex) << 4 : kInkIndex) << (8 * (i / 2));
+    return table;
+}();
+
+bool isInk(QRgb pixel) {
+    return (pixel & 0x00FFFFFF) != 0;
+}
+
+// One row of 4-bit pixels: ink where a pixel is not black. Eight pixels at
+// a time (the text bitmaps are redrawn on every keystroke).
+void encodeRow(const QRgb* src, int w, uint8_t* row) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 8 <= w; x += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x + 4));
+        const __m128i blackA = _mm_cmpeq_epi32(_mm_and_si128(a, rgb), zero);
+        const __m128i blackB = _mm_cmpeq_epi32(_mm_and_si128(b, rgb), zero);
+        const __m128i black16 = _mm_packs_epi32(blackA, blackB);
+        const int black = _mm_movemask_epi8(_mm_packs_epi16(black16, black16)) & 0xFF;
+        const uint32_t bytes = qToLittleEndian(kInkNibbles[size_t(black ^ 0xFF)]);
+        std::memcpy(row + x / 2, &bytes, 4);
+    }
+#endif
+    for (; x + 1 < w; x += 2)
+        row[x / 2] =
+            uint8_t((isInk(src[x]) ? kInkIndex << 4 : 0) | (isInk(src[x + 1]) ? kInkIndex : 0));
+    if (x < w && isInk(src[x]))
+        row[x / 2] = uint8_t(kInkIndex << 4);
+}
+
 } // namespace
 
-QByteArray encodeInkBmp(const QImage& image) {
-    const QImage rgb = image.format() == QImage::Format_RGB32
-                           ? image
-                           : image.convertToFormat(QImage::Format_RGB32);
-    const int w = rgb.width();
+QByteArray encodeInkBmp(const QImage& image, int width) {
+    // Black is 0 in the RGB bits of both formats.
+    const bool direct = image.format() == QImage::Format_RGB32 ||
+                        image.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage rgb = direct ? image : image.convertToFormat(QImage::Format_RGB32);
+    const int w = width < 0 ? rgb.width() : std::min(width, rgb.width());
     const int h = rgb.height();
     const int rowBytes = ((w + 1) / 2 + 3) & ~3;
     constexpr int kHeader = 14 + 40 + 16 * 4;
@@ -56,16 +102,9 @@ QByteArray encodeInkBmp(const QImage& image) {
         e[1] = char(qGreen(kPalette16[size_t(i)]));
         e[2] = char(qRed(kPalette16[size_t(i)]));
     }
-    for (int y = 0; y < h; ++y) {
-        const QRgb* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uint8_t* row = reinterpret_cast<uint8_t*>(d + kHeader + (h - 1 - y) * rowBytes);
-        int x = 0;
-        for (; x + 1 < w; x += 2)
-            row[x / 2] = uint8_t(((src[x] & 0x00FFFFFF) ? kInkIndex << 4 : 0) |
-                                 ((src[x + 1] & 0x00FFFFFF) ? kInkIndex : 0));
-        if (x < w && (src[x] & 0x00FFFFFF))
-            row[x / 2] = uint8_t(kInkIndex << 4);
-    }
+    for (int y = 0; y < h; ++y)
+        encodeRow(reinterpret_cast<const QRgb*>(rgb.constScanLine(y)), w,
+                  reinterpret_cast<uint8_t*>(d + kHeader + (h - 1 - y) * rowBytes));
     return out;
 }
 
@@ -92,10 +131,6 @@ QString writeImageFile(const QImage& image, const QString& path, const char* for
         return QStringLiteral("cannot write %1: the picture cannot be encoded as %2")
             .arg(path, QLatin1String(format));
     return writeWholeFile(path, bytes);
-}
-
-bool saveInkBmp(const QImage& image, const QString& path) {
-    return writeFileInPlace(path, encodeInkBmp(image));
 }
 
 } // namespace cross

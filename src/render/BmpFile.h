@@ -5,13 +5,11 @@
 
 namespace cross {
 
-// Writes a 4-bit (16-colour palette) Windows BMP of an RGB image in which
-// every pixel is black or ink: non-black pixels become pure red (255, 0, 0).
-// A direct writer: the text bitmaps are rewritten for ten models on every
-// keystroke. Returns false when the file cannot be written.
-bool saveInkBmp(const QImage& rgb32, const QString& path);
-// The file bytes saveInkBmp writes.
-QByteArray encodeInkBmp(const QImage& rgb32);
+// A 4-bit (16-colour palette) Windows BMP of an RGB image in which every
+// pixel is black or ink: non-black pixels become pure red (255, 0, 0). A
+// direct encoder: the text bitmaps are drawn for ten models on every
+// keystroke. With a `width`, of the image's first `width` columns only.
+QByteArray encodeInkBmp(const QImage& rgb32, int width = -1);
 // Writes bytes over a file in place (no truncation unless it shrinks). A
 // write that fails part-way (a full disk) removes the file, so a half-old,
 // half-new bitmap is never sent; it is drawn again at the next change.

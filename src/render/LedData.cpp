@@ -1,5 +1,8 @@
 #include "render/LedData.h"
 
+#include "render/TextBitmapFiles.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
@@ -34,21 +37,28 @@ std::optional<QByteArray> BitmapToLedData(const QString& path, QString* error) {
             *error = QStringLiteral("cannot read the bitmap %1: %2").arg(path, why);
         return std::nullopt;
     };
+    // A text bitmap the editor drew is read as drawn, written or not.
+    QBuffer drawn;
+    QFile file(path);
+    QIODevice* source = &file;
+    if (const auto bytes = heldTextBitmap(path)) {
+        drawn.setData(*bytes);
+        source = &drawn;
+    }
+    if (!source->open(QIODevice::ReadOnly))
+        return refuse(source->errorString());
     // A BMP cut short (by a full disk, say) still decodes, its missing rows
     // dark: the size its header declares tells.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(file.errorString());
-    const QByteArray head = file.read(6);
+    const QByteArray head = source->read(6);
     if (head.size() == 6 && head.startsWith("BM")) {
         const quint32 declared = qFromLittleEndian<quint32>(head.constData() + 2);
-        if (declared > quint64(file.size()))
+        if (declared > quint64(source->size()))
             return refuse(QStringLiteral("it holds %1 of the %2 bytes its header declares")
-                              .arg(file.size())
+                              .arg(source->size())
                               .arg(declared));
     }
-    file.seek(0);
-    QImageReader reader(&file);
+    source->seek(0);
+    QImageReader reader(source);
     QImage image;
     if (!reader.read(&image))
         return refuse(reader.errorString());

@@ -1,126 +1,14 @@
 #include "render/PainBmp.h"
 
-#include "render/BmpFile.h"
 #include "render/PainText2Bmp.h"
 #include "render/RenderLog.h"
 #include "render/RenderModels.h"
+#include "render/TextBitmapFiles.h"
+#include "render/TextPicture.h"
 
 #include <QFontInfo>
-#include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
-#include <algorithm>
-#include <vector>
 
 namespace cross {
-
-namespace {
-
-// Every drawn pixel is pure red so the sign's red >= 160 threshold lights it.
-constexpr QRgb kInk = qRgb(255, 0, 0);
-constexpr QRgb kBackground = qRgb(0, 0, 0);
-
-// Length of the longest prefix whose width stays below the limit. Widths
-// grow with the prefix, so a doubling search then a bisection find it while
-// measuring prefixes of at most about twice that length: the cost follows
-// the limit, not the length of the text.
-qsizetype fittingLength(const QFontMetrics& fm, const QString& text, int limit) {
-    const auto fits = [&](qsizetype n) { return fm.horizontalAdvance(text.left(n)) < limit; };
-    qsizetype lo = 0; // the empty prefix always fits
-    qsizetype hi = 64;
-    while (hi < text.size() && fits(hi)) {
-        lo = hi;
-        hi *= 2;
-    }
-    if (hi >= text.size()) {
-        if (fits(text.size()))
-            return text.size();
-        hi = text.size();
-    }
-    while (hi - lo > 1) {
-        const qsizetype mid = lo + (hi - lo) / 2;
-        (fits(mid) ? lo : hi) = mid;
-    }
-    return lo;
-}
-
-int verticalOffset(VerticalPlacement placement, int d, int h) {
-    if (placement == VerticalPlacement::Truncated)
-        return (d - h) / 2; // C++ division truncates towards zero
-    if (h <= d)
-        return (d - h + 1) / 2;
-    return -((h - d + 1) / 2);
-}
-
-// Everything the picture of one model depends on.
-struct DrawKey {
-    int points = -1;
-    int height = 0;
-    int screenWidth = 0;
-    VerticalPlacement placement{};
-    bool hd = false;
-    bool outline = false;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    int limit = 0;
-    QString text;
-    bool operator==(const DrawKey&) const = default;
-};
-
-struct Drawn {
-    TextBitmapOutcome outcome = TextBitmapOutcome::Skipped;
-    int drawnWidth = 0;
-    int fitLength = 0; // CutEditorText: the text length that fits
-    QByteArray bmp;
-};
-
-Drawn drawModelText(const DrawKey& k) {
-    Drawn d;
-    const TextStyle style{k.bold, k.italic, k.underline};
-    const QFont font = renderFont(k.points, style);
-    const QFontMetrics fm(font);
-    // Measure and cut first, so only what the sign can show is drawn.
-    const qsizetype fit = fittingLength(fm, k.text, k.limit);
-    if (fit < k.text.size()) {
-        const bool cutsEditor = (k.limit == 720) != k.hd;
-        if (cutsEditor) {
-            d.outcome = TextBitmapOutcome::CutEditorText;
-            d.fitLength = int(fit);
-            return d;
-        }
-    }
-    const QString text = k.text.left(fit);
-    const int textWidth = fm.horizontalAdvance(text);
-    const int width = (textWidth / k.screenWidth + 1) * k.screenWidth;
-    const int y = verticalOffset(k.placement, k.height, fm.height());
-
-    QImage image(width, k.height, QImage::Format_RGB32);
-    image.fill(kBackground);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setRenderHint(QPainter::TextAntialiasing, false);
-        if (k.outline) {
-            QPainterPath path;
-            path.addText(0, y + fm.ascent(), font, text);
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(QColor(kInk), 1));
-            p.drawPath(path);
-        } else {
-            p.setFont(font);
-            p.setPen(QColor(kInk));
-            p.drawText(0, y + fm.ascent(), text);
-        }
-    }
-    d.outcome = TextBitmapOutcome::Written;
-    d.drawnWidth = textWidth;
-    d.bmp = encodeInkBmp(image);
-    return d;
-}
-
-} // namespace
 
 QFont renderFont(int drawingPoints, const TextStyle& style) {
     QFont font(QStringLiteral("Arial"));
@@ -133,8 +21,12 @@ QFont renderFont(int drawingPoints, const TextStyle& style) {
     return font;
 }
 
-TextBitmapResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& style,
-                         QStringView model, int textWidthLimit) {
+namespace {
+
+// PainBmp without writing: `bmp` gets the bitmap's bytes when it is drawn
+// (outcome Written).
+TextBitmapResult drawModel(PreviewItem& item, const QString& editorText, TextStyle& style,
+                           QStringView model, int textWidthLimit, QByteArray* bmp) {
     TextBitmapResult result;
     if (IsClockType(item.nameint))
         return result;
@@ -158,57 +50,62 @@ TextBitmapResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle
         style.bold = true;
     item.datastring = editorText;
 
-    // Models with the same drawing parameters (LD0, GB0 and CF0; LD1, GB1
-    // and FP0) get the same picture: draw it once per edit.
-    const DrawKey key{points,           g->height,      g->screenWidth, g->placement,
-                      isHdModel(model), outline,        style.bold,     style.italic,
-                      style.underline,  textWidthLimit, editorText};
-    static thread_local std::vector<std::pair<DrawKey, Drawn>> drawnForText;
-    if (!drawnForText.empty() && drawnForText.front().first.text != editorText)
-        drawnForText.clear();
-    auto it = std::find_if(drawnForText.begin(), drawnForText.end(),
-                           [&](const std::pair<DrawKey, Drawn>& e) { return e.first == key; });
-    if (it == drawnForText.end()) {
-        drawnForText.emplace_back(key, drawModelText(key));
-        it = drawnForText.end() - 1;
-    }
-    const Drawn drawn = it->second;
-    if (drawn.outcome == TextBitmapOutcome::CutEditorText) {
-        result.outcome = TextBitmapOutcome::CutEditorText;
-        result.fitLength = drawn.fitLength;
+    const TextPicture& picture =
+        textPicture({points, g->height, g->screenWidth, g->placement, isHdModel(model), outline,
+                     style.bold, style.italic, style.underline, textWidthLimit, editorText});
+    result.outcome = picture.outcome;
+    if (picture.outcome == TextBitmapOutcome::CutEditorText) {
+        result.fitLength = picture.fitLength;
         return result;
     }
     result.file = modelBitmapPath(item.dirstr, model);
-    result.drawnWidth = drawn.drawnWidth;
-    if (!writeFileInPlace(result.file, drawn.bmp)) {
+    result.drawnWidth = picture.drawnWidth;
+    *bmp = picture.bmp;
+    return result;
+}
+
+bool writeBitmap(const TextBitmapFile& file, QString* error) {
+    if (writeTextBitmap(file))
+        return true;
+    *error = QStringLiteral("cannot write %1").arg(file.path);
+    return false;
+}
+
+} // namespace
+
+TextBitmapResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& style,
+                         QStringView model, int textWidthLimit) {
+    QByteArray bmp;
+    TextBitmapResult result = drawModel(item, editorText, style, model, textWidthLimit, &bmp);
+    if (result.outcome == TextBitmapOutcome::Written &&
+        !writeBitmap({result.file, bmp}, &result.error))
         result.outcome = TextBitmapOutcome::Failed;
-        result.error = QStringLiteral("cannot write %1").arg(result.file);
-        return result;
-    }
-    result.outcome = TextBitmapOutcome::Written;
     return result;
 }
 
 TextRenderRun renderTextItem(PreviewItem& item, const QString& editorText, TextStyle style,
-                             int textWidthLimit) {
+                             int textWidthLimit, BitmapWriting writing) {
     TextRenderRun run;
     run.text = editorText;
     const QStringList models = renderModelNames();
-    for (;;) {
-        run.files.clear();
-        bool restarted = false;
+    QList<TextBitmapFile> drawn;
+    for (bool restarted = true; restarted;) {
+        restarted = false;
+        drawn.clear();
         for (const QString& model : models) {
+            QByteArray bmp;
             if (item.Font5x7 != 0) {
-                const Text2Result r = PainText2Bmp(item, run.text, model);
+                const Text2Result r = drawText2Bmp(item, run.text, model, &bmp);
                 run.text = item.datastring;
                 if (!r.ok) {
                     run.error = r.error;
                     return run;
                 }
-                run.files << r.file;
+                drawn.append({r.file, bmp});
                 continue;
             }
-            const TextBitmapResult r = PainBmp(item, run.text, style, model, textWidthLimit);
+            const TextBitmapResult r =
+                drawModel(item, run.text, style, model, textWidthLimit, &bmp);
             if (r.outcome == TextBitmapOutcome::CutEditorText) {
                 // The editor drops characters one at a time until the text
                 // fits; cutting to the fitting length at once is the same.
@@ -221,11 +118,19 @@ TextRenderRun renderTextItem(PreviewItem& item, const QString& editorText, TextS
                 return run;
             }
             if (r.outcome == TextBitmapOutcome::Written)
-                run.files << r.file;
+                drawn.append({r.file, bmp});
         }
-        if (!restarted)
-            return run;
     }
+    for (const TextBitmapFile& f : drawn)
+        run.files << f.path;
+    if (writing == BitmapWriting::WhenNeeded) {
+        holdTextBitmaps(std::move(drawn));
+        return run;
+    }
+    for (const TextBitmapFile& f : drawn)
+        if (!writeBitmap(f, &run.error))
+            return run;
+    return run;
 }
 
 bool checkRenderFont(QString* resolved) {

@@ -13,6 +13,7 @@ struct TextStyle {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool operator==(const TextStyle&) const = default;
 };
 
 enum class TextBitmapOutcome {
@@ -44,14 +45,17 @@ inline constexpr int kDefaultFontPixels = 16;
 // What the editor does on each text change: render all ten models; when a
 // model asks for the text to be cut, cut it to what fits and start over.
 // Only the part the sign can show is measured and drawn, so any text takes
-// about as long as one of 1080 pixels.
+// about as long as one of 1080 pixels. The ten files are written at once, or
+// held until they are needed (TextBitmapFiles.h): the editor's way, since
+// writing them costs more than drawing them.
 struct TextRenderRun {
     QString text; // the text after any cuts
     QStringList files;
     QString error; // empty on success
 };
+enum class BitmapWriting { Now, WhenNeeded };
 TextRenderRun renderTextItem(PreviewItem& item, const QString& editorText, TextStyle style,
-                             int textWidthLimit);
+                             int textWidthLimit, BitmapWriting writing = BitmapWriting::Now);
 
 // Whether "Arial" resolves to a family with Arial's metrics; `resolved` gets
 // the family name. Logs a warning when it does not.

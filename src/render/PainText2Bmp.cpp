@@ -3,6 +3,7 @@
 #include "render/BmpFile.h"
 #include "render/PixelFonts.h"
 #include "render/RenderModels.h"
+#include "render/TextBitmapFiles.h"
 
 #include <QImage>
 #include <QStringList>
@@ -75,6 +76,17 @@ QString centredLine(const QString& line) {
 }
 
 Text2Result PainText2Bmp(PreviewItem& item, const QString& editorText, QStringView model) {
+    QByteArray bmp;
+    Text2Result result = drawText2Bmp(item, editorText, model, &bmp);
+    if (result.ok && !writeTextBitmap({result.file, bmp})) {
+        result.ok = false;
+        result.error = QStringLiteral("cannot write %1").arg(result.file);
+    }
+    return result;
+}
+
+Text2Result drawText2Bmp(PreviewItem& item, const QString& editorText, QStringView model,
+                         QByteArray* bmp) {
     Text2Result result;
     QString text = editorText;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -110,10 +122,7 @@ Text2Result PainText2Bmp(PreviewItem& item, const QString& editorText, QStringVi
         }
     }
     result.file = modelBitmapPath(item.dirstr, model);
-    if (!saveInkBmp(image, result.file)) {
-        result.error = QStringLiteral("cannot write %1").arg(result.file);
-        return result;
-    }
+    *bmp = encodeInkBmp(image);
     result.ok = true;
     return result;
 }

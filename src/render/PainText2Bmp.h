@@ -2,6 +2,7 @@
 
 #include "render/PreviewItem.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace cross {
@@ -16,6 +17,9 @@ struct Text2Result {
 // own length, glyph pixels pure red. A text of three or more lines loses its
 // last line (once); lines beyond 8 characters are cut to 8.
 Text2Result PainText2Bmp(PreviewItem& item, const QString& editorText, QStringView model);
+// The same without writing: `bmp` gets the bytes for `result.file`.
+Text2Result drawText2Bmp(PreviewItem& item, const QString& editorText, QStringView model,
+                         QByteArray* bmp);
 
 // The padded line as drawn: cut to 8 characters, then (9 - length) div 2
 // leading spaces when shorter than 8.

@@ -2,6 +2,7 @@
 
 #include "render/AnimationStepping.h"
 #include "render/RenderModels.h"
+#include "render/TextBitmapFiles.h"
 
 #include <optional>
 
@@ -10,7 +11,7 @@ namespace cross {
 QImage loadLd0Bitmap(const PreviewItem& item) {
     if (!IsTextType(item.nameint) || item.dirstr.isEmpty())
         return QImage();
-    return QImage(modelBitmapPath(item.dirstr, u"LD0"));
+    return readTextBitmapImage(modelBitmapPath(item.dirstr, u"LD0"));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "shell/ShellFiles.h"
 
+#include "render/TextBitmapFiles.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
@@ -46,6 +47,7 @@ bool LoadProgramFont(const QString& settingsPath) {
 }
 
 int DeleteRunBitmaps(const QString& folder) {
+    forgetHeldTextBitmaps(); // drawings not written yet go with their files
     QDir dir(folder);
     int removed = 0;
     for (const QString& name : dir.entryList({QStringLiteral("*.bmp")}, QDir::Files | QDir::Hidden))

@@ -45,9 +45,9 @@ const CommandCase kHistoryCases[] = {
     {"history/foreign-columns.db", 1, "is not a history database"},
     {"history/one-byte.db", 0, "was damaged (it is no SQLite database); it is kept as"},
     {"history/text.db", 0, "was damaged"},
-    {"history/older.db", 0, "clock            unknown     SET TIME"},
-    {"history/exhausted.db", 0, "last"},
-    {"history/control-names.db", 0, "Pharmacie\\n\\x1b]0;owned\\x07\\x00x\\u202e"},
+    {"history/older.db", 0, "clock            unknown     Mise à l'heure"},
+    {"history/exhausted.db", 0, "9223372036854775807  2024-05-02"},
+    {"history/control-names.db", 0, "2024-05-03 10:00:00\\x1b[2J"},
     {"history/odd-values.db", 0, "kind \"9\""},
 };
 

@@ -135,11 +135,19 @@ TEST_F(CommandsFixture, ControlCharactersInNamesArePrintedAsEscapes) {
     HistoryRecording r = recording(SendKind::Clock);
     r.names.TimeMenu = QString("SET\nTIME\x1b[2J") + QChar(0) + QChar(0x202E) + "\\";
     ASSERT_TRUE(RecordSend(db, r).ok());
+    // A language without kind names lists the names as recorded.
+    IniFile(DataFolder::settingsFile()).writeString("Language", "Language", "KLINGON");
     const auto list = ctl({"history", "list"});
     ASSERT_EQ(list.out.count('\n'), 1) << list.out.toStdString();
     EXPECT_TRUE(list.out.contains("SET\\nTIME\\x1b[2J\\x00\\u202e\\\\\n"))
         << list.out.toStdString();
     const auto show = ctl({"history", "show", "1"});
     EXPECT_TRUE(show.out.contains("name: SET\\nTIME\\x1b[2J")) << show.out.toStdString();
+    // In a language that names the kind, the recorded name follows it, escaped as well.
+    IniFile(DataFolder::settingsFile()).writeString("Language", "Language", "ENGLISH");
+    const auto named = ctl({"history", "show", "1"});
+    EXPECT_TRUE(named.out.contains("name: Set the clock\nrecorded as: SET\\nTIME\\x1b[2J"))
+        << named.out.toStdString();
+    EXPECT_FALSE(named.out.contains(QChar(0x1b)));
     EXPECT_FALSE(show.out.contains(QChar(0x1b)));
 }

@@ -11,12 +11,11 @@
 #include <gtest/gtest.h>
 
 using namespace cross;
+using linktest::kSerial;
 using linktest::RecordingObserver;
 using linktest::ScriptedLine;
 
 namespace {
-
-const QByteArray kSerial = QByteArrayLiteral("LD010-0006");
 
 PortSelection manual(const QString& device = QStringLiteral("/dev/scripted")) {
     PortSelection s;

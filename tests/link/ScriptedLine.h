@@ -11,6 +11,9 @@
 
 namespace linktest {
 
+// The display the link tests address.
+inline const QByteArray kSerial = QByteArrayLiteral("LD010-0006");
+
 // A line to a scripted sign on the fake clock: records every write with its
 // time, and delivers answers at set times as the clock advances.
 class ScriptedLine : public cross::SignTransport {

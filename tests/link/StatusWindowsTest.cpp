@@ -24,11 +24,10 @@
 #include <unistd.h>
 
 using namespace cross;
+using linktest::kSerial;
 using linktest::ScriptedLine;
 
 namespace {
-
-const QByteArray kSerial = QByteArrayLiteral("LD010-0006");
 
 template <typename T> T* child(QWidget* w, const QString& name) {
     T* c = w->findChild<T*>(name);

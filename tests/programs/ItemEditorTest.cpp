@@ -2,6 +2,7 @@
 #include "programs/ProgramFile.h"
 #include "programs/ProgramFileFormat.h"
 #include "render/RenderModels.h"
+#include "render/TextBitmapFiles.h"
 #include "schedules/ItemDateWindow.h"
 #include "support/TempDataFolder.h"
 
@@ -236,7 +237,7 @@ TEST_F(EditorFixture, FreeTextOptions) {
     EXPECT_EQ(m.item(t).datastring, QStringLiteral("Pharmacie"));
     ASSERT_TRUE(editor.setEffectPosition(0));
     EXPECT_FALSE(editor.setSpeedPosition(2)); // speed disabled with effect 1
-    EXPECT_GT(QImage(modelBitmapPath(m.item(t).dirstr, u"LD0")).width(), 0);
+    EXPECT_GT(readTextBitmapImage(modelBitmapPath(m.item(t).dirstr, u"LD0")).width(), 0);
 }
 
 TEST(TwoLineText, InputRules) {

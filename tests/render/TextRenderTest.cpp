@@ -1,12 +1,17 @@
-// Text items drawn into model bitmaps, read back from disk.
+// Text items drawn into model bitmaps, read back from disk; the editor's
+// drawings held until they are needed.
+#include "render/LedData.h"
 #include "render/PainBmp.h"
 #include "render/PainText2Bmp.h"
 #include "render/PixelFonts.h"
 #include "render/RenderModels.h"
+#include "render/TextBitmapFiles.h"
 #include "support/TempDataFolder.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -251,6 +256,97 @@ TEST(PainText2Bmp, LinesAreCentredAloneAndUnknownCharactersStayDark) {
     EXPECT_EQ(GlyphLookup(u" "), 62);
     EXPECT_EQ(GlyphLookup(u"é"), -1);
     EXPECT_EQ(GlyphLookup(u"9"), 61);
+}
+
+namespace {
+
+// A model's picture as QPainter::drawText draws the text into an image of
+// its own size, measured with QFontMetrics: what the renderer's shaped,
+// shared drawing must equal pixel for pixel.
+QImage drawnByQPainter(const QString& text, QStringView model, const TextStyle& style) {
+    const ModelGeometry& g = *geometryOf(model);
+    const QFont font = renderFont(drawingSizeOf(g, 9), style);
+    const QFontMetrics fm(font);
+    const int width = (fm.horizontalAdvance(text) / g.screenWidth + 1) * g.screenWidth;
+    const int d = g.height, h = fm.height();
+    const int y = g.placement == VerticalPlacement::Truncated ? (d - h) / 2
+                  : h <= d                                    ? (d - h + 1) / 2
+                                                              : -((h - d + 1) / 2);
+    QImage image(width, g.height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(font);
+    p.setPen(QColor(255, 0, 0));
+    p.drawText(0, y + fm.ascent(), text);
+    return image;
+}
+
+} // namespace
+
+TEST(PainBmp, EveryModelIsWhatQPainterDrawsOfTheTextItShows) {
+    TempDataFolder dir;
+    const QString kerned = QStringLiteral("AV Wa To Ty LT P. Y, f) ffi Été 24h/24 ");
+    // Too wide for the 720 pixels of LD0 at this limit: LD0 draws what fits.
+    const QString wide = QStringLiteral("Pharmacie de garde ouverte jour et nuit ").repeated(3);
+    const TextStyle styles[] = {{}, {true, false, false}, {false, true, true}};
+    for (const TextStyle& style : styles) {
+        for (const QString& text : {kerned, wide}) {
+            PreviewItem item = textItem(dir);
+            const TextRenderRun run = renderTextItem(item, text, style, 720);
+            ASSERT_TRUE(run.error.isEmpty());
+            for (const QString& model : renderModelNames()) {
+                const QFontMetrics fm(renderFont(drawingSizeOf(*geometryOf(model), 9), style));
+                QString shown = run.text;
+                while (fm.horizontalAdvance(shown) >= 720)
+                    shown.chop(1);
+                const QImage expected = drawnByQPainter(shown, model, style);
+                EXPECT_EQ(QImage(modelBitmapPath(item.dirstr, model))
+                              .convertToFormat(QImage::Format_RGB32),
+                          expected.convertToFormat(QImage::Format_RGB32))
+                    << model.toStdString() << " " << text.left(20).toStdString();
+            }
+        }
+    }
+}
+
+TEST(TextBitmapFiles, TheEditorsDrawingsAreReadAsDrawnAndWrittenWhenNeeded) {
+    TempDataFolder dir;
+    PreviewItem first = textItem(dir);
+    PreviewItem second = textItem(dir);
+    second.dirstr = dir.path("Texte_3_18.bmp");
+    const QString ld0 = modelBitmapPath(first.dirstr, u"LD0");
+
+    // Typing: nothing is written, every reader sees the drawing.
+    const TextRenderRun run =
+        renderTextItem(first, QStringLiteral("24H"), {}, 1080, BitmapWriting::WhenNeeded);
+    ASSERT_EQ(run.files.size(), 10);
+    for (const QString& file : run.files)
+        EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+    const QByteArray held = readTextBitmap(ld0);
+    EXPECT_EQ(readTextBitmapImage(ld0).size(), QSize(48, 16));
+    QString error;
+    EXPECT_EQ(BitmapToLedData(ld0, &error)->size(), 1 + 6 * 16) << error.toStdString();
+
+    // Another item's text writes the first item's drawings.
+    renderTextItem(second, QStringLiteral("FERME LE DIMANCHE"), {}, 1080,
+                   BitmapWriting::WhenNeeded);
+    EXPECT_EQ(dir.read("Texte_3_17_LD0.bmp"), held);
+    EXPECT_FALSE(QFile::exists(modelBitmapPath(second.dirstr, u"HD3")));
+
+    // A file written by other means wins over a drawing held for it; the
+    // rest are written when asked.
+    TextStyle style;
+    ASSERT_EQ(PainBmp(second, QStringLiteral("X"), style, u"HD3", 1080).outcome,
+              TextBitmapOutcome::Written);
+    ASSERT_TRUE(writeHeldTextBitmaps());
+    EXPECT_EQ(QImage(dir.path("Texte_3_18_HD3.bmp")).width(), 72); // "X", not the held text
+    EXPECT_EQ(readTextBitmap(dir.path("Texte_3_18_HD3.bmp")), dir.read("Texte_3_18_HD3.bmp"));
+    EXPECT_GT(QImage(dir.path("Texte_3_18_HD1.bmp")).width(), 72);
+    renderTextItem(second, QStringLiteral("FERME LE DIMANCHE"), {}, 1080,
+                   BitmapWriting::WhenNeeded);
+    forgetHeldTextBitmaps();
+    EXPECT_EQ(heldTextBitmap(modelBitmapPath(second.dirstr, u"LD0")), std::nullopt);
 }
 
 TEST(PainBmp, ArialResolvesToAMetricCompatibleFamily) {

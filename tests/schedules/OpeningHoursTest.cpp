@@ -31,13 +31,6 @@ OpeningHours fromIni(const QString& text) {
     return OpeningHours::FormShow(IniDocument::fromText(text));
 }
 
-QByteArray repeat(const char* s, int n) {
-    QByteArray out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
-
 } // namespace
 
 TEST(OpeningHours, FieldNumbersKeysAndRowOrder) {
@@ -58,19 +51,20 @@ TEST(OpeningHours, FieldNumbersKeysAndRowOrder) {
 
 TEST(OpeningHours, WindowDefaultsAndTheirChecksums) {
     const OpeningHours m = fromIni(QString());
-    EXPECT_EQ(m.Timeness(), repeat("0900170009001700", 7));
+    EXPECT_EQ(m.Timeness(), QByteArray("0900170009001700").repeated(7));
     EXPECT_EQ(ByteSum(m.Timeness()), 0xEE);
     EXPECT_EQ(m.TimeStop(), "2400");
     EXPECT_EQ(m.TimeStart(), "2400");
     EXPECT_EQ(ByteSum(m.TimeStop()), 0xC6);
-    EXPECT_EQ(m.CurrentTimeString(),
-              repeat("09001700", 7) + repeat("09001700", 7) + "0000000" + "0" + "18000900");
+    EXPECT_EQ(m.CurrentTimeString(), QByteArray("09001700").repeated(7) +
+                                         QByteArray("09001700").repeated(7) + "0000000" + "0" +
+                                         "18000900");
     EXPECT_FALSE(m.switchOffFieldsEnabled());
 
     OpeningHours nonStop = m;
     for (int d = 1; d <= 7; ++d)
         nonStop.setNonStop(d, true);
-    EXPECT_EQ(nonStop.Timeness(), repeat("0000235923590000", 7));
+    EXPECT_EQ(nonStop.Timeness(), QByteArray("0000235923590000").repeated(7));
     EXPECT_EQ(ByteSum(nonStop.Timeness()), 0x0A);
     EXPECT_FALSE(nonStop.fieldEnabled(fieldNumber(4, F::P2EM)));
     // The fields themselves still go into the time string unchanged.

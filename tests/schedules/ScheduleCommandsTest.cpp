@@ -8,13 +8,6 @@ using crosstest::TempDataFolder;
 
 namespace {
 
-QString repeat(const QString& s, int n) {
-    QString out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
-}
-
 // The values of "label value" lines (labels are padded to 12 characters).
 QStringList values(const QString& out) {
     QStringList v;
@@ -32,9 +25,9 @@ TEST(ScheduleCommands, HoursShowSetNonStopAndSwitchOff) {
 
     const auto shown = run({"hours", "show"});
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
-    EXPECT_EQ(shown.out, "Timeness    " + repeat("0900170009001700", 7) +
+    EXPECT_EQ(shown.out, "Timeness    " + QString("0900170009001700").repeated(7) +
                              "\nTimeStop    2400\nTimeStart   2400\ntime string " +
-                             repeat("09001700", 14) + "00000000" + "18000900\n");
+                             QString("09001700").repeated(14) + "00000000" + "18000900\n");
 
     struct Step {
         QStringList args;
@@ -72,7 +65,8 @@ TEST(ScheduleCommands, HoursShowSetNonStopAndSwitchOff) {
     const auto after = run({"hours", "show"});
     const QStringList lines = values(after.out);
     ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines[0], "0830120014001930" + repeat("0900170009001700", 5) + "0000235923590000");
+    EXPECT_EQ(lines[0],
+              "0830120014001930" + QString("0900170009001700").repeated(5) + "0000235923590000");
     EXPECT_EQ(lines[1], "2300");
     EXPECT_EQ(lines[2], "0730");
     EXPECT_EQ(lines[3].size(), 128);

@@ -4,6 +4,7 @@
 #include "shell/Desk.h"
 #include "history/HistorySql.h"
 #include "programs/ProgramCodes.h"
+#include "render/TextBitmapFiles.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
 #include "support/ScriptedDesk.h"
@@ -139,6 +140,8 @@ TEST_F(DeskTest, EveryMessageOfASendIsInTheChosenLanguage) {
         addItem(FreeTextEditor);
         desk().setFreeText(QStringLiteral("Garde"));
         desk().commitItem();
+        // The text's drawing is written, then its file goes missing.
+        ASSERT_TRUE(writeHeldTextBitmaps());
         QFile::remove(desk().model().item(0).dirstr.chopped(4) + "_LD0.bmp");
         toldStartsWith("SendStopped", [&] { desk().sendProgram(ProgramKind::Normal); });
 

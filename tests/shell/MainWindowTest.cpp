@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -121,10 +122,10 @@ TEST_F(MainWindowTest, NewNormalProgramRendersTheTextAndPreviewsIt) {
     EXPECT_TRUE(child<QPushButton>("OK")->isEnabled());
     const ProgramItem& item = model().item(0);
     EXPECT_EQ(item.datastring, "OUVERT");
-    for (const QString& file : modelBitmapPaths(item.dirstr))
-        EXPECT_TRUE(QImage(file).width() > 0) << file.toStdString();
+    // The preview shows the drawings, which are written with the item.
     auto* grid = child<SignView>("Image11");
     QTRY_VERIFY_WITH_TIMEOUT(grid->litBandLeds() > 0, 5000);
+    EXPECT_FALSE(QFile::exists(modelBitmapPath(item.dirstr, u"LD0")));
 
     // A text longer than a program file holds is refused, and the hint says so.
     auto* memo = child<QPlainTextEdit>("Memo2");
@@ -136,6 +137,8 @@ TEST_F(MainWindowTest, NewNormalProgramRendersTheTextAndPreviewsIt) {
 
     click("OK");
     EXPECT_EQ(captions("listview2"), QStringList{"1:Texte.0_0"});
+    for (const QString& file : modelBitmapPaths(item.dirstr))
+        EXPECT_GT(QImage(file).width(), 48) << file.toStdString();
     EXPECT_TRUE(child<QPushButton>("button16")->isEnabled());
     EXPECT_FALSE(child<QPushButton>("cxButton6")->isEnabled());
 

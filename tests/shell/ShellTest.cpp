@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
@@ -101,9 +102,9 @@ TEST(SingleInstance, TextsReachTheListener) {
 
 namespace {
 
-struct Desk {
+struct DesktopProcess {
     QProcess process;
-    Desk(const QString& home, const QStringList& args) {
+    DesktopProcess(const QString& home, const QStringList& args) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("CROSSDESK_HOME", home);
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -111,7 +112,7 @@ struct Desk {
         process.start(QStringLiteral(CROSSDESK_PATH), args);
         process.waitForStarted();
     }
-    ~Desk() {
+    ~DesktopProcess() {
         if (process.state() != QProcess::NotRunning) {
             process.kill();
             process.waitForFinished();
@@ -136,12 +137,15 @@ TEST(SingleInstance, SecondStartHandsOverUnlessGivenArguments) {
     ASSERT_FALSE(crosstest::SampleAssetsFolder().isEmpty()); // no generation in the processes
     crosstest::TempDataFolder dir;
     const QString name = SingleInstance::serverName(dir.path());
-    Desk first(dir.path(), {});
+    DesktopProcess first(dir.path(), {});
     ASSERT_TRUE(waitForListener(name, 20000));
+    // The sample animations come from the share folder: the first start in
+    // a new data folder draws none.
+    EXPECT_FALSE(QFileInfo::exists(dir.path("video")));
 
     // No arguments: the running instance is asked to come forward, and this
     // start ends at once.
-    Desk second(dir.path(), {});
+    DesktopProcess second(dir.path(), {});
     ASSERT_TRUE(second.process.waitForFinished(10000));
     EXPECT_EQ(second.process.exitCode(), 0);
     EXPECT_EQ(first.process.state(), QProcess::Running);
@@ -152,13 +156,13 @@ TEST(SingleInstance, SecondStartHandsOverUnlessGivenArguments) {
 
     // The data folder's option is no reason for a window of its own: the
     // first comes to the front again.
-    Desk withFolder(dir.path(), {"--data-dir", dir.path()});
+    DesktopProcess withFolder(dir.path(), {"--data-dir", dir.path()});
     ASSERT_TRUE(withFolder.process.waitForFinished(10000));
     EXPECT_EQ(withFolder.process.exitCode(), 0);
     EXPECT_EQ(first.process.state(), QProcess::Running);
 
     // Any other argument starts a further instance.
-    Desk third(dir.path(), {"--data-dir", dir.path(), "again"});
+    DesktopProcess third(dir.path(), {"--data-dir", dir.path(), "again"});
     EXPECT_FALSE(third.process.waitForFinished(2000));
     EXPECT_EQ(third.process.state(), QProcess::Running);
 

@@ -1,19 +1,18 @@
 #include "support/SampleAssets.h"
 
-#include "render/SampleAnimations.h"
-
-#include <QTemporaryDir>
+#include <QFileInfo>
 
 namespace crosstest {
 
 QString SampleAssetsFolder() {
-    static QTemporaryDir dir;
-    static const bool generated = [] {
-        const bool ok = cross::generateSampleAnimations(dir.path()).error.isEmpty();
-        qputenv("CROSSDESK_SHARE", dir.path().toUtf8());
-        return ok;
+    static const QString folder = [] {
+        const QString built = QStringLiteral(CROSSDESK_BUILD_SHARE_DIR);
+        if (!QFileInfo(built + QStringLiteral("/video")).isDir())
+            return QString();
+        qputenv("CROSSDESK_SHARE", built.toUtf8());
+        return built;
     }();
-    return generated ? dir.path() : QString();
+    return folder;
 }
 
 } // namespace crosstest

@@ -4,9 +4,9 @@
 
 namespace crosstest {
 
-// The sample animations, generated once per test program into a folder that
-// stays for its run and is searched as a share folder (CROSSDESK_SHARE), so
-// every temporary data folder finds them.
+// The sample animations the build drew into its share folder, searched as a
+// share folder (CROSSDESK_SHARE) so every temporary data folder finds them;
+// empty when the build has none.
 QString SampleAssetsFolder();
 
 } // namespace crosstest
