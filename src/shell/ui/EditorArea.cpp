@@ -60,6 +60,13 @@ void check(QButtonGroup* group, bool yes) {
     group->button(yes ? 0 : 1)->setChecked(true);
 }
 
+// A yes/no option panel as the editor view has it.
+void showYesNo(QWidget* panel, QButtonGroup* group, bool shown, bool enabled, bool yes) {
+    panel->setVisible(shown);
+    panel->setEnabled(enabled);
+    check(group, yes);
+}
+
 QStringList listTexts(const QListWidget* list) {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
@@ -497,18 +504,10 @@ void EditorArea::follow() {
     m_stoptb->setVisible(v.pauseShown);
     m_stoptb->setEnabled(v.optionsEnabled);
     m_stoptb->setValue(v.pause);
-    m_static->setVisible(v.staticShown);
-    m_static->setEnabled(v.optionsEnabled);
-    check(m_rg1, v.staticOn);
-    m_crossOp->setVisible(v.crossShown);
-    m_crossOp->setEnabled(v.optionsEnabled);
-    check(m_rg2, v.crossOn);
-    m_inverse->setVisible(v.crossShown);
-    m_inverse->setEnabled(v.optionsEnabled);
-    check(m_cxrdgrp1, v.inverseOn);
-    m_colour->setVisible(v.colourShown);
-    m_colour->setEnabled(v.colourEnabled);
-    check(m_cxrdgrp2, v.colourYes);
+    showYesNo(m_static, m_rg1, v.staticShown, v.optionsEnabled, v.staticOn);
+    showYesNo(m_crossOp, m_rg2, v.crossShown, v.optionsEnabled, v.crossOn);
+    showYesNo(m_inverse, m_cxrdgrp1, v.crossShown, v.optionsEnabled, v.inverseOn);
+    showYesNo(m_colour, m_cxrdgrp2, v.colourShown, v.colourEnabled, v.colourYes);
     m_ok->setEnabled(v.okEnabled);
     m_showing = false;
 }
