@@ -272,9 +272,9 @@ void BM_OpenHistoryWindow(benchmark::State& state) {
         state.SkipWithError("the history could not be generated");
         return;
     }
-    ProgramModel program;
     for (auto _ : state) {
-        TfrmHistory window(std::make_unique<HistoryActions>(program, DataFolder::settingsFile()));
+        HistoryDatabase db;
+        TfrmHistory window(db);
         window.show();
         const QPixmap screen = window.grab();
         benchmark::DoNotOptimize(screen);

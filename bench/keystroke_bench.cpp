@@ -10,7 +10,7 @@
 #include "render/ui/SignView.h"
 #include "settings/DataFolder.h"
 #include "settings/Localization.h"
-#include "shell/AppState.h"
+#include "shell/Desk.h"
 #include "shell/ui/DesktopWindows.h"
 #include "shell/ui/MainWindow.h"
 
@@ -110,7 +110,7 @@ class Bench {
     }
 
     qsizetype textLength() const {
-        const ProgramModel& m = w->state().model();
+        const ProgramModel& m = w->desk().model();
         return m.item(m.CurrentItem).datastring.size();
     }
 
@@ -197,8 +197,7 @@ int main(int argc, char** argv) {
         ok = bench.run(memo, keys, memoCursor, s) && ok;
         if (!s.wallMs.empty())
             report(c.name, s);
-        if (memo->toPlainText() !=
-            w->state().model().item(w->state().model().CurrentItem).datastring)
+        if (memo->toPlainText() != w->desk().model().item(w->desk().model().CurrentItem).datastring)
             std::fprintf(stderr, "%s: the editor and the item differ\n", c.name);
     }
 

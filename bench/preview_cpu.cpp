@@ -5,8 +5,8 @@
 // time. Run under offscreen or Xvfb: scripts/measure-preview-cpu.sh.
 #include "settings/DataFolder.h"
 #include "settings/Localization.h"
-#include "shell/AppState.h"
 #include "shell/DemoProgram.h"
+#include "shell/Desk.h"
 #include "shell/ui/DesktopWindows.h"
 #include "shell/ui/MainWindow.h"
 
@@ -48,9 +48,8 @@ int main(int argc, char** argv) {
     cross::Ttpform* w = windows.tpform;
     w->FormShow();
     cross::TranslateWindows(windows, cross::currentLanguage());
-    w->state().chooseDisplays({2});
-    cross::LoadDemoProgram(w->state());
-    w->showPrograms();
+    windows.desk().chooseFamily(2);
+    cross::LoadDemoProgram(windows.desk());
     w->show();
 
     // Settle first (first paint, fonts), then measure play-all alone.
@@ -60,14 +59,14 @@ int main(int argc, char** argv) {
     int last = -1;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (w->state().model().CurrentItem != last) {
-            last = w->state().model().CurrentItem;
+        if (windows.desk().model().CurrentItem != last) {
+            last = windows.desk().model().CurrentItem;
             ++changes;
         }
     });
     QTimer::singleShot(1000, [&] {
         w->findChild<QPushButton*>(QStringLiteral("button16"))->click();
-        last = w->state().model().CurrentItem;
+        last = windows.desk().model().CurrentItem;
         cpu0 = cpuSeconds();
         wall.start();
         watch.start(100);
@@ -82,7 +81,5 @@ int main(int argc, char** argv) {
             app.quit();
         });
     });
-    const int status = app.exec();
-    delete w;
-    return status;
+    return app.exec();
 }

@@ -8,6 +8,7 @@
 #include "render/SampleAnimations.h"
 #include "settings/DataFolder.h"
 #include "settings/Localization.h"
+#include "shell/Desk.h"
 #include "shell/RuntimeFolder.h"
 #include "shell/ShellFiles.h"
 #include "shell/SingleInstance.h"
@@ -96,9 +97,11 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(
         QIcon(cross::DataFolder::asset(QStringLiteral("icons/crossdesk.png"))));
 
-    // A second start without arguments hands over to the running instance.
+    // A second start over the same data folder hands over to the running
+    // instance; any argument besides the data folder's starts another.
     const QString instanceName = cross::SingleInstance::serverName(folder);
-    if (argc == 1 && cross::SingleInstance::activateRunning(instanceName))
+    if (!cross::StartsAnotherInstance(parser) &&
+        cross::SingleInstance::activateRunning(instanceName))
         return 0;
     cross::SingleInstance instance(instanceName);
     instance.listen(); // when another instance holds it, several run side by side
@@ -137,13 +140,12 @@ int main(int argc, char** argv) {
     cross::TranslateWindows(windows, cross::currentLanguage());
     QObject::connect(&instance, &cross::SingleInstance::activateRequested, tpform,
                      &cross::Ttpform::bringToFront);
-    QObject::connect(&instance, &cross::SingleInstance::textReceived, tpform,
-                     &cross::Ttpform::textReceived);
+    QObject::connect(&instance, &cross::SingleInstance::textReceived, &windows.desk(),
+                     &cross::Desk::receiveText);
     tpform->show();
     const int status = app.exec();
 
     cross::StartUpgradeProgram(windows.frmUpgrade->session().handOver(),
                                QApplication::applicationDirPath());
-    delete tpform;
     return status;
 }

@@ -7,6 +7,7 @@
 #include "programs/ProgramModel.h"
 #include "settings/DataFolder.h"
 #include "settings/SettingsKeys.h"
+#include "shell/Desk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -179,38 +180,16 @@ int showHistory(Context& c) {
     return ExitOk;
 }
 
-// The follow-up of a restored entry, as the main window starts it: the
-// restored displays are offered, the windows answered from the restored
-// settings.
-int sendAgain(Context& c, HistoryFollowUp followUp, const ProgramModel& program,
-              const SnStruct& displays) {
-    if (followUp == HistoryFollowUp::None)
-        return ExitOk;
-    int exit = ExitOk;
-    const auto at = AtOption(c, &exit);
-    if (!at)
-        return exit;
-    SendRun run(c, {});
-    run.model() = program;
-    SendWorkflow& w = run.workflow();
-    if (at->isValid())
-        w.setLocalTime([at = *at] { return at; });
-    w.RestoredEntry(displays.serials());
-    StartFollowUp(w, followUp);
-    return run.finish(followUp == HistoryFollowUp::NormalSend ||
-                      followUp == HistoryFollowUp::DutySend);
-}
-
 int restoreHistory(Context& c) {
-    ProgramModel program;
-    HistoryActions actions(program, DataFolder::settingsFile());
+    SendRun run(c, {});
+    Desk& desk = run.desk();
     int exit = ExitOk;
-    const auto entry = findEntry(c, actions.db(), &exit);
+    const auto entry = findEntry(c, desk.history(), &exit);
     if (!entry)
         return exit;
     const qint64 id = entry->id;
     const HistoryListRow& row = entry->row;
-    const EntryRestore done = actions.RestoreEntry(row);
+    const EntryRestore done = desk.restoreEntry(row, false);
     const RestoreResult& restored = done.result;
     if (!restored.status.ok())
         return c.fail(restored.status.detail);
@@ -229,17 +208,27 @@ int restoreHistory(Context& c) {
               << (e.BrightAuto == 1 ? QStringLiteral("automatic")
                                     : QStringLiteral("level %1").arg(e.Bright))
               << "\n";
-    if (isProgramKind(*kind) && program.itemCount() > 0)
-        c.out << "program: " << program.itemCount() << " items from " << terminalSafe(e.Path)
+    if (isProgramKind(*kind) && desk.model().itemCount() > 0)
+        c.out << "program: " << desk.model().itemCount() << " items from " << terminalSafe(e.Path)
               << "\n";
     for (const QString& part : restored.notRestored)
         c.err << "not restored: " << terminalSafe(part) << "\n";
     const HistoryFollowUp followUp = done.followUp;
     c.out << "follow-up: " << qs(followUpDescription(followUp)) << "\n";
     c.out.flush();
-    if (!c.args.has(QStringLiteral("send")))
+    if (!c.args.has(QStringLiteral("send")) || followUp == HistoryFollowUp::None)
         return restored.ok() ? ExitOk : ExitFailed;
-    const int sent = sendAgain(c, followUp, program, e.SnOfLed);
+    // The follow-up as the main window starts it, to the entry's displays,
+    // the windows answered from the restored settings.
+    const auto at = AtOption(c, &exit);
+    if (!at)
+        return exit;
+    if (at->isValid())
+        desk.setLocalTime([at = *at] { return at; });
+    desk.giveDisplays(displays);
+    desk.startFollowUp(followUp);
+    const int sent = run.finish(followUp == HistoryFollowUp::NormalSend ||
+                                followUp == HistoryFollowUp::DutySend);
     return restored.ok() ? sent : ExitFailed;
 }
 

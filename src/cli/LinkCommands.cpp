@@ -58,11 +58,11 @@ int perDisplay(Context& c, bool discover, const QString& what,
     return s.finish();
 }
 
-// Sends one kind of command to the displays of the options through the send
-// workflow, which records the history entry before the first byte; `fill`
-// puts the prepared data into the send list.
+// Sends one kind of command to the displays of the options through the run's
+// send workflow, which records the history entry before the first byte;
+// `fill` puts the prepared data into the send.
 int sendOneKind(Context& c, SendKind kind, ProgramKind program,
-                const std::function<void(SendWorkflow&)>& fill) {
+                const std::function<void(PreparedSend&)>& fill) {
     int exit = ExitOk;
     const auto at = AtOption(c, &exit);
     if (!at)
@@ -71,27 +71,26 @@ int sendOneKind(Context& c, SendKind kind, ProgramKind program,
     Session& s = run.session();
     if (!s.prepare(true))
         return s.exitCode();
-    SendWorkflow& w = run.workflow();
     if (at->isValid())
-        w.setLocalTime([at = *at] { return at; });
-    w.model().DutyMode = program;
-    w.Send = s.sendList();
-    w.SendType = kind;
-    fill(w);
-    s.setStepCount(SendStepCount(kind, program, w.Send.Count));
-    w.FormShowSerial();
+        run.desk().setLocalTime([at = *at] { return at; });
+    PreparedSend prepared;
+    prepared.kind = kind;
+    prepared.program = program;
+    prepared.send = s.sendList();
+    fill(prepared);
+    run.desk().sendPrepared(prepared);
     const int result = run.finish(false);
     // One line that says what was not done, for a log read later (the
     // nightly clock's journal): the lines above say why, display by display.
     if (const QStringList failed = run.failedDisplays(); !failed.isEmpty())
-        c.err << commandName(c.command) << ": failed on " << failed.size() << " of " << w.Send.Count
-              << " displays: " << failed.join(QStringLiteral(", ")) << "\n";
+        c.err << commandName(c.command) << ": failed on " << failed.size() << " of "
+              << prepared.send.Count << " displays: " << failed.join(QStringLiteral(", ")) << "\n";
     c.err.flush();
     return result;
 }
 
 int clockCommand(Context& c) {
-    return sendOneKind(c, SendKind::Clock, ProgramKind::Normal, [](SendWorkflow&) {});
+    return sendOneKind(c, SendKind::Clock, ProgramKind::Normal, [](PreparedSend&) {});
 }
 
 int brightnessCommand(Context& c) {
@@ -109,9 +108,9 @@ int brightnessCommand(Context& c) {
     }
     // Sent from the brightness menu, the program is the normal one whatever
     // keys the chooser used; the history records the stored choice.
-    return sendOneKind(c, SendKind::Brightness, ProgramKind::Normal, [&](SendWorkflow& w) {
-        w.Send.Brightness = bytes;
-        w.Recorded = {stored.level, stored.mode, kind};
+    return sendOneKind(c, SendKind::Brightness, ProgramKind::Normal, [&](PreparedSend& p) {
+        p.send.Brightness = bytes;
+        p.values.brightness = {stored.level, stored.mode, kind};
     });
 }
 
@@ -200,11 +199,12 @@ int hoursCommand(Context& c) {
         data.TimeStart = c.args.value(QStringLiteral("start")).toLatin1();
     }
     return sendOneKind(c, SendKind::OpeningHours, duty ? ProgramKind::Duty : ProgramKind::Normal,
-                       [&](SendWorkflow& w) {
-                           w.Send.Timeness = data.Timeness;
-                           w.Send.TimeStop = data.TimeStop;
-                           w.Send.TimeStart = data.TimeStart;
-                           (duty ? w.SpecialTimeSnapshot : w.NormalTimeSnapshot) = snapshot;
+                       [&](PreparedSend& p) {
+                           p.send.Timeness = data.Timeness;
+                           p.send.TimeStop = data.TimeStop;
+                           p.send.TimeStart = data.TimeStart;
+                           (duty ? p.values.SpecialTimeSnapshot : p.values.NormalTimeSnapshot) =
+                               snapshot;
                        });
 }
 

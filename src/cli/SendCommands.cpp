@@ -47,8 +47,6 @@ int sendCommand(Context& c) {
     SendRun run(c, *serials);
     const ProgramKind kind =
         c.args.has(QStringLiteral("duty")) ? ProgramKind::Duty : ProgramKind::Normal;
-    ProgramModel& model = run.model();
-    model.DutyMode = kind;
     // A dry run reads the text bitmaps from a folder of its own: the data
     // folder stays exactly as it was.
     QTemporaryDir scratch;
@@ -59,14 +57,14 @@ int sendCommand(Context& c) {
                 QStringLiteral("cannot create a temporary folder: %1").arg(scratch.errorString()));
         options.bitmapFolder = scratch.path();
     }
-    const LoadResult loaded = OpenNewDATA(model, path, options);
+    const LoadResult loaded = run.desk().loadProgram(kind, path, options);
     if (!loaded.loaded || !loaded.ok)
         return c.fail(QStringLiteral("%1 cannot be sent: %2").arg(path, loaded.error));
     if (!loaded.bitmapError.isEmpty())
         c.err << commandName(c.command) << ": " << loaded.bitmapError << "\n";
     if (at->isValid())
-        run.workflow().setLocalTime([at = *at] { return at; });
-    run.workflow().ProgramSend(kind);
+        run.desk().setLocalTime([at = *at] { return at; });
+    run.desk().sendProgram(kind);
     return run.finish(true);
 }
 

@@ -1,6 +1,5 @@
 #include "cli/SignSession.h"
 
-#include "history/SendHistory.h"
 #include "link/DeviceAccess.h"
 #include "link/KnownDisplays.h"
 #include "link/Port.h"
@@ -40,8 +39,7 @@ QString outcomeSentence(const LinkResult& r) {
     for (const OutcomeMessage& m : kOutcomeMessages)
         if (m.error == r.error)
             key = m.key;
-    const QString text = Messages::text(key);
-    return text.isEmpty() ? qs(key) : text;
+    return MessageText(key);
 }
 
 PrintingObserver::PrintingObserver(Context& c, TerminalProgress& progress)
@@ -195,7 +193,7 @@ void Session::itemBegins(int index, int count) {
     m_progress.setDetail(QStringLiteral("item %1 of %2").arg(index + 1).arg(count));
 }
 
-bool CliSendWindows::selectDisplays(DisplaySelection& selection) {
+bool CliUser::selectDisplays(DisplaySelection& selection) {
     const QList<DisplaySelection::Row>& rows = selection.rows();
     QStringList wanted;
     for (const DisplaySelection::Row& r : rows) {
@@ -235,63 +233,53 @@ bool CliSendWindows::selectDisplays(DisplaySelection& selection) {
     return true;
 }
 
-bool CliSendWindows::chooseBrightness(BrightnessChooser& chooser, SendDatabase& send) {
+bool CliUser::chooseBrightness(BrightnessChooser& chooser, SendDatabase& send) {
     chooser.ChooseButton(chooser.highlighted(), send);
     chooser.Ok(send);
     return true;
 }
 
-bool CliSendWindows::editOpeningHours(OpeningHoursForm& form, SendDatabase& send) {
+bool CliUser::editOpeningHours(OpeningHoursForm& form, SendDatabase& send) {
     form.Validate(send);
     return true;
 }
 
-bool CliSendWindows::editSpecialDays(SpecialDaysForm& form, SendDatabase& send) {
+bool CliUser::editSpecialDays(SpecialDaysForm& form, SendDatabase& send) {
     form.Validate(send);
     return true;
 }
 
 // The link reports every status itself; the status window has nothing to
 // add on a command line.
-void CliSendWindows::showStatus(const QString&, StatusColour, bool) {}
+void CliUser::showStatus(const QString&, StatusColour, bool) {}
 
-void CliSendWindows::tell(const QString& text) {
+void CliUser::tell(const QString& text) {
     m_session.progressLine().endStep();
     m_c.err << commandName(m_c.command) << ": " << text << "\n";
     m_c.err.flush();
 }
 
-void CliSendWindows::displaysSettled(int, bool) {
-    if (workflow)
-        m_session.setStepCount(
-            SendStepCount(workflow->SendType, workflow->model().DutyMode, workflow->Send.Count));
+void CliUser::sendSettled(SendKind kind, ProgramKind program, int displays) {
+    m_session.setStepCount(SendStepCount(kind, program, displays));
 }
 
 SendRun::SendRun(Context& c, const QStringList& serials)
-    : m_c(c), m_session(c), m_windows(c, m_session, {serials, c.args.has(kSyncOption.name)}),
-      m_workflow(m_model, m_session.link(), m_windows) {
-    m_windows.workflow = &m_workflow;
+    : m_c(c), m_session(c), m_user(c, m_session, {serials, c.args.has(kSyncOption.name)}),
+      m_desk(m_user, m_session.link(), !m_session.dryRun()) {
     // A dry run changes nothing in the data folder: neither the settings the
     // send windows validate nor the displays' `using` keys.
     DataFolder::holdWrites(m_session.dryRun());
     m_session.preparePort(false);
     if (!serials.isEmpty())
-        m_workflow.setDisplaySource([serials] {
-            QList<KnownDisplay> given;
-            for (const QString& s : serials)
-                given.append({s, QString(), IsDisplaySerial(s), true});
-            return given;
-        });
-    if (!m_session.dryRun())
-        m_workflow.setRecorder(HistorySendRecorder(
-            m_history, [] { return HistoryNamesOf(translationFile(currentLanguage())); }));
+        m_desk.giveDisplays(serials);
 }
 
 void SendRun::splitDisplays(QStringList* sent, QStringList* failed) const {
-    for (int i = 0; i < m_workflow.Send.Count; ++i) {
-        const QString s = m_workflow.Send.Number[size_t(i)];
+    const SendWorkflow& workflow = m_desk.workflow();
+    for (int i = 0; i < workflow.sendList().Count; ++i) {
+        const QString s = workflow.sendList().Number[size_t(i)];
         bool ok = true;
-        for (const SendStep& step : m_workflow.lastSteps)
+        for (const SendStep& step : workflow.lastOutcome().steps)
             ok = ok && (step.serial != s || step.result.ok());
         (ok ? sent : failed)->append(s);
     }
@@ -305,11 +293,12 @@ QStringList SendRun::failedDisplays() const {
 }
 
 int SendRun::finish(bool summary) {
-    const QList<SendStep>& steps = m_workflow.lastSteps;
+    const SendWorkflow& workflow = m_desk.workflow();
+    const QList<SendStep>& steps = workflow.lastOutcome().steps;
     QStringList sent;
     QStringList failed;
     splitDisplays(&sent, &failed);
-    if (steps.isEmpty() || !m_workflow.lastStopError.isEmpty())
+    if (steps.isEmpty() || !workflow.lastOutcome().stopError.isEmpty())
         m_session.markFailed();
     if (summary && !steps.isEmpty() && !m_session.dryRun()) {
         m_c.out << "sent to " << sent.size() << " of " << sent.size() + failed.size()

@@ -8,7 +8,7 @@
 #include "link/SignLink.h"
 #include "link/Waiter.h"
 #include "programs/ProgramModel.h"
-#include "programs/SendWorkflow.h"
+#include "shell/Desk.h"
 
 #include <QSet>
 #include <memory>
@@ -110,25 +110,29 @@ struct SendAnswers {
     bool sync = false;   // --sync
 };
 
-// The send workflow's windows on the command line: the displays of
-// --serial (or every one offered) are ticked, the brightness and schedules
-// are validated as stored in the settings, the program is not saved, the
-// send is confirmed. Step reports go to the session.
-class CliSendWindows final : public SendWindows {
+// The run's user on the command line: the displays of --serial (or every
+// one offered) are ticked, the brightness and schedules are validated as
+// stored in the settings, the program is not saved, the send is
+// confirmed. Step reports go to the session.
+class CliUser final : public DeskUser {
   public:
-    CliSendWindows(Context& c, Session& session, SendAnswers answers)
+    CliUser(Context& c, Session& session, SendAnswers answers)
         : m_c(c), m_session(session), m_answers(std::move(answers)) {}
 
     bool selectDisplays(DisplaySelection& selection) override;
     bool chooseBrightness(BrightnessChooser& chooser, SendDatabase& send) override;
     bool editOpeningHours(OpeningHoursForm& form, SendDatabase& send) override;
     bool editSpecialDays(SpecialDaysForm& form, SendDatabase& send) override;
-    bool ask(std::string_view key) override { return key == "Sendhint"; }
-    QString chooseProgramFile(const QString&) override { return {}; }
+    Answer ask(Question question, const QString&) override {
+        return question == Question::SendNow ? Answer::Yes : Answer::No;
+    }
+    QString chooseFileToSave(const QString&) override { return {}; }
+    std::optional<ProgramKind> chooseProgramKind() override { return std::nullopt; }
+    QString chooseFileToOpen(const QString&, const QStringList&) override { return {}; }
     void showStatus(const QString& text, StatusColour colour, bool buttonEnabled) override;
     void sequenceEnded() override {}
     void tell(const QString& text) override;
-    void displaysSettled(int family, bool fpExists) override;
+    void sendSettled(SendKind kind, ProgramKind program, int displays) override;
 
     void stepBegins(const QString& serial, const QString& what) override {
         m_session.stepBegins(serial, what);
@@ -136,25 +140,22 @@ class CliSendWindows final : public SendWindows {
     void stepEnds(const SendStep& step) override { m_session.stepEnds(step); }
     void itemBegins(int index, int count) override { m_session.itemBegins(index, count); }
 
-    // Set before a send, for the progress line's step count.
-    SendWorkflow* workflow = nullptr;
-
   private:
     Context& m_c;
     Session& m_session;
     SendAnswers m_answers;
 };
 
-// A send from the command line through the send workflow: the session, the
-// answers, the history (not with --dry-run) and the program model.
+// A command-line run of the same core object as the desktop program's: the
+// session, the answers, the history (recording nothing with --dry-run) and
+// the programs.
 class SendRun {
   public:
     // `serials`: the --serial displays, which replace the known ones.
     SendRun(Context& c, const QStringList& serials);
 
     Session& session() { return m_session; }
-    SendWorkflow& workflow() { return m_workflow; }
-    ProgramModel& model() { return m_model; }
+    Desk& desk() { return m_desk; }
 
     // The exit code: 1 when an exchange failed, the send stopped or nothing
     // was sent; with `summary` a line saying which displays got everything.
@@ -166,11 +167,9 @@ class SendRun {
     void splitDisplays(QStringList* sent, QStringList* failed) const;
 
     Context& m_c;
-    ProgramModel m_model;
     Session m_session;
-    CliSendWindows m_windows;
-    HistoryDatabase m_history;
-    SendWorkflow m_workflow;
+    CliUser m_user;
+    Desk m_desk;
 };
 
 // The local time of --at; invalid when the option is not given, nullopt

@@ -4,25 +4,8 @@
 
 namespace cross {
 
-struct HistoryActions::Owned {
-    Owned(QString file, QString temp, const QString& settingsPath)
-        : db(std::move(file), std::move(temp)), openingHours(settingsPath),
-          specialDays(settingsPath) {}
-    HistoryDatabase db;
-    OpeningHoursForm openingHours;
-    SpecialDaysForm specialDays;
-};
-
 HistoryActions::HistoryActions(HistoryDatabase& db, const RestoreTarget& target)
     : m_db(db), m_target(target) {}
-
-HistoryActions::HistoryActions(ProgramModel& program, QString settingsPath, QString file,
-                               QString temp)
-    : m_owned(std::make_unique<Owned>(std::move(file), std::move(temp), settingsPath)),
-      m_db(m_owned->db), m_target{std::move(settingsPath), m_owned->openingHours,
-                                  m_owned->specialDays, program} {}
-
-HistoryActions::~HistoryActions() = default;
 
 EntryRestore HistoryActions::restore(qint64 bianhao, HistoryKind kind) {
     EntryRestore out{bianhao, GetdateFromAccess(m_db, bianhao, kind, m_target), {}};

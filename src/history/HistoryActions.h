@@ -25,19 +25,15 @@ struct EntryRestore {
 // the duty program only.
 enum class NewestRestore { Both, Normal, Duty };
 
-// What the history window does to the history and the configuration: it
-// restores an entry into the settings file, the schedule keys and the
-// program model, and decides what follows; it clears the history. The
-// command line restores through the same code.
+// What a restore does to the history and the configuration: it restores an
+// entry into the settings file, the schedule keys and the program model,
+// and decides what follows; it clears the history. The run holds the one
+// instance, over its history connection and the schedule models its sends
+// use (so a restore is what the next send offers); the history window and
+// `crossctl history restore` restore through the run.
 class HistoryActions {
   public:
-    // Over the run's history connection and schedule models (the desktop:
-    // the ones its sends use, so a restore is what the next send offers).
     HistoryActions(HistoryDatabase& db, const RestoreTarget& target);
-    // With a connection and schedule models of its own (the command line).
-    HistoryActions(ProgramModel& program, QString settingsPath, QString file = historyFilePath(),
-                   QString temp = snapshotFolder());
-    ~HistoryActions();
 
     HistoryDatabase& db() { return m_db; }
 
@@ -62,8 +58,6 @@ class HistoryActions {
     EntryRestore restore(qint64 bianhao, HistoryKind kind);
     void clearProgram(ProgramKind kind);
 
-    struct Owned;
-    std::unique_ptr<Owned> m_owned;
     HistoryDatabase& m_db;
     RestoreTarget m_target;
     OpenHistory m_openHistory;

@@ -406,10 +406,6 @@ HistoryResult HistoryDatabase::DeleteList(qint64 id) {
                 QStringLiteral("DeleteList"));
 }
 
-HistoryResult HistoryDatabase::DeleteAll() {
-    return deleteAllRows(HistoryTable::List);
-}
-
 // Companion tables ---------------------------------------------------------
 
 HistoryResult HistoryDatabase::insert(HistoryTable table, const QVariantList& values) {
@@ -446,23 +442,11 @@ HistoryResult HistoryDatabase::InsertBright(qint64 id, int Bright, int Brightaut
 HistoryValue<QString> HistoryDatabase::GetBright(qint64 id) {
     return getBright(HistoryTable::Bright, id);
 }
-HistoryResult HistoryDatabase::DeleteBright(qint64 id) {
-    return deleteRows(HistoryTable::Bright, id);
-}
-HistoryResult HistoryDatabase::DeleteBrightALL() {
-    return deleteAllRows(HistoryTable::Bright);
-}
 HistoryResult HistoryDatabase::InsertBright2(qint64 id, int Bright, int Brightauto) {
     return insert(HistoryTable::Bright2, {id, Bright, Brightauto});
 }
 HistoryValue<QString> HistoryDatabase::GetBright2(qint64 id) {
     return getBright(HistoryTable::Bright2, id);
-}
-HistoryResult HistoryDatabase::DeleteBright2(qint64 id) {
-    return deleteRows(HistoryTable::Bright2, id);
-}
-HistoryResult HistoryDatabase::DeleteBright2ALL() {
-    return deleteAllRows(HistoryTable::Bright2);
 }
 
 HistoryResult HistoryDatabase::InsertNormalTimePeriod(qint64 id, const QString& time1) {
@@ -476,12 +460,6 @@ HistoryValue<TimePeriod> HistoryDatabase::GetNormalTimePeriod(qint64 id) {
             return true;
         });
 }
-HistoryResult HistoryDatabase::DeleteNormalTimePeriod(qint64 id) {
-    return deleteRows(HistoryTable::NormalTimePeriod, id);
-}
-HistoryResult HistoryDatabase::DeleteNormalTimePeriodALL() {
-    return deleteAllRows(HistoryTable::NormalTimePeriod);
-}
 
 HistoryResult HistoryDatabase::InsertSpecialTimePeriod(qint64 id, const QString& time1) {
     return insert(HistoryTable::SpecialTimePeriod, {id, time1});
@@ -493,12 +471,6 @@ HistoryValue<QString> HistoryDatabase::GetSpecialTimePeriod(qint64 id) {
             v = q.value(0).toString();
             return false;
         });
-}
-HistoryResult HistoryDatabase::DeleteSpecialTimePeriod(qint64 id) {
-    return deleteRows(HistoryTable::SpecialTimePeriod, id);
-}
-HistoryResult HistoryDatabase::DeleteSpecialTimePeriodALL() {
-    return deleteAllRows(HistoryTable::SpecialTimePeriod);
 }
 
 HistoryResult HistoryDatabase::InsertSn(qint64 id, const QString& Sn, bool SnSelect, bool Master) {
@@ -519,9 +491,6 @@ HistoryValue<SnStruct> HistoryDatabase::GetSn(qint64 id) {
 HistoryResult HistoryDatabase::DeleteSn(qint64 id) {
     return deleteRows(HistoryTable::Sn, id);
 }
-HistoryResult HistoryDatabase::DeleteSnALL() {
-    return deleteAllRows(HistoryTable::Sn);
-}
 
 HistoryResult HistoryDatabase::InserttimeField(qint64 id, const QDateTime& datetime) {
     return insert(HistoryTable::SYNtime,
@@ -535,12 +504,6 @@ HistoryValue<QDateTime> HistoryDatabase::GettimeField(qint64 id) {
             return false;
         });
 }
-HistoryResult HistoryDatabase::DeletetimeField(qint64 id) {
-    return deleteRows(HistoryTable::SYNtime, id);
-}
-HistoryResult HistoryDatabase::DeletetimeALL() {
-    return deleteAllRows(HistoryTable::SYNtime);
-}
 
 HistoryResult HistoryDatabase::InsertProgram(qint64 id, const QString& Path) {
     return insert(HistoryTable::Program, {id, Path});
@@ -552,14 +515,6 @@ HistoryValue<QString> HistoryDatabase::GetProgram(qint64 id) {
             v = q.value(0).toString();
             return false;
         });
-}
-HistoryResult HistoryDatabase::DeleteProgram(qint64 id) {
-    return deleteRows(HistoryTable::Program, id);
-}
-HistoryResult HistoryDatabase::DeleteProgramALL() {
-    if (const HistoryResult r = deleteAllRows(HistoryTable::Program); !r.ok())
-        return r;
-    return deleteSnapshotFiles();
 }
 
 HistoryResult HistoryDatabase::InsertSendResult(qint64 id) {

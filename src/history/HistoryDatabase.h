@@ -146,54 +146,38 @@ class HistoryDatabase {
     // The newest entry of a kind by `Datatime`; no value when there is none.
     HistoryValue<std::optional<qint64>> NewestOfKind(HistoryKind kind);
     HistoryResult DeleteList(qint64 id);
-    HistoryResult DeleteAll();
 
     // `Bright` (normal program) and `Bright2` (duty program): level 1..3,
     // mode 1 automatic / 2 manual. `GetBright` gives "level,mode" ("3,2"),
     // or "," when the entry has no row.
     HistoryResult InsertBright(qint64 id, int Bright, int Brightauto);
     HistoryValue<QString> GetBright(qint64 id);
-    HistoryResult DeleteBright(qint64 id);
-    HistoryResult DeleteBrightALL();
     HistoryResult InsertBright2(qint64 id, int Bright, int Brightauto);
     HistoryValue<QString> GetBright2(qint64 id);
-    HistoryResult DeleteBright2(qint64 id);
-    HistoryResult DeleteBright2ALL();
 
     // `NormalTimePeriod`: the 128-character opening-hours string. Of several
     // rows the last one counts.
     HistoryResult InsertNormalTimePeriod(qint64 id, const QString& time1);
     HistoryValue<TimePeriod> GetNormalTimePeriod(qint64 id);
-    HistoryResult DeleteNormalTimePeriod(qint64 id);
-    HistoryResult DeleteNormalTimePeriodALL();
 
     // `SpecialTimePeriod`: the special-days string; of several rows the
     // first one counts.
     HistoryResult InsertSpecialTimePeriod(qint64 id, const QString& time1);
     HistoryValue<QString> GetSpecialTimePeriod(qint64 id);
-    HistoryResult DeleteSpecialTimePeriod(qint64 id);
-    HistoryResult DeleteSpecialTimePeriodALL();
 
     // `Sn`: one row per display of the send. `GetSn` keeps the first 101.
     HistoryResult InsertSn(qint64 id, const QString& Sn, bool SnSelect, bool Master);
     HistoryValue<SnStruct> GetSn(qint64 id);
     HistoryResult DeleteSn(qint64 id);
-    HistoryResult DeleteSnALL();
 
     // `SYNtime`: the date and time of recording. An invalid date-time when
     // the entry has none.
     HistoryResult InserttimeField(qint64 id, const QDateTime& datetime);
     HistoryValue<QDateTime> GettimeField(qint64 id);
-    HistoryResult DeletetimeField(qint64 id);
-    HistoryResult DeletetimeALL();
 
     // `Program`: the path of the entry's program snapshot.
     HistoryResult InsertProgram(qint64 id, const QString& Path);
     HistoryValue<QString> GetProgram(qint64 id);
-    HistoryResult DeleteProgram(qint64 id);
-    // Also deletes every file under "temp" and its subfolders (the folders
-    // stay). Links are removed, never followed.
-    HistoryResult DeleteProgramALL();
 
     // `SendResult`: how the send of an entry ended. The row is written with
     // the entry, before the first byte (unfinished; a file that lacks the

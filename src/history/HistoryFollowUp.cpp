@@ -33,25 +33,25 @@ HistoryFollowUp FollowUpOf(HistoryKind kind, ProgramKind brightnessProgram) {
 void StartFollowUp(SendWorkflow& workflow, HistoryFollowUp followUp) {
     switch (followUp) {
     case HistoryFollowUp::SetTime:
-        workflow.TimeMenu();
+        workflow.setClock();
         break;
     case HistoryFollowUp::BrightnessSend:
-        workflow.BrightMenu(ProgramKind::Normal);
+        workflow.sendBrightness(ProgramKind::Normal);
         break;
     case HistoryFollowUp::DutyBrightnessSend:
-        workflow.BrightMenu(ProgramKind::Duty);
+        workflow.sendBrightness(ProgramKind::Duty);
         break;
     case HistoryFollowUp::OpeningHoursSend:
-        workflow.HourMenu(ProgramKind::Normal);
+        workflow.sendOpeningHours(ProgramKind::Normal);
         break;
     case HistoryFollowUp::SpecialDaysSend:
-        workflow.HourMenu(ProgramKind::Duty);
+        workflow.sendOpeningHours(ProgramKind::Duty);
         break;
     case HistoryFollowUp::NormalSend:
-        workflow.ProgramSend(ProgramKind::Normal);
+        workflow.sendProgram(ProgramKind::Normal);
         break;
     case HistoryFollowUp::DutySend:
-        workflow.ProgramSend(ProgramKind::Duty);
+        workflow.sendProgram(ProgramKind::Duty);
         break;
     case HistoryFollowUp::None:
         break;

@@ -35,23 +35,24 @@ const std::array kNameSources{
 HistoryRecording RecordingOf(const SendWorkflow& workflow, const HistoryNames& names) {
     ProgramModel& model = workflow.model();
     HistoryRecording r;
-    r.send = workflow.SendType;
+    r.send = workflow.sendType();
     r.program = model.DutyMode.value_or(ProgramKind::Normal);
-    r.displays = &workflow.Send;
+    r.displays = &workflow.sendList();
     r.SyncDisplays = model.SyncDisplays;
     r.names = names;
-    r.NormalTimeSnapshot = workflow.NormalTimeSnapshot;
-    r.SpecialTimeSnapshot = workflow.SpecialTimeSnapshot;
-    r.brightness = workflow.Recorded;
+    r.NormalTimeSnapshot = workflow.values().NormalTimeSnapshot;
+    r.SpecialTimeSnapshot = workflow.values().SpecialTimeSnapshot;
+    r.brightness = workflow.values().brightness;
     if (r.send == SendKind::Full)
         r.snapshot = ProgramSnapshotWriter(model, r.program);
     return r;
 }
 
 SendEnding SendEndingOf(const SendWorkflow& workflow) {
-    if (!workflow.lastStopError.isEmpty())
-        return {false, QStringLiteral("the send stopped: %1").arg(workflow.lastStopError)};
-    for (const SendStep& step : workflow.lastSteps) {
+    if (!workflow.lastOutcome().stopError.isEmpty())
+        return {false,
+                QStringLiteral("the send stopped: %1").arg(workflow.lastOutcome().stopError)};
+    for (const SendStep& step : workflow.lastOutcome().steps) {
         if (step.result.ok())
             continue;
         const QString where =
@@ -60,7 +61,7 @@ SendEnding SendEndingOf(const SendWorkflow& workflow) {
                            ? where
                            : where + QStringLiteral(": ") + step.result.detail};
     }
-    if (workflow.lastSteps.isEmpty())
+    if (workflow.lastOutcome().steps.isEmpty())
         return {false, QStringLiteral("nothing was sent")};
     return {true, {}};
 }

@@ -1,8 +1,8 @@
 #include "programs/DisplaySelection.h"
 
 #include "link/SendDatabase.h"
-#include "link/Serial.h"
 #include "programs/ProgramCodes.h"
+#include "settings/Localization.h"
 
 namespace cross {
 
@@ -23,18 +23,6 @@ void DisplaySelection::Load(const QList<KnownDisplay>& displays) {
         m_rows.append(row);
     }
     afterChange();
-}
-
-void DisplaySelection::LoadRestored(const QStringList& serials) {
-    QList<KnownDisplay> displays;
-    for (const QString& s : serials) {
-        KnownDisplay d;
-        d.serial = s;
-        d.usable = IsDisplaySerial(s);
-        d.Using = true;
-        displays.append(d);
-    }
-    Load(displays);
 }
 
 QStringList DisplaySelection::ticked() const {
@@ -100,11 +88,9 @@ QString DisplaySelection::masterText(const QString& lbl3) const {
 QString DisplaySelection::refusal() const {
     const qsizetype n = ticked().size();
     if (n == 0)
-        return QStringLiteral("Tick the displays to send to.");
+        return MessageText("TickDisplays");
     if (n > kMaxSendDisplays)
-        return QStringLiteral("%1 displays are ticked; one send addresses at most %2.")
-            .arg(n)
-            .arg(kMaxSendDisplays);
+        return MessageText("TooManyDisplays").arg(n).arg(kMaxSendDisplays);
     return {};
 }
 

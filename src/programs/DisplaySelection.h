@@ -20,13 +20,11 @@ class DisplaySelection {
         bool ticked = false;
     };
 
-    // Lists `KnownDisplays`, ticked as their `using` keys say. Ticks of
+    // Lists the displays offered (`KnownDisplays`, or a restored entry's
+    // displays), ticked as their `using` keys say. Ticks of
     // other families than the first ticked one's are dropped, so the list
     // starts as one family.
     void Load(const QList<KnownDisplay>& displays);
-    // Lists the displays of a restored history entry, every usable one
-    // ticked.
-    void LoadRestored(const QStringList& serials);
 
     const QList<Row>& rows() const { return m_rows; }
     QStringList ticked() const;
@@ -50,7 +48,7 @@ class DisplaySelection {
     QString masterText(const QString& lbl3) const;
 
     // Why "OK" cannot close the window (no display ticked, or more than a
-    // send list holds); empty when it can.
+    // send list holds), in the language in force; empty when it can.
     QString refusal() const;
 
   private:

@@ -1,5 +1,6 @@
 #include "programs/ItemEditor.h"
 
+#include "programs/ItemRendering.h"
 #include "programs/ProgramFileFormat.h"
 #include "render/TextBitmapFiles.h"
 #include "schedules/ItemDateWindow.h"
@@ -62,6 +63,13 @@ int EditorTypeFromNameint(int nameint) {
         if (row.nameint == nameint)
             return row.editor;
     return AnimationEditor;
+}
+
+int NameintOfEditorType(int editorType) {
+    for (const auto& row : kEditorTypes)
+        if (row.editor == editorType)
+            return row.nameint;
+    return 0;
 }
 
 QString FilterTwoLineInput(const QString& typed) {
@@ -135,34 +143,92 @@ int EffectCount() {
     return settingInt(IniDocument::load(DataFolder::settingsFile()), kMode, "count");
 }
 
+PreviewChange PreviewChangeOf(ItemOption option, int editorType) {
+    const bool clock = editorType == TimeEditor || editorType == DateEditor;
+    switch (option) {
+    case ItemOption::Effect:
+    case ItemOption::Size:
+        return clock ? PreviewChange::InfoFile : PreviewChange::Restart;
+    case ItemOption::Static:
+        return editorType == DateEditor ? PreviewChange::InfoFile : PreviewChange::Restart;
+    case ItemOption::Inverse:
+        return PreviewChange::Inverse;
+    default:
+        return PreviewChange::Restart;
+    }
+}
+
+int ItemEditor::editorType() const {
+    const ProgramItem* it = current();
+    return it ? EditorTypeFromNameint(it->nameint) : m_emptyType;
+}
+
+bool ItemEditor::optionsUsable() const {
+    const ProgramItem* it = current();
+    return it && !(IsTextType(it->nameint) && it->datastring.isEmpty());
+}
+
+bool ItemEditor::setOption(ItemOption option, int value) {
+    switch (option) {
+    case ItemOption::Effect:
+        return setEffectPosition(value);
+    case ItemOption::Speed:
+        return setSpeedPosition(value);
+    case ItemOption::Pause:
+        return setPausePosition(value);
+    case ItemOption::Static:
+        return setStatic(value != 0);
+    case ItemOption::Cross:
+        return setCross(value != 0);
+    case ItemOption::Inverse:
+        return setInverse(value != 0);
+    case ItemOption::ColourVersion:
+        return setColourOption(value != 0);
+    case ItemOption::TextColour:
+        return setTextColour(value);
+    case ItemOption::CrossColour:
+        return setCrossColour(value);
+    case ItemOption::SizeBox:
+        return setSizeBoxPosition(value);
+    case ItemOption::Size:
+        return value >= 0 && value < int(kSizeClasses.size()) &&
+               setSizeClass(kSizeClasses[size_t(value)].size);
+    case ItemOption::Bold:
+        return setBold(value != 0);
+    case ItemOption::Italic:
+        return setItalic(value != 0);
+    case ItemOption::Underline:
+        return setUnderline(value != 0);
+    }
+    return false;
+}
+
 const ProgramItem* ItemEditor::current() const {
     if (!m.DutyMode || m.CurrentItem < 0 || m.CurrentItem >= m.itemCount())
         return nullptr;
     return &m.item(m.CurrentItem);
 }
 
-ProgramItem* ItemEditor::current() {
+ProgramItem* ItemEditor::editable() {
     return const_cast<ProgramItem*>(std::as_const(*this).current());
 }
 
 ProgramItem* ItemEditor::optionsItem() {
-    ProgramItem* it = current();
-    if (it && IsTextType(it->nameint) && it->datastring.isEmpty())
-        return nullptr;
-    return it;
+    return optionsUsable() ? editable() : nullptr;
 }
 
 void ItemEditor::textChanged() {
-    if (renderText && IsTextType(current()->nameint))
-        renderText(m.CurrentItem);
+    if (textWidthLimit > 0 && IsTextType(current()->nameint))
+        RenderProgramText(m, m.CurrentItem, textWidthLimit, BitmapWriting::WhenNeeded);
 }
 
 bool ItemEditor::prepareItem(int nameint) {
     dropPending();
+    m_emptyType = EditorTypeFromNameint(nameint);
+    m_sizeBoxFourth = m_sizeBoxFourth || nameint == FreeTextType;
     if (!m.AddItem(nameint))
         return false;
     m.selected().pending = true;
-    EditorType = EditorTypeFromNameint(nameint);
     if (nameint == TimeType)
         setSizeClass(SizeClass::Medium);
     return true;
@@ -173,11 +239,11 @@ bool ItemEditor::chooseAnimation(int position, const QString& name, int limit) {
     if (!m.DutyMode || position < 1 || position > positions || m.animationCount() >= limit)
         return false;
     dropPending();
+    m_emptyType = AnimationEditor;
     const QString shown = name.isEmpty() ? catalog.names.value(position - 1) : name;
     if (!m.AddItem(position, shown))
         return false;
     m.selected().pending = true;
-    EditorType = AnimationEditor;
     return true;
 }
 
@@ -190,6 +256,12 @@ void ItemEditor::dropPending() {
     table.entries.pop_back();
     table.pending = false;
     m.CurrentItem = table.size() - 1;
+}
+
+void ItemEditor::showType(int editorType) {
+    dropPending();
+    m_emptyType = editorType;
+    m_sizeBoxFourth = m_sizeBoxFourth || editorType == FreeTextEditor;
 }
 
 bool ItemEditor::commit() {
@@ -211,7 +283,6 @@ bool ItemEditor::selectItem(ProgramKind kind, int index) {
     if (index < 0 || index >= m.itemCount())
         return false;
     m.SelectItem(index);
-    EditorType = EditorTypeFromNameint(m.item(index).nameint);
     return true;
 }
 
@@ -223,7 +294,7 @@ bool ItemEditor::setEffectPosition(int position) {
     if (position < 0 || position >= offered)
         return false;
     const bool largeClock =
-        (EditorType == TimeEditor || EditorType == TemperatureEditor) && it->showlab_1 == 64;
+        (editorType() == TimeEditor || editorType() == TemperatureEditor) && it->showlab_1 == 64;
     if (largeClock)
         return false;
     it->inmodeint = it->outmodeint = uint8_t(EffectCodeFromPosition(position));
@@ -238,7 +309,7 @@ bool ItemEditor::setSpeedPosition(int position) {
     // enters with effect 1.
     if (panels().staticOption && it->Check_BB == 1)
         return false;
-    if (EditorType == FreeTextEditor && it->inmodeint == 1)
+    if (editorType() == FreeTextEditor && it->inmodeint == 1)
         return false;
     it->inspeed = kSpeedOfPosition[size_t(position - 1)];
     return true;
@@ -311,8 +382,8 @@ bool ItemEditor::setCrossColour(int entry) {
 }
 
 bool ItemEditor::setSizeBoxPosition(int position) {
-    ProgramItem* it = current();
-    if (!it || EditorType != FreeTextEditor || position < -1 || position > 3)
+    ProgramItem* it = editable();
+    if (!it || editorType() != FreeTextEditor || position < -1 || position > 3)
         return false;
     const SizeBoxRow row = position < 0 ? kNoSizeBoxPosition : kSizeBox[size_t(position)];
     it->showlab_1 = row.showlab_1;
@@ -322,7 +393,7 @@ bool ItemEditor::setSizeBoxPosition(int position) {
 }
 
 bool ItemEditor::setSizeClass(SizeClass size) {
-    ProgramItem* it = current();
+    ProgramItem* it = editable();
     const bool offered = panels().sizeButtons || IsTextType(it ? it->nameint : 0);
     if (!it || !offered)
         return false;
@@ -340,7 +411,7 @@ bool ItemEditor::setSizeClass(SizeClass size) {
 }
 
 bool ItemEditor::setBold(bool on) {
-    ProgramItem* it = current();
+    ProgramItem* it = editable();
     if (!it || !IsTextType(it->nameint))
         return false;
     it->fontbold = WithBold(it->fontbold, on);
@@ -349,7 +420,7 @@ bool ItemEditor::setBold(bool on) {
 }
 
 bool ItemEditor::setItalic(bool on) {
-    ProgramItem* it = current();
+    ProgramItem* it = editable();
     if (!it || !IsTextType(it->nameint))
         return false;
     it->fontItalic = on ? 1 : 0;
@@ -358,7 +429,7 @@ bool ItemEditor::setItalic(bool on) {
 }
 
 bool ItemEditor::setUnderline(bool on) {
-    ProgramItem* it = current();
+    ProgramItem* it = editable();
     if (!it || !IsTextType(it->nameint))
         return false;
     it->fontunderline = on ? 1 : 0;
@@ -367,7 +438,7 @@ bool ItemEditor::setUnderline(bool on) {
 }
 
 bool ItemEditor::setFreeText(const QString& text) {
-    ProgramItem* it = current();
+    ProgramItem* it = editable();
     if (!it || it->nameint != FreeTextType)
         return false;
     // Enter does not start a new line in the free-text memo.
@@ -382,7 +453,7 @@ bool ItemEditor::setFreeText(const QString& text) {
 }
 
 bool ItemEditor::setTwoLines(const QString& first, const QString& second) {
-    ProgramItem* it = current();
+    ProgramItem* it = editable();
     if (!it || it->nameint != TwoLineTextType)
         return false;
     it->datastring = JoinTwoLines(FilterTwoLineInput(first), FilterTwoLineInput(second));

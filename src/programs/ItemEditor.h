@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <array>
-#include <functional>
 
 namespace cross {
 
@@ -21,6 +20,9 @@ enum EditorKind : int {
     TwoLineTextEditor = 5,
 };
 int EditorTypeFromNameint(int nameint);
+// The information type a type button adds; 0 for the animation button
+// (its item is the animation chosen).
+int NameintOfEditorType(int editorType);
 
 // Which option panels an editor type offers. `effects`: -1 all entry
 // effects, 0 no effect list, otherwise the first `effects` entries.
@@ -64,24 +66,59 @@ enum class TwoLineKey { Character, Enter, Right, Left, Down, Up, Emptied };
 TwoLineCursor MoveTwoLineCursor(const QString& first, const QString& second, TwoLineCursor at,
                                 TwoLineKey key);
 
+// The options of an item the editing area offers, each written by
+// `ItemEditor::setOption` with one value: a list or track-bar position, a
+// yes (1) or no (0), a colour entry, or a size button.
+enum class ItemOption {
+    Effect,        // `lst2` position
+    Speed,         // `inTb` 1..5
+    Pause,         // `stoptb` 1..5
+    Static,        // `rg1`
+    Cross,         // `rg2`
+    Inverse,       // `cxrdgrp1`
+    ColourVersion, // `cxrdgrp2`
+    TextColour,    // `img3` entry
+    CrossColour,   // `img7` entry
+    SizeBox,       // `cbb1` position, -1 none
+    Size,          // `Button7`..`Button9`: 0 small, 1 medium, 2 large
+    Bold,          // `Button4`
+    Italic,        // `Button10`
+    Underline,     // `Button11`
+};
+
+// How the preview follows an accepted edit.
+enum class PreviewChange {
+    Restart,  // the item's preview starts again
+    InfoFile, // a date or time item plays its animation file
+    Inverse,  // the inverse cross, without a restart
+};
+PreviewChange PreviewChangeOf(ItemOption option, int editorType);
+
 // The item editor's rules as operations on the program model. Every option
 // writes the current item of the selected program at once. An option the
 // item's type does not offer (or that is disabled in its state) is refused:
-// the function returns false and nothing changes.
+// the function returns false and nothing changes. What the editing area
+// shows is derived from the current item (EditorView.h).
 class ItemEditor {
   public:
     explicit ItemEditor(ProgramModel& model) : m(model) {}
 
-    int EditorType = AnimationEditor;
+    const ProgramModel& model() const { return m; }
+
     // Number of entry effects (settings `mode` / `count`).
     int effectCount = 18;
     // The animation catalog of the run and the `LanguageIndex` it is looked
     // up with: animation positions and colour versions are checked against it.
     AnimationCatalog catalog;
     int languageIndex = 0;
-    // Called after a text item's text, size or style changed, to re-render
-    // its bitmaps.
-    std::function<void(int index)> renderText;
+    // Text items render their ten bitmaps at every change of their text,
+    // size or style, no wider than this; 0 renders nothing (the rules alone).
+    int textWidthLimit = 0;
+
+    // `EditorType`: the type of the current item, pending or committed; the
+    // type last asked for while there is none.
+    int editorType() const;
+    const ProgramItem* current() const;
 
     // Type buttons: drop a pending item, add a new one as pending. A time
     // item starts with the medium size pressed.
@@ -91,12 +128,17 @@ class ItemEditor {
     // holds fewer animations than `limit`. An empty name takes the catalog's.
     bool chooseAnimation(int position, const QString& name, int limit);
     void dropPending();
+    // The editor shows a type without an item (a new program, a program
+    // emptied): the first text typed or animation chosen prepares one.
+    void showType(int editorType);
     // "OK": the pending item becomes a committed one, unless the program is
     // full.
     bool commit();
     // A click in a program's list: selects the program and the item.
     bool selectItem(ProgramKind kind, int index);
 
+    // One option of the current item (see ItemOption).
+    bool setOption(ItemOption option, int value);
     bool setEffectPosition(int position);
     bool setSpeedPosition(int position); // 1..5
     bool setPausePosition(int position); // 1..5
@@ -129,17 +171,22 @@ class ItemEditor {
     // "Cancle": removes the window of `index` and its caption prefix.
     bool removeDateWindow(int index);
 
-    const EditorPanels& panels() const { return kEditorPanels[size_t(EditorType)]; }
+    const EditorPanels& panels() const { return kEditorPanels[size_t(editorType())]; }
+    // The free-text size box has its fourth entry, which the first free
+    // text of the run adds.
+    bool sizeBoxHasFourth() const { return m_sizeBoxFourth; }
+    // The options are usable: a text item without text yet shows them greyed.
+    bool optionsUsable() const;
 
   private:
-    ProgramItem* current();
-    const ProgramItem* current() const;
-    // The current item when its option panels are usable: a text item
-    // without text yet shows them greyed and disabled.
+    ProgramItem* editable();
+    // The current item when its option panels are usable.
     ProgramItem* optionsItem();
     void textChanged();
 
     ProgramModel& m;
+    int m_emptyType = AnimationEditor;
+    bool m_sizeBoxFourth = false;
 };
 
 // The animation limit of a program from the settings file (`AniTotal`,

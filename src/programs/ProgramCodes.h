@@ -50,6 +50,8 @@ int Speedchange(int style, int speed);
 
 // Display family of a serial: 0 FP, 1 GB, 2 HD, 3 BC.
 int FamilyOfSerial(const QString& serial);
+// The family whose displays take the FP animation lists.
+inline constexpr int kFpFamily = 0;
 // "FP", "GB", "HD", "BC"; "HD" for an unknown family.
 QString FamilyFolderName(int family);
 // The family a folder name ("FP", "GB", "HD", "BC") stands for.

@@ -9,11 +9,20 @@
 
 namespace cross {
 
-SaveResult SaveProgramFile(ProgramModel& model, const QString& path) {
+QString SaveFolder(const ProgramModel& model, ProgramKind kind) {
+    const ProgramTable& table = model.programs[size_t(kind)];
+    return ProgramFolder(kind,
+                         table.committed() > 0 ? table.slot[0].GBHDarray : model.CurrentFamily);
+}
+
+SaveResult SaveProgramFile(ProgramModel& model, ProgramKind kind, const QString& path) {
     const IniDocument settings = IniDocument::load(DataFolder::settingsFile());
-    return SaveNewDATA(model, path,
-                       ProgramWideValues(model.DutyMode.value_or(ProgramKind::Normal), settings,
-                                         QDateTime::currentDateTime()));
+    const std::optional<ProgramKind> selected = model.DutyMode;
+    model.DutyMode = kind;
+    const SaveResult saved =
+        SaveNewDATA(model, path, ProgramWideValues(kind, settings, QDateTime::currentDateTime()));
+    model.DutyMode = selected;
+    return saved;
 }
 
 LoadResult OpenProgramFile(ProgramModel& model, const QString& path) {

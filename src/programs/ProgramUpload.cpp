@@ -10,8 +10,6 @@
 namespace cross {
 namespace {
 
-inline constexpr int kFpFamily = 0;
-
 // The progress bar of a program transfer.
 class UploadProgress {
   public:

@@ -1,35 +1,27 @@
 #include "programs/SendWorkflow.h"
 
 #include "link/PortDiscovery.h"
-#include "link/Serial.h"
 #include "link/SignLink.h"
-#include "programs/ProgramFile.h"
+#include "programs/ProgramFileActions.h"
 #include "programs/ProgramModel.h"
-#include "programs/ProgramWideValues.h"
+#include "programs/RunDisplays.h"
 #include "settings/DataFolder.h"
-#include "settings/IniFile.h"
 #include "settings/Localization.h"
-#include "settings/SettingsKeys.h"
+
+#include <QDir>
 
 namespace cross {
-
-namespace {
-
-inline constexpr int kFpFamily = 0;
-
-// A translated message, or its key where no translation is loaded.
-QString messageText(std::string_view key) {
-    const QString text = Messages::text(key);
-    return text.isEmpty() ? qs(key) : text;
-}
-
-} // namespace
 
 // A sequence in progress: a second one asked for meanwhile (a window event
 // handled while the link waits) is refused.
 class SendWorkflow::Sequence {
   public:
-    explicit Sequence(SendWorkflow& w) : m_w(w), m_owned(!w.m_running) { w.m_running = true; }
+    explicit Sequence(SendWorkflow& w) : m_w(w), m_owned(!w.m_running) {
+        if (!m_owned)
+            return;
+        w.m_running = true;
+        w.m_outcome = {};
+    }
     ~Sequence() {
         if (m_owned)
             m_w.m_running = false;
@@ -43,92 +35,132 @@ class SendWorkflow::Sequence {
     bool m_owned;
 };
 
-SendWorkflow::SendWorkflow(ProgramModel& model, SignLink& link, SendWindows& windows)
-    : m_model(model), m_link(link), m_windows(windows),
+bool SaveProgramWithDialog(ProgramModel& model, ProgramKind kind, SendWindows& windows) {
+    const QString folder = SaveFolder(model, kind);
+    QDir().mkpath(folder);
+    QString path = windows.chooseFileToSave(folder);
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        path += QStringLiteral(".db");
+    const SaveResult saved = SaveProgramFile(model, kind, path);
+    if (!saved.ok)
+        windows.tell(MessageText("NotSaved").arg(saved.error));
+    return saved.ok;
+}
+
+SendWorkflow::SendWorkflow(ProgramModel& model, RunDisplays& displays, SignLink& link,
+                           SendWindows& windows)
+    : m_model(model), m_displays(displays), m_link(link), m_windows(windows),
       m_brightness(DataFolder::settingsFile(), ProgramKind::Normal),
       m_openingHours(DataFolder::settingsFile()), m_specialDays(DataFolder::settingsFile()) {}
 
 RecordContext SendWorkflow::recordContext() const {
     RecordContext c;
-    c.catalog = m_catalog ? *m_catalog
-                          : CurrentAnimationCatalog(m_model.CurrentFamily >= 0
-                                                        ? std::optional<int>(m_model.CurrentFamily)
-                                                        : std::nullopt,
-                                                    FpDisplayAddressed(Send));
+    c.catalog = m_displays.catalog();
     c.languageIndex = LanguageIndex();
-    c.fpAddressed = FpDisplayAddressed(Send);
+    c.fpAddressed = FpDisplayAddressed(m_send);
     return c;
 }
 
 QByteArray SendWorkflow::syncPayload() const {
-    return SyncMaster.isEmpty() ? kNoSyncMaster : SyncMaster.toLatin1();
+    const QString master = m_displays.syncMaster();
+    return master.isEmpty() ? kNoSyncMaster : master.toLatin1();
 }
 
-void SendWorkflow::ProgramSend(ProgramKind kind) {
+ProgramKind SendWorkflow::program() const {
+    return m_model.DutyMode.value_or(ProgramKind::Normal);
+}
+
+void SendWorkflow::sendProgram(ProgramKind kind) {
     if (const Sequence sequence(*this); sequence)
         programSend(kind);
 }
 
 void SendWorkflow::programSend(ProgramKind kind) {
     m_model.DutyMode = kind;
-    if (!settleDisplays())
+    if (!settleDisplays()) {
+        endSequence();
         return;
-    formShowSerial();
+    }
+    m_windows.sendSettled(m_sendType, kind, m_send.Count);
+    confirmAndSend();
 }
 
-void SendWorkflow::TimeMenu() {
+void SendWorkflow::setClock() {
     const Sequence sequence(*this);
     if (!sequence)
         return;
-    SendType = SendKind::Clock;
+    m_sendType = SendKind::Clock;
     programSend(ProgramKind::Normal);
 }
 
-void SendWorkflow::BrightMenu(std::optional<ProgramKind> program) {
+void SendWorkflow::sendBrightness(std::optional<ProgramKind> program) {
     const Sequence sequence(*this);
     if (!sequence)
         return;
-    SendType = SendKind::Brightness;
+    m_sendType = SendKind::Brightness;
     if (!showBrightness(program.value_or(BrightnessProgram(m_model.DutyMode)))) {
-        cancel();
+        endSequence();
         return;
     }
     programSend(ProgramKind::Normal);
 }
 
-void SendWorkflow::HourMenu(ProgramKind program) {
+void SendWorkflow::sendOpeningHours(ProgramKind program) {
     const Sequence sequence(*this);
     if (!sequence)
         return;
-    SendType = SendKind::OpeningHours;
+    m_sendType = SendKind::OpeningHours;
     if (!showSchedule(program)) {
-        cancel();
+        endSequence();
         return;
     }
     programSend(program);
 }
 
-void SendWorkflow::settle(const QStringList& serials) {
-    Send.Count = 0;
-    for (const QString& s : serials)
-        Send.append(s);
-    bool fpExists = false;
-    int family = -1;
-    for (const QString& s : serials) {
-        family = FamilyOfSerial(s);
-        fpExists = fpExists || family == kFpFamily;
-    }
-    m_model.CurrentFamily = family;
-    m_catalog =
-        CurrentAnimationCatalog(family >= 0 ? std::optional<int>(family) : std::nullopt, fpExists);
-    m_windows.displaysSettled(family, fpExists);
+void SendWorkflow::sendPrepared(const PreparedSend& prepared) {
+    const Sequence sequence(*this);
+    if (!sequence)
+        return;
+    m_sendType = prepared.kind;
+    m_model.DutyMode = prepared.program;
+    m_send = prepared.send;
+    m_values = prepared.values;
+    m_windows.sendSettled(m_sendType, prepared.program, m_send.Count);
+    confirmAndSend();
 }
 
-bool SendWorkflow::showSelection() {
-    if (RestoredFromHistory)
-        m_selection.LoadRestored(RestoredDisplays);
-    else
-        m_selection.Load(KnownDisplays);
+SendWorkflow::Choice SendWorkflow::chooseDisplays() {
+    const Sequence sequence(*this);
+    if (!sequence)
+        return Choice::Cancelled;
+    const QList<KnownDisplay> known = m_displays.known();
+    if (known.isEmpty()) {
+        m_windows.tell(MessageText("NoDisplay"));
+        return Choice::NoneKnown;
+    }
+    if (known.size() == 1) {
+        if (!known.first().usable) {
+            m_windows.tell(MessageText("BadDisplay").arg(known.first().serial));
+            return Choice::Cancelled;
+        }
+        m_displays.settle({known.first().serial}, QString(), false);
+        return Choice::Settled;
+    }
+    return showSelection(true) ? Choice::Settled : Choice::Cancelled;
+}
+
+void SendWorkflow::useRunDisplays() {
+    m_send.Count = 0;
+    for (const QString& s : m_displays.serials())
+        m_send.append(s);
+}
+
+bool SendWorkflow::showSelection(bool choosingForRun) {
+    // A new program's displays come from every known one; a send offers a
+    // restored entry's.
+    m_selection.Load(choosingForRun ? m_displays.known() : m_displays.offered());
     if (!m_windows.selectDisplays(m_selection))
         return false;
     if (const QString refusal = m_selection.refusal(); !refusal.isEmpty()) {
@@ -136,78 +168,47 @@ bool SendWorkflow::showSelection() {
         return false;
     }
     m_model.SyncDisplays = m_selection.syncAnswer();
-    SyncMaster = m_selection.syncAnswer() ? m_selection.master() : QString();
     for (const DisplaySelection::Row& row : m_selection.rows())
         if (!WriteUsing(row.display, row.ticked))
             qWarning("cannot write the using key of %s", qPrintable(row.display.file));
-    settle(m_selection.ticked());
+    m_displays.settle(m_selection.ticked(),
+                      m_selection.syncAnswer() ? m_selection.master() : QString(), choosingForRun);
+    useRunDisplays();
     return true;
-}
-
-bool SendWorkflow::ChooseDisplays() {
-    const Sequence sequence(*this);
-    if (!sequence)
-        return false;
-    KnownDisplays = m_displaySource();
-    if (KnownDisplays.size() == 1 && KnownDisplays.first().usable) {
-        settle({KnownDisplays.first().serial});
-        return true;
-    }
-    if (KnownDisplays.size() < 2 || !showSelection())
-        return false;
-    DisplaysChosen = true;
-    return true;
-}
-
-void SendWorkflow::RestoredEntry(const QStringList& displays) {
-    RestoredFromHistory = true;
-    RestoredDisplays = displays;
 }
 
 bool SendWorkflow::settleDisplays() {
-    KnownDisplays = m_displaySource();
-    SendCancelled = false;
+    const QList<KnownDisplay> known = m_displays.known();
     if (!m_link.selection().manualMode)
         DiscoverSignPort(m_link.selection());
-    const qsizetype offered = RestoredFromHistory ? RestoredDisplays.size() : KnownDisplays.size();
-    if (offered == 0) {
-        m_windows.tell(QStringLiteral("No display is known: add a display file \"<serial>.ini\" "
-                                      "to %1.")
-                           .arg(KnownDisplaysFolder()));
-        cancel();
+    if (known.isEmpty()) {
+        m_windows.tell(MessageText("NoDisplay"));
         return false;
     }
-    if (offered == 1) {
-        const QString serial =
-            RestoredFromHistory ? RestoredDisplays.first() : KnownDisplays.first().serial;
-        KnownDisplay only;
-        only.serial = serial;
-        only.usable = IsDisplaySerial(serial);
-        if (!only.usable) {
-            m_windows.tell(only.problem());
-            cancel();
+    // The number of known displays decides whether the selection is shown;
+    // a restored entry decides only what it lists.
+    if (known.size() == 1) {
+        if (!known.first().usable) {
+            m_windows.tell(MessageText("BadDisplay").arg(known.first().serial));
             return false;
         }
-        SyncMaster.clear();
-        settle({serial});
+        m_displays.settle({known.first().serial}, QString(), false);
+        useRunDisplays();
         return true;
     }
-    // A selection that was cancelled or never filled the list is shown again.
-    if (DisplaysChosen && !RestoredFromHistory && Send.Count > 0)
+    if (m_displays.chosen() && !m_displays.restored() && !m_displays.serials().isEmpty()) {
+        useRunDisplays();
         return true;
-    if (!showSelection()) {
-        cancel();
-        return false;
     }
-    return true;
+    return showSelection(false);
 }
 
 bool SendWorkflow::showBrightness(ProgramKind kind) {
     m_brightness.setKind(kind);
     m_brightness.FormShow();
-    const bool validated = m_windows.chooseBrightness(m_brightness, Send);
+    const bool validated = m_windows.chooseBrightness(m_brightness, m_send);
     m_brightness.FormClose();
-    Recorded = recordedBrightness();
+    m_values.brightness = recordedBrightness();
     return validated;
 }
 
@@ -217,102 +218,72 @@ bool SendWorkflow::showSchedule(ProgramKind kind) {
         const SpecialDaysResult shown = m_specialDays.FormShow(m_localTime());
         if (!shown.ok)
             m_windows.tell(shown.message);
-        validated = m_windows.editSpecialDays(m_specialDays, Send);
-        SpecialTimeSnapshot = m_specialDays.FormClose().SpecialTimeSnapshot;
+        validated = m_windows.editSpecialDays(m_specialDays, m_send);
+        m_values.SpecialTimeSnapshot = m_specialDays.FormClose().SpecialTimeSnapshot;
     } else {
         m_openingHours.FormShow();
-        validated = m_windows.editOpeningHours(m_openingHours, Send);
-        NormalTimeSnapshot = m_openingHours.FormClose().NormalTimeSnapshot;
+        validated = m_windows.editOpeningHours(m_openingHours, m_send);
+        m_values.NormalTimeSnapshot = m_openingHours.FormClose().NormalTimeSnapshot;
     }
     return validated;
 }
 
-void SendWorkflow::offerSave() {
-    if (!m_windows.ask("Savehint"))
-        return;
-    const ProgramKind kind = m_model.DutyMode.value_or(ProgramKind::Normal);
-    const int family = m_model.itemCount() > 0 ? m_model.item(0).GBHDarray : m_model.CurrentFamily;
-    const QString path = m_windows.chooseProgramFile(DataFolder::path(ProgramFolder(kind, family)));
-    if (path.isEmpty())
-        return;
-    const ProgramFileValues values = ProgramWideValues(
-        kind, IniDocument::load(DataFolder::settingsFile()), QDateTime::currentDateTime());
-    const SaveResult saved = SaveNewDATA(m_model, path, values);
-    if (!saved.ok)
-        m_windows.tell(QStringLiteral("The program was not saved: %1").arg(saved.error));
-}
-
-void SendWorkflow::FormShowSerial() {
-    if (const Sequence sequence(*this); sequence)
-        formShowSerial();
-}
-
-void SendWorkflow::formShowSerial() {
-    if (SendType != SendKind::Full) {
+void SendWorkflow::confirmAndSend() {
+    if (m_sendType != SendKind::Full) {
         m_windows.showStatus(QLatin1String(kPleaseWait), StatusColour::Green,
-                             SendType == SendKind::Brightness);
-        SendRecord();
+                             m_sendType == SendKind::Brightness);
+        transmit();
         endSequence();
         return;
     }
-    const ProgramKind kind = m_model.DutyMode.value_or(ProgramKind::Normal);
+    const ProgramKind kind = program();
     if (!showBrightness(kind) || !showSchedule(kind)) {
-        cancel();
+        endSequence();
         return;
     }
-    offerSave();
-    if (m_windows.ask("Sendhint")) {
+    if (m_windows.ask(Question::SaveBeforeSending, QString()) == Answer::Yes)
+        m_outcome.saved = SaveProgramWithDialog(m_model, kind, m_windows);
+    if (m_windows.ask(Question::SendNow, QString()) == Answer::Yes) {
         m_windows.showStatus(QLatin1String(kPleaseWait), StatusColour::Green, false);
-        SendRecord();
+        transmit();
     }
     endSequence();
 }
 
-void SendWorkflow::SendRecord() {
-    m_windows.showStatus(messageText("SendingOk"), StatusColour::Green, false);
-    lastRecordError = m_recorder.record ? m_recorder.record(*this) : QString();
-    if (!lastRecordError.isEmpty())
-        m_windows.tell(
-            QStringLiteral("This send is not recorded in the history: %1").arg(lastRecordError));
-    lastStopError.clear();
-    lastEmptyProgram = false;
-    if (SendType == SendKind::Full) {
-        const FullSendRequest request{Send, syncPayload(), recordContext(), m_localTime};
+void SendWorkflow::transmit() {
+    m_windows.showStatus(MessageText("SendingOk"), StatusColour::Green, false);
+    m_outcome.recordError = m_recorder.record ? m_recorder.record(*this) : QString();
+    if (!m_outcome.recordError.isEmpty())
+        m_windows.tell(MessageText("NotRecorded").arg(m_outcome.recordError));
+    if (m_sendType == SendKind::Full) {
+        const FullSendRequest request{m_send, syncPayload(), recordContext(), m_localTime};
         const FullSendResult r = FullSend(m_link, m_model, request, &m_windows);
-        lastSteps = r.steps;
-        lastStopError = r.stopError;
-        lastEmptyProgram = r.emptyProgram;
+        m_outcome.steps = r.steps;
+        m_outcome.stopError = r.stopError;
         if (!r.stopError.isEmpty())
-            m_windows.tell(QStringLiteral("The send stopped: %1").arg(r.stopError));
+            m_windows.tell(MessageText("SendStopped").arg(r.stopError));
         if (r.emptyProgram)
-            m_windows.tell(QStringLiteral("The program has no item: the clock, brightness and "
-                                          "schedule were sent, no item."));
+            m_windows.tell(MessageText("EmptyProgramSent"));
     } else {
-        lastSteps =
-            cross::SendRecord(m_link, Send, SendType, m_model.DutyMode, m_localTime, &m_windows);
+        m_outcome.steps =
+            SendRecord(m_link, m_send, m_sendType, m_model.DutyMode, m_localTime, &m_windows);
     }
-    if (m_recorder.ended && lastRecordError.isEmpty())
+    if (m_recorder.ended && m_outcome.recordError.isEmpty())
         if (const QString error = m_recorder.ended(*this); !error.isEmpty())
-            m_windows.tell(
-                QStringLiteral("The history could not keep how this send ended: %1").arg(error));
-    SendType = SendKind::Full;
+            m_windows.tell(MessageText("EndNotRecorded").arg(error));
+    m_sendType = SendKind::Full;
 }
 
 void SendWorkflow::endSequence() {
-    SendFinished = true;
-    SendType = SendKind::Full;
+    m_finished = true;
+    m_sendType = SendKind::Full;
     m_windows.sequenceEnded();
 }
 
-void SendWorkflow::cancel() {
-    SendCancelled = true;
-    endSequence();
-}
-
-bool SendWorkflow::StatusOk() {
-    if (!SendFinished)
+bool SendWorkflow::statusOk() {
+    if (!m_finished)
         return false;
-    SendFinished = false;
+    m_finished = false;
     return true;
 }
 

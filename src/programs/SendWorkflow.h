@@ -1,26 +1,25 @@
 #pragma once
 
 #include "brightness/BrightnessSettings.h"
-#include "link/KnownDisplays.h"
 #include "link/LinkObserver.h"
 #include "link/SendDatabase.h"
 #include "link/SendRecord.h"
 #include "programs/DisplaySelection.h"
 #include "programs/ProgramUpload.h"
+#include "programs/Questions.h"
 #include "schedules/OpeningHours.h"
 #include "schedules/SpecialDays.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <optional>
-#include <string_view>
 
 namespace cross {
 
 class ProgramModel;
+class RunDisplays;
 class SignLink;
 class SendWorkflow;
 
@@ -31,8 +30,8 @@ class SendWorkflow;
 // The windows that take part in a send are views over the models passed in:
 // they call the model's validating operation on their validating button and
 // return whether it ran. The workflow itself calls the models' `FormShow`
-// before and `FormClose` after each window (a window that also does so does
-// no harm), so cancelling needs nothing from the window but its result.
+// before and `FormClose` after each window, so cancelling needs nothing
+// from the window but its result.
 //
 // The exchanges report to the link's own observer (the status window); the
 // steps of a send arrive here as well (SendStepObserver: the command line's
@@ -52,35 +51,62 @@ class SendWindows : public SendStepObserver {
     virtual bool editOpeningHours(OpeningHoursForm& form, SendDatabase& send) = 0;
     // `TnewTime` over `form`: "VALIDER" calls `form.Validate(send)`.
     virtual bool editSpecialDays(SpecialDaysForm& form, SendDatabase& send) = 0;
-    // A question: the translated message `key` ("Savehint", "Sendhint") in a
-    // message box captioned with the `SystemMSG` message, buttons yes and
-    // no, question icon, "no" preselected. True for "yes".
-    virtual bool ask(std::string_view key) = 0;
+    // A question (`argument` fills its "%1"): saving first, sending now.
+    virtual Answer ask(Question question, const QString& argument) = 0;
     // The save dialog for a program file, opened in `folder`; the chosen
     // path, empty when cancelled.
-    virtual QString chooseProgramFile(const QString& folder) = 0;
+    virtual QString chooseFileToSave(const QString& folder) = 0;
     // `Tformerror`, shown without blocking, with `Label1` set to `text` in
     // `colour` and `Button1` enabled or not.
     virtual void showStatus(const QString& text, StatusColour colour, bool buttonEnabled) = 0;
     // The sequence has ended, sent, declined or cancelled (`SendFinished`):
-    // `Button1` may close the status window now (`SendWorkflow::StatusOk`).
+    // `Button1` may close the status window now (`SendWorkflow::statusOk`).
     virtual void sequenceEnded() = 0;
     // A message box: why a send did not start or stopped, or that the
     // history did not record it.
     virtual void tell(const QString& text) = 0;
-    // The displays of the run are settled: `CurrentFamily` is `family` and
-    // the animation catalog has been reloaded for it (`fpExists`: an FP
-    // display is among them). The main window reloads its animation list.
-    virtual void displaysSettled(int family, bool fpExists) {
-        (void)family;
-        (void)fpExists;
+    // The displays and the kind of this send are settled: `displays`
+    // displays get `kind` (a progress line counts its steps).
+    virtual void sendSettled(SendKind kind, ProgramKind program, int displays) {
+        (void)kind;
+        (void)program;
+        (void)displays;
     }
 };
 
+// What the history records of a send besides the program and the displays:
+// the schedule strings and the brightness the windows were validated with.
+struct SendValues {
+    QString NormalTimeSnapshot;
+    QString SpecialTimeSnapshot;
+    RecordedBrightness brightness;
+};
+
+// A send of one kind whose displays and data the caller prepared (the
+// command line's clock, brightness and hours commands).
+struct PreparedSend {
+    SendKind kind = SendKind::Clock;
+    ProgramKind program = ProgramKind::Normal;
+    SendDatabase send;
+    SendValues values;
+};
+
+// How the last sequence went.
+struct SequenceOutcome {
+    bool saved = false; // "yes" to saving, and the program was saved
+    QList<SendStep> steps;
+    QString stopError;   // a full send that ended early: why
+    QString recordError; // why the history did not record it
+};
+
+// Saving a program as the user asks for it: the save dialog in the
+// program's folder, the file, and what went wrong told. True when saved.
+bool SaveProgramWithDialog(ProgramModel& model, ProgramKind kind, SendWindows& windows);
+
 // Records a send in the history: `record` before its first byte goes out,
-// `ended` once the transmission has ended (the workflow's `lastSteps` and
-// `lastStopError` tell how). Each returns why it could not, empty when it
-// did. history/SendHistory.h has the recorder over the history database.
+// `ended` once the transmission has ended (the workflow's `lastOutcome`
+// tells how). Each returns why it could not, empty when it did.
+// history/SendHistory.h has the recorder over the history database.
 struct SendRecorder {
     std::function<QString(const SendWorkflow& workflow)> record;
     std::function<QString(const SendWorkflow& workflow)> ended;
@@ -88,78 +114,65 @@ struct SendRecorder {
 
 // The send workflow: choosing the program, the displays, the brightness and
 // schedule windows, saving, confirming, the status window, the history
-// entry, then the transmission. It holds the send state; the main window
-// holds the only instance and calls the entry points; the command line
-// drives the same code. The exchanges report to the link's observer, which
-// the desktop makes its status window. One sequence runs at a time: an
-// entry point called while one runs (from a window event handled while the
-// link waits) does nothing.
+// entry, then the transmission. The run's core object holds the only
+// instance and calls the entry points; the command line drives the same
+// code. The exchanges report to the link's observer, which the desktop
+// makes its status window. One sequence runs at a time: an entry point
+// called while one runs (from a window event handled while the link waits)
+// does nothing.
 class SendWorkflow {
   public:
-    SendWorkflow(ProgramModel& model, SignLink& link, SendWindows& windows);
+    SendWorkflow(ProgramModel& model, RunDisplays& displays, SignLink& link, SendWindows& windows);
 
     void setRecorder(SendRecorder recorder) { m_recorder = std::move(recorder); }
-    // Where `KnownDisplays` comes from; the "Regedit" folder by default.
-    void setDisplaySource(std::function<QList<KnownDisplay>()> source) {
-        m_displaySource = std::move(source);
-    }
     // The local time the clock frames carry; now by default.
     void setLocalTime(std::function<QDateTime()> localTime) { m_localTime = std::move(localTime); }
 
-    // --- Entry points of the main window.
-    // `button6` (normal) and `cxButton5` (duty): the program send. The
-    // caller stops the preview first and selects the first item after.
-    void ProgramSend(ProgramKind kind);
-    // `TimeMenu`: the clock of every display, through the program send.
-    void TimeMenu();
+    // The program send of the normal or duty program (`button6`,
+    // `cxButton5`): the displays, the brightness and schedule windows, the
+    // questions, the entry, the send.
+    void sendProgram(ProgramKind kind);
+    // `TimeMenu`: the clock of every display, through the program send's
+    // display choice.
+    void setClock();
     // `BrightMenu`: the brightness chooser of `program` (by default the
     // selected program's, the duty one before any); its "OK" sends that
     // program's brightness command.
-    void BrightMenu(std::optional<ProgramKind> program = std::nullopt);
+    void sendBrightness(std::optional<ProgramKind> program = std::nullopt);
     // `HourMenu`: the opening-hours window; its validation sends the hours.
     // For the duty program the special-days window, whose validation sends
     // the duty periods (what a restored special-days entry sends again).
-    void HourMenu(ProgramKind program = ProgramKind::Normal);
-    // Choosing the displays before a new or opened program: one known
-    // display settles the family; with several the selection window is
-    // shown and, on "OK", `DisplaysChosen` set. Returns whether displays
-    // are settled.
-    bool ChooseDisplays();
-    // A history entry was restored: its displays are offered by every send
-    // until a new program is started.
-    void RestoredEntry(const QStringList& displays);
-    void NewProgramStarted() { RestoredFromHistory = false; }
+    void sendOpeningHours(ProgramKind program = ProgramKind::Normal);
+    // A send of one kind to the displays of `prepared.send`, without the
+    // windows: the status, the entry, the send.
+    void sendPrepared(const PreparedSend& prepared);
+
+    // How choosing the displays before a new or opened program ended.
+    enum class Choice { Settled, Cancelled, NoneKnown };
+    // One known display settles the displays of the run; with several the
+    // selection window lists every known one (whatever a restored entry
+    // offers). No known display: the user is told how to add one.
+    Choice chooseDisplays();
+
     // The status window's "OK": closes it (true) only when the sequence has
     // ended, clearing `SendFinished`.
-    bool StatusOk();
+    bool statusOk();
 
-    // `FormShowSerial`: the windows and questions for `SendType`, then the
-    // send (`SendRecord`: the status window, the history entry, the
-    // transmission of `SendType` to every display of the send list). Also
-    // for sends whose list is prepared otherwise (the command line's clock,
-    // brightness and hours commands).
-    void FormShowSerial();
+    bool running() const { return m_running; }
+    // `SendFinished`: a sequence has ended and the status window may close.
+    bool finished() const { return m_finished; }
+    // `SendType` of the send in progress; a full send otherwise.
+    SendKind sendType() const { return m_sendType; }
+    // The displays and prepared data of the send in progress or the last
+    // one (`SendDatabase`).
+    const SendDatabase& sendList() const { return m_send; }
+    const SendValues& values() const { return m_values; }
+    const SequenceOutcome& lastOutcome() const { return m_outcome; }
 
-    // --- Send state.
-    SendKind SendType = SendKind::Full;
-    bool SendCancelled = false;
-    bool SendFinished = false;
-    QList<KnownDisplay> KnownDisplays;
-    bool DisplaysChosen = false;
-    bool RestoredFromHistory = false;
-    QStringList RestoredDisplays; // `SnOfLed` of the restored entry
-    // The displays and prepared data of the transmission (`SendDatabase`).
-    SendDatabase Send;
-    // The synchronisation master when synchronising was possible and
-    // chosen; empty otherwise (the displays follow none).
-    QString SyncMaster;
-    // What the history records of the schedule windows and the chooser.
-    QString NormalTimeSnapshot;
-    QString SpecialTimeSnapshot;
-    RecordedBrightness Recorded;
-
-    // The windows' models, alive as long as the workflow.
+    // The windows' models, alive as long as the workflow, and the send list
+    // their validation fills (windows are built over them once).
     DisplaySelection& selection() { return m_selection; }
+    SendDatabase& validatedSend() { return m_send; }
     BrightnessChooser& brightness() { return m_brightness; }
     OpeningHoursForm& openingHours() { return m_openingHours; }
     SpecialDaysForm& specialDays() { return m_specialDays; }
@@ -171,43 +184,39 @@ class SendWorkflow {
     QByteArray syncPayload() const;
     QDateTime localTime() const { return m_localTime(); }
 
-    // What the last transmission did.
-    QList<SendStep> lastSteps;
-    QString lastStopError;         // a full send that ended early: why
-    QString lastRecordError;       // why the history did not record it
-    bool lastEmptyProgram = false; // a full send of a program without items
-
-    bool running() const { return m_running; }
-
   private:
     class Sequence;
     void programSend(ProgramKind kind);
-    void formShowSerial();
-    void SendRecord();
+    void confirmAndSend();
+    void transmit();
     // The known displays, discovery, the displays of this send. False when
     // the sequence ends here.
     bool settleDisplays();
-    bool showSelection();
-    void settle(const QStringList& serials);
+    bool showSelection(bool choosingForRun);
+    void useRunDisplays();
     bool showBrightness(ProgramKind kind);
     bool showSchedule(ProgramKind kind);
-    void offerSave();
     void endSequence();
-    // Ends the sequence as cancelled: nothing recorded, nothing sent.
-    void cancel();
+    // The program send's program: the duty one, or the normal one (also for
+    // the clock, brightness and hours commands).
+    ProgramKind program() const;
 
     ProgramModel& m_model;
+    RunDisplays& m_displays;
     SignLink& m_link;
     SendWindows& m_windows;
     SendRecorder m_recorder;
-    std::function<QList<KnownDisplay>()> m_displaySource = [] { return RebuildKnownDisplays(); };
     std::function<QDateTime()> m_localTime = &QDateTime::currentDateTime;
     DisplaySelection m_selection;
     BrightnessChooser m_brightness;
     OpeningHoursForm m_openingHours;
     SpecialDaysForm m_specialDays;
-    std::optional<AnimationCatalog> m_catalog;
+    SendKind m_sendType = SendKind::Full;
+    SendDatabase m_send;
+    SendValues m_values;
+    SequenceOutcome m_outcome;
     bool m_running = false;
+    bool m_finished = false;
 };
 
 // The status text "patientez svp..." shown while the last confirmation is

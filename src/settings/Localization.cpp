@@ -81,6 +81,11 @@ QString Messages::language() {
     return loadedLanguage();
 }
 
+QString MessageText(std::string_view key) {
+    const QString text = Messages::text(key);
+    return text.isEmpty() ? qs(key) : text;
+}
+
 QString translationFilePath(const QString& language) {
     return DataFolder::asset(QStringLiteral("language/") + language + QStringLiteral(".ini"));
 }

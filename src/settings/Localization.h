@@ -49,6 +49,18 @@ inline constexpr std::array kMessageKeys{
     MessageKey{"HISTORYTIME", "NewMessage"},
     MessageKey{"HISTORYNAME", "NewMessage"},
     MessageKey{"AskTimeClose", "NewMessage"},
+    MessageKey{"AskSaveClose", "NewMessage"},
+    MessageKey{"NoDisplay", "NewMessage"},
+    MessageKey{"BadDisplay", "NewMessage"},
+    MessageKey{"NotSaved", "NewMessage"},
+    MessageKey{"NotOpened", "NewMessage"},
+    MessageKey{"NotRecorded", "NewMessage"},
+    MessageKey{"EndNotRecorded", "NewMessage"},
+    MessageKey{"SendStopped", "NewMessage"},
+    MessageKey{"EmptyProgramSent", "NewMessage"},
+    MessageKey{"TickDisplays", "NewMessage"},
+    MessageKey{"TooManyDisplays", "NewMessage"},
+    MessageKey{"Busy", "NewMessage"},
     // A port this user may not open: what is wrong, what to do (%1 the
     // device, %2 its group), and the mark of such a port in a list.
     MessageKey{"PortNoRights", "NewMessage"},
@@ -88,6 +100,8 @@ class Messages {
     static void loadFrom(const IniDocument& file, const IniDocument& fallback);
 };
 
+// A message in the language in force, or its key where no language has it.
+QString MessageText(std::string_view key);
 // One message as a translation file has it (empty when it has none).
 QString messageIn(const IniDocument& file, std::string_view key);
 

@@ -1,7 +1,7 @@
 #include "shell/DemoProgram.h"
 
 #include "programs/ItemEditor.h"
-#include "shell/AppState.h"
+#include "shell/Desk.h"
 
 namespace cross {
 
@@ -27,38 +27,32 @@ constexpr DemoItem kDutyDemo[] = {
     {TimeType, nullptr, 2},
 };
 
-void add(AppState& state, const DemoItem& d) {
-    ItemEditor& ed = state.editor();
-    if (d.nameint == 0) {
-        if (state.catalog().names.isEmpty())
-            return;
-        ed.chooseAnimation(1, state.catalog().names.first(), 1000);
-    } else {
-        ed.prepareItem(d.nameint);
-    }
+void add(Desk& desk, const DemoItem& d) {
+    desk.chooseType(d.nameint == 0 ? AnimationEditor : EditorTypeFromNameint(d.nameint));
+    if (!desk.model().selected().pending)
+        return; // no animation in the catalog
     const QString text = QString::fromUtf8(d.text ? d.text : "");
     if (d.nameint == FreeTextType)
-        ed.setFreeText(text);
+        desk.setFreeText(text);
     if (d.nameint == TwoLineTextType) {
         const QStringList lines = text.split(QLatin1Char('\n'));
-        ed.setTwoLines(lines.value(0), lines.value(1));
+        desk.setTwoLines(lines.value(0), lines.value(1));
     }
     if (d.effectPosition >= 0)
-        ed.setEffectPosition(d.effectPosition);
-    ed.commit();
+        desk.setOption(ItemOption::Effect, d.effectPosition);
+    desk.commitItem();
 }
 
 } // namespace
 
-void LoadDemoProgram(AppState& state) {
-    ItemEditor& ed = state.editor();
-    ed.selectItem(ProgramKind::Duty, -1);
+void LoadDemoProgram(Desk& desk) {
+    desk.selectItem(ProgramKind::Duty, -1);
     for (const DemoItem& d : kDutyDemo)
-        add(state, d);
-    ed.selectItem(ProgramKind::Normal, -1);
+        add(desk, d);
+    desk.selectItem(ProgramKind::Normal, -1);
     for (const DemoItem& d : kNormalDemo)
-        add(state, d);
-    ed.selectItem(ProgramKind::Normal, 0);
+        add(desk, d);
+    desk.selectItem(ProgramKind::Normal, 0);
 }
 
 } // namespace cross

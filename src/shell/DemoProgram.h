@@ -2,12 +2,13 @@
 
 namespace cross {
 
-class AppState;
+class Desk;
 
 // A small program of each kind of item (texts, clock, date, temperature,
-// an animation) in both programs, made through the editor as a user would:
+// an animation) in both programs, made through the run's commands as a user
+// would:
 // for screenshots, the README and the preview measurements. The normal
 // program ends up selected, on its first item.
-void LoadDemoProgram(AppState& state);
+void LoadDemoProgram(Desk& desk);
 
 } // namespace cross

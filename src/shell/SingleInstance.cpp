@@ -1,5 +1,6 @@
 #include "shell/SingleInstance.h"
 
+#include <QCommandLineParser>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
@@ -74,6 +75,13 @@ bool SingleInstance::listen() {
         }
     });
     return true;
+}
+
+bool StartsAnotherInstance(const QCommandLineParser& parser) {
+    for (const QString& name : parser.optionNames())
+        if (name != QLatin1String("data-dir"))
+            return true;
+    return !parser.positionalArguments().isEmpty();
 }
 
 } // namespace cross

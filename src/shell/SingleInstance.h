@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class QCommandLineParser;
 class QLocalServer;
 
 namespace cross {
@@ -37,5 +38,10 @@ class SingleInstance : public QObject {
     QString m_name;
     QLocalServer* m_server = nullptr;
 };
+
+// Whether a start asks for an instance of its own: any argument but the
+// data folder's option. A plain start, with or without `--data-dir`, hands
+// over to the instance running over that folder.
+bool StartsAnotherInstance(const QCommandLineParser& parser);
 
 } // namespace cross

@@ -42,6 +42,7 @@ class ChooserTest : public ::testing::Test {
         window = std::make_unique<TfrmNewBright>(*chooser, send);
     }
     void show() {
+        chooser->FormShow(); // as a send shows it
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -56,8 +57,6 @@ class ChooserTest : public ::testing::Test {
 };
 
 TEST_F(ChooserTest, ClosingWithoutOkCancelsAndKeepsTheSettings) {
-    QSignalSpy cancelled(window.get(), &TfrmNewBright::sendCancelled);
-    QSignalSpy validated(window.get(), &TfrmNewBright::validated);
     show();
     auto* high = child<QToolButton>(window.get(), "btn10");
     const QImage plainHigh = iconOf(high);
@@ -66,8 +65,8 @@ TEST_F(ChooserTest, ClosingWithoutOkCancelsAndKeepsTheSettings) {
     EXPECT_EQ(send.Brightness, QByteArray("\xDC\x33\xFF\x27", 4));
     EXPECT_NE(iconOf(high), plainHigh);
     window->close();
-    EXPECT_EQ(cancelled.count(), 1);
-    EXPECT_EQ(validated.count(), 0);
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_TRUE(chooser->FormClose());
     EXPECT_EQ(stored().index(), 2);
     EXPECT_EQ(recordedBrightness().RecordedBright, 2);
     EXPECT_EQ(recordedBrightness().RecordedBrightAuto, 2);
@@ -75,13 +74,11 @@ TEST_F(ChooserTest, ClosingWithoutOkCancelsAndKeepsTheSettings) {
 
 TEST_F(ChooserTest, OkSavesAndRebuildsTheCommandForTheProgram) {
     window->setKind(ProgramKind::Duty);
-    QSignalSpy cancelled(window.get(), &TfrmNewBright::sendCancelled);
-    QSignalSpy validated(window.get(), &TfrmNewBright::validated);
     show();
     QTest::mouseClick(child<QToolButton>(window.get(), "btn8"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(window.get(), "Button1"), Qt::LeftButton);
-    EXPECT_EQ(validated.count(), 1);
-    EXPECT_EQ(cancelled.count(), 0);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_FALSE(chooser->FormClose());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(send.Brightness, QByteArray("\xDE\x31", 2));
     EXPECT_EQ(stored(ProgramKind::Duty).index(), 1);

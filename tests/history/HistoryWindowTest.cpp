@@ -1,12 +1,13 @@
-// The history window driven offscreen over a real history file: the list,
-// the restore button and what follows it, clearing, and the texts another
-// process sends.
+// The history window driven offscreen over a real history file, as a view
+// over the run: the list, the restore button and what follows it, clearing,
+// and the texts another process sends.
 #include "history/ui/HistoryWindow.h"
 #include "RecordingFixture.h"
 #include "history/ui/HistoryDemos.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
-#include "shell/InstanceMessage.h"
+#include "shell/ui/DesktopWindows.h"
+#include "support/ScriptedDesk.h"
 #include "support/WindowCheck.h"
 
 #include <QDir>
@@ -21,30 +22,72 @@ using namespace cross;
 
 namespace {
 
+// The command that follows each kind, as the send it starts.
+std::pair<SendKind, ProgramKind> sendOf(HistoryFollowUp followUp) {
+    switch (followUp) {
+    case HistoryFollowUp::SetTime:
+        return {SendKind::Clock, ProgramKind::Normal};
+    case HistoryFollowUp::BrightnessSend:
+    case HistoryFollowUp::DutyBrightnessSend: // the duty keys, sent as the menu sends
+        return {SendKind::Brightness, ProgramKind::Normal};
+    case HistoryFollowUp::OpeningHoursSend:
+        return {SendKind::OpeningHours, ProgramKind::Normal};
+    case HistoryFollowUp::SpecialDaysSend:
+        return {SendKind::OpeningHours, ProgramKind::Duty};
+    case HistoryFollowUp::DutySend:
+        return {SendKind::Full, ProgramKind::Duty};
+    default:
+        return {SendKind::Full, ProgramKind::Normal};
+    }
+}
+
 struct HistoryWindowTest : crosstest::RecordingFixture {
-    ProgramModel current; // the main window's programs
+    std::unique_ptr<crosstest::ScriptedDesk> run; // the run the window is a view of
     std::unique_ptr<TfrmHistory> window;
-    // What the window asked and told, and what it asked of the main window.
+    // What the window asked and told, and the programs the run put back.
     bool answer = true;
     QStringList asked;
     QStringList told;
     QList<ProgramKind> shown;
-    QStringList offered;
-    QList<HistoryFollowUp> followed;
     std::array<int, 2> sentItems{}; // the programs recorded, normal and duty
 
     void SetUp() override {
         Messages::load("ENGLISH");
-        window = std::make_unique<TfrmHistory>(
-            std::make_unique<HistoryActions>(current, DataFolder::settingsFile()));
-        window->setHooks({[this](ProgramKind k) { shown << k; },
-                          [this](const QStringList& d) { offered = d; },
-                          [this](HistoryFollowUp f) { followed << f; }});
+        dir.write("Regedit/LD010-0006.ini", "[system]\nusing=1\n");
+        run = std::make_unique<crosstest::ScriptedDesk>(false);
+        run->user.answers[Question::DeleteAllItems] = Answer::Yes;
+        // A program's follow-up stops at "Send the program now?".
+        run->user.answers[Question::SendNow] = Answer::No;
+        window = std::make_unique<TfrmHistory>(run->desk.history());
+        ConnectHistoryWindow(*window, run->desk);
+        QObject::connect(&run->desk, &Desk::restored, [this](const QList<EntryRestore>& done) {
+            for (const EntryRestore& e : done)
+                if (e.result.status.ok() && e.result.programLoaded)
+                    shown << (e.result.openHistory.Style == HistoryKind::DutyProgram
+                                  ? ProgramKind::Duty
+                                  : ProgramKind::Normal);
+        });
         window->setQuestion([this](const QString& q) {
             asked << q;
             return answer;
         });
         window->setMessage([this](const QString& t) { told << t; });
+    }
+    const ProgramModel& current() const { return run->desk.model(); }
+    // Program `kind` being edited holds one time item.
+    void editOneItem(ProgramKind kind) {
+        Desk& desk = run->desk;
+        desk.selectItem(kind, -1);
+        if (current().programs[size_t(kind)].committed() > 0)
+            desk.deleteAllItems(kind);
+        desk.chooseType(TimeEditor);
+        desk.commitItem();
+    }
+    QStringList offered() const {
+        QStringList serials;
+        for (const KnownDisplay& d : run->desk.displays().offered())
+            serials << d.serial;
+        return serials;
     }
 
     void show() {
@@ -219,25 +262,28 @@ TEST_F(HistoryWindowTest, RestoringAnEntryStartsItsFollowUp) {
         const RestoreCase& c = cases[i];
         SCOPED_TRACE(historyKindRow(c.kind).label);
         shown.clear();
-        offered.clear();
-        followed.clear();
-        current = ProgramModel{};
+        run->user.sends.clear();
+        const std::array kept{current().programs[0].size(), current().programs[1].size()};
         show();
         selectRow(int(ids.size() - 1 - i)); // newest first
         ASSERT_EQ(window->list().entry(grid()->currentIndex().row())->Bianhao, ids[int(i)]);
         click("btn1");
         EXPECT_FALSE(window->isVisible());
         EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
-        EXPECT_EQ(followed, QList<HistoryFollowUp>{c.followUp});
-        EXPECT_EQ(offered, (QStringList{"LD010-0006", "LD010-0007"}));
-        EXPECT_EQ(window->actions().openHistory().Style, c.kind);
+        EXPECT_TRUE(run->user.told.isEmpty()) << run->user.told.join('\n').toStdString();
+        ASSERT_FALSE(run->user.sends.isEmpty());
+        EXPECT_EQ(run->user.sends.first(), sendOf(c.followUp));
+        EXPECT_EQ(offered(), (QStringList{"LD010-0006", "LD010-0007"}));
+        EXPECT_EQ(run->desk.restorer().openHistory().Style, c.kind);
         if (c.shown) {
             EXPECT_EQ(shown, QList<ProgramKind>{*c.shown});
-            EXPECT_EQ(current.DutyMode, *c.shown);
+            EXPECT_EQ(current().DutyMode, *c.shown);
             const size_t p = size_t(*c.shown);
-            EXPECT_EQ(current.programs[p].size(), sentItems[p]);
+            EXPECT_EQ(current().programs[p].size(), sentItems[p]);
         } else {
             EXPECT_TRUE(shown.isEmpty());
+            EXPECT_EQ(current().programs[0].size(), kept[0]);
+            EXPECT_EQ(current().programs[1].size(), kept[1]);
         }
     }
 }
@@ -258,30 +304,30 @@ TEST_F(HistoryWindowTest, WhatCouldNotBeRestoredIsTold) {
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].startsWith(window->findChild<QLabel*>("lblNotRestored")->text()));
     EXPECT_TRUE(told[0].contains("brightness: the entry holds none")) << told[0].toStdString();
-    EXPECT_EQ(followed, QList<HistoryFollowUp>{HistoryFollowUp::BrightnessSend});
+    ASSERT_EQ(run->user.sends.size(), 1);
+    EXPECT_EQ(run->user.sends[0], sendOf(HistoryFollowUp::BrightnessSend));
 
     // A program entry whose snapshot is gone: told, the current program
     // kept, and no send of a program other than the entry's.
     ASSERT_TRUE(QFile::remove(dir.path(QString("temp/%1.db").arg(program.Bianhao))));
-    current.DutyMode = ProgramKind::Normal;
-    current.AddItem(DateType);
+    editOneItem(ProgramKind::Normal);
     told.clear();
-    followed.clear();
+    run->user.sends.clear();
     show();
     selectRow(1);
     click("btn1");
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].contains("program: ")) << told[0].toStdString();
-    EXPECT_TRUE(followed.isEmpty());
-    EXPECT_EQ(current.programs[0].size(), 1);
+    EXPECT_TRUE(run->user.sends.isEmpty());
+    EXPECT_EQ(current().programs[0].size(), 1);
 }
 
 TEST_F(HistoryWindowTest, RestoringFromAnEmptyListDoesNothing) {
     show();
     click("btn1");
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(offered.isEmpty());
-    EXPECT_TRUE(followed.isEmpty());
+    EXPECT_FALSE(run->desk.displays().restored());
+    EXPECT_TRUE(run->user.sends.isEmpty());
     EXPECT_TRUE(told.isEmpty());
 }
 
@@ -344,32 +390,29 @@ TEST_F(HistoryWindowTest, TextsFromAnotherProgramPressTheHiddenButtons) {
             ASSERT_TRUE(RecordSend(db, duty).ok());
         }
         // Both programs being edited hold one item.
-        current = ProgramModel{};
-        for (ProgramKind k : {ProgramKind::Duty, ProgramKind::Normal}) {
-            current.DutyMode = k;
-            current.AddItem(TimeType);
-        }
-        const std::array kept{current.programs[0].size(), current.programs[1].size()};
+        for (ProgramKind k : {ProgramKind::Duty, ProgramKind::Normal})
+            editOneItem(k);
+        const std::array kept{current().programs[0].size(), current().programs[1].size()};
         shown.clear();
         told.clear();
         window->hide();
 
-        const HistoryRequest r = ParseHistoryRequest(c.text);
-        window->request(r.toFront, r.pressButton);
-        EXPECT_EQ(window->isVisible(), r.pressButton == 0);
+        run->desk.receiveText(c.text);
+        const bool shownOnly = QString(c.text) == "HistoryShow";
+        EXPECT_EQ(window->isVisible(), shownOnly);
         // As vectors: QList's == hands memcmp a null pointer for two empty
         // lists, which UBSan reports.
         EXPECT_EQ(std::vector<ProgramKind>(shown.begin(), shown.end()),
                   std::vector<ProgramKind>(c.shown.begin(), c.shown.end()));
-        EXPECT_TRUE(offered.isEmpty());
-        EXPECT_TRUE(followed.isEmpty());
+        EXPECT_FALSE(run->desk.displays().restored());
+        EXPECT_TRUE(run->user.sends.isEmpty());
         EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
         const After after[] = {c.normal, c.duty};
         for (size_t p = 0; p < 2; ++p) {
             const int expected = after[p] == Kept      ? kept[p]
                                  : after[p] == Cleared ? 0
                                                        : sentItems[p];
-            EXPECT_EQ(current.programs[p].size(), expected) << "program " << p;
+            EXPECT_EQ(current().programs[p].size(), expected) << "program " << p;
         }
     }
 }

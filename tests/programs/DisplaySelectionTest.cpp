@@ -2,6 +2,8 @@
 // synchronising only displays of one model, at most a send list's worth.
 #include "programs/DisplaySelection.h"
 #include "link/SendDatabase.h"
+#include "settings/Localization.h"
+#include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -52,13 +54,15 @@ TEST(DisplaySelection, SynchronisingNeedsTwoDisplaysOfOneModel) {
 }
 
 TEST(DisplaySelection, RefusesNoneAndMoreThanASendListHolds) {
+    crosstest::TempDataFolder dir;
+    Messages::load("ENGLISH");
     DisplaySelection sel;
     sel.Load(displays({"LD010-0003"}));
     EXPECT_FALSE(sel.refusal().isEmpty());
     QStringList many;
     for (int i = 0; i < kMaxSendDisplays + 1; ++i)
         many << QStringLiteral("LD010-%1").arg(i, 4, 10, QLatin1Char('0'));
-    sel.LoadRestored(many);
+    sel.Load(displays(many, many));
     EXPECT_EQ(sel.ticked().size(), kMaxSendDisplays + 1);
     EXPECT_TRUE(sel.refusal().contains("62")) << sel.refusal().toStdString();
     sel.Click(0);

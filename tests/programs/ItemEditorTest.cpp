@@ -1,10 +1,13 @@
 #include "programs/ItemEditor.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramFileFormat.h"
+#include "render/RenderModels.h"
+#include "render/TextBitmapFiles.h"
 #include "schedules/ItemDateWindow.h"
 #include "support/TempDataFolder.h"
 
 #include <QFile>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace cross;
@@ -46,7 +49,7 @@ TEST_F(EditorFixture, PendingItemIsReplacedDroppedAndCommitted) {
     EXPECT_EQ(m.itemCount(), 2);
     ASSERT_TRUE(editor.selectItem(ProgramKind::Normal, 0));
     EXPECT_EQ(m.itemCount(), 1);
-    EXPECT_EQ(editor.EditorType, TimeEditor);
+    EXPECT_EQ(editor.editorType(), TimeEditor);
 }
 
 TEST_F(EditorFixture, AnimationLimitLeavesOtherTypesFree) {
@@ -199,8 +202,7 @@ TEST_F(EditorFixture, FreeTextHoldsWhatTheFileHolds) {
 }
 
 TEST_F(EditorFixture, FreeTextOptions) {
-    int rendered = 0;
-    editor.renderText = [&](int) { ++rendered; };
+    editor.textWidthLimit = 1080; // the text renders its bitmaps
     const int t = add(FreeTextType);
     // Without text the option panels are disabled.
     EXPECT_FALSE(editor.setEffectPosition(1));
@@ -235,7 +237,7 @@ TEST_F(EditorFixture, FreeTextOptions) {
     EXPECT_EQ(m.item(t).datastring, QStringLiteral("Pharmacie"));
     ASSERT_TRUE(editor.setEffectPosition(0));
     EXPECT_FALSE(editor.setSpeedPosition(2)); // speed disabled with effect 1
-    EXPECT_GT(rendered, 5);
+    EXPECT_GT(readTextBitmapImage(modelBitmapPath(m.item(t).dirstr, u"LD0")).width(), 0);
 }
 
 TEST(TwoLineText, InputRules) {

@@ -340,7 +340,7 @@ TEST(ProgramCommands, AProgramSurvivesItsOwnJson) {
              m.CurrentFamily = 2;
              ItemEditor e(m);
              e.catalog = CurrentAnimationCatalog(2, false);
-             e.renderText = [&](int index) { RenderProgramText(m, index, TextWidthLimit({2})); };
+             e.textWidthLimit = TextWidthLimit({2});
              e.prepareItem(FreeTextType);
              e.setFreeText(QStringLiteral("Ouvert"));
              e.setSizeClass(SizeClass::Large);

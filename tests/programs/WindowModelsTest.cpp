@@ -5,7 +5,6 @@
 #include "programs/FamilyChoice.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramFileActions.h"
-#include "programs/ProgramStart.h"
 #include "settings/IniFile.h"
 #include "support/TempDataFolder.h"
 
@@ -94,21 +93,6 @@ TEST(FamilyChoice, TicksOneFamilyAtATime) {
     EXPECT_EQ(FamilyChoice({}).family(), -1);
 }
 
-TEST(ProgramStart, QuestionsBeforeTheOldItemsGo) {
-    crosstest::TempDataFolder dir;
-    ProgramModel m;
-    EXPECT_FALSE(NewProgramQuestionsFor(m, ProgramKind::Normal, 2).askSave);
-    m.DutyMode = ProgramKind::Normal;
-    m.CurrentFamily = 2;
-    ASSERT_TRUE(m.AddItem(DateType));
-    const NewProgramQuestions same = NewProgramQuestionsFor(m, ProgramKind::Normal, 2);
-    EXPECT_TRUE(same.askSave);
-    EXPECT_TRUE(same.askDelete);
-    // Displays of another family: the old items go without a question.
-    EXPECT_FALSE(NewProgramQuestionsFor(m, ProgramKind::Normal, 1).askDelete);
-    EXPECT_FALSE(NewProgramQuestionsFor(m, ProgramKind::Duty, 2).askSave);
-}
-
 TEST(ProgramFileActions, OpeningForEditingRestoresBrightnessAndScheduleOrNothing) {
     crosstest::TempDataFolder dir;
     IniFile settings(dir.path("tiaoping.ini"));
@@ -116,13 +100,11 @@ TEST(ProgramFileActions, OpeningForEditingRestoresBrightnessAndScheduleOrNothing
     settings.writeInteger("bright", "bright", 3);
     settings.writeInteger("time", "starth1.1", 8);
     ProgramModel m;
-    ItemEditor editor(m);
-    editor.renderText = [](int) {};
     m.DutyMode = ProgramKind::Normal;
     ASSERT_TRUE(m.AddItem(DateType));
     ASSERT_TRUE(m.AddItem(TimeType));
     const QString path = dir.path("shop.db");
-    ASSERT_TRUE(SaveProgramFile(m, path).ok);
+    ASSERT_TRUE(SaveProgramFile(m, ProgramKind::Normal, path).ok);
 
     settings.writeInteger("bright", "brightauto", 1);
     settings.writeInteger("time", "starth1.1", 10);

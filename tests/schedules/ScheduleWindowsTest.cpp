@@ -1,6 +1,7 @@
 // The schedule windows driven like a user would: clicks on the fields, picks
 // from the lists, the check boxes, the calendars, validation and closing.
 #include "link/SendDatabase.h"
+#include "programs/ItemEditor.h"
 #include "programs/ProgramModel.h"
 #include "schedules/ui/ItemDateWindowDialog.h"
 #include "schedules/ui/OpeningHoursWindow.h"
@@ -53,6 +54,8 @@ class OpeningHoursWindowTest : public ::testing::Test {
         form = std::make_unique<OpeningHoursForm>(data.path("hours.ini"));
         window = std::make_unique<TtimeForm>(*form, send);
         window->setMessageSink([this](const QString& m) { messages << m; });
+        // As a send shows it: the form loaded first.
+        form->FormShow();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -170,27 +173,27 @@ TEST_F(OpeningHoursWindowTest, FlagsEnableTheirFieldsAndFocusMovesAlongTheRow) {
 
 TEST_F(OpeningHoursWindowTest, ValidationFillsTheSendListAndClosingWithoutItCancels) {
     open();
-    QSignalSpy validated(window.get(), &TtimeForm::validated);
-    QSignalSpy cancelled(window.get(), &TtimeForm::sendCancelled);
     QTest::mouseClick(child<QCheckBox>(window.get(), "CheckBox7"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(window.get(), "Button9"), Qt::LeftButton);
-    EXPECT_EQ(validated.count(), 1);
-    EXPECT_EQ(cancelled.count(), 0);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(send.Timeness.size(), kTimenessLength);
     EXPECT_TRUE(send.Timeness.endsWith("0000235923590000"));
     EXPECT_EQ(send.TimeStop, "2400");
-    EXPECT_EQ(window->normalTimeSnapshot().size(), kTimeStringLength);
+    const OpeningHoursForm::Closed closed = form->FormClose();
+    EXPECT_FALSE(closed.cancelSend);
+    EXPECT_EQ(closed.NormalTimeSnapshot.size(), kTimeStringLength);
     EXPECT_TRUE(data.read("hours.ini").contains("non-stop7=1"));
 
     // Shown again and closed with the title bar: the send is cancelled and
     // the send list keeps what the validation put there.
     send.Timeness.clear();
+    form->FormShow();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->close();
-    EXPECT_EQ(cancelled.count(), 1);
-    EXPECT_EQ(validated.count(), 1);
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_TRUE(form->FormClose().cancelSend);
     EXPECT_TRUE(send.Timeness.isEmpty());
 }
 
@@ -211,8 +214,9 @@ class SpecialDaysWindowTest : public ::testing::Test {
         data.write("days.ini", settings);
         form = std::make_unique<SpecialDaysForm>(data.path("days.ini"));
         window = std::make_unique<TnewTime>(*form, send);
-        window->setClock([] { return QDateTime(QDate(2030, 5, 10), QTime(10, 0)); });
         window->setMessageSink([this](const QString& m) { messages << m; });
+        // As a send shows it: the form loaded first, on the send's clock.
+        shown = form->FormShow(QDateTime(QDate(2030, 5, 10), QTime(10, 0)));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -232,6 +236,7 @@ class SpecialDaysWindowTest : public ::testing::Test {
     SendDatabase send;
     std::unique_ptr<SpecialDaysForm> form;
     std::unique_ptr<TnewTime> window;
+    SpecialDaysResult shown;
     QStringList messages;
 };
 
@@ -259,35 +264,35 @@ TEST_F(SpecialDaysWindowTest, PastDatesShowTodayAndPicksCascade) {
 
 TEST_F(SpecialDaysWindowTest, AFrozenPeriodIsSentWithItsEndAtItsStart) {
     open();
-    QSignalSpy validated(window.get(), &TnewTime::validated);
-    QSignalSpy cancelled(window.get(), &TnewTime::sendCancelled);
     pick(window.get(), edit(5), "08");
     QTest::mouseClick(child<QCheckBox>(window.get(), "chk2"), Qt::LeftButton);
     EXPECT_FALSE(child<QDateEdit>(window.get(), "DateTimePicker4")->isEnabled());
     EXPECT_FALSE(child<QLineEdit>(window.get(), edit(8))->isEnabled());
     EXPECT_TRUE(child<QLineEdit>(window.get(), edit(9))->isEnabled());
     QTest::mouseClick(child<QPushButton>(window.get(), "Button1"), Qt::LeftButton);
-    EXPECT_EQ(validated.count(), 1);
-    EXPECT_EQ(cancelled.count(), 0);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
     ASSERT_EQ(send.Timeness.size(), kDutyDataLength);
     EXPECT_EQ(send.Timeness.mid(24, 12), "203005100800");
     EXPECT_EQ(send.Timeness.mid(36, 12), send.Timeness.mid(24, 12));
-    EXPECT_EQ(window->specialTimeSnapshot().mid(84), "010");
+    const SpecialDaysForm::Closed closed = form->FormClose();
+    EXPECT_FALSE(closed.cancelSend);
+    EXPECT_EQ(closed.SpecialTimeSnapshot.mid(84), "010");
 
+    form->FormShow(QDateTime(QDate(2030, 5, 10), QTime(10, 0)));
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->close();
-    EXPECT_EQ(cancelled.count(), 1);
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_TRUE(form->FormClose().cancelSend);
 }
 
 TEST_F(SpecialDaysWindowTest, AStoredDateThatDoesNotParseIsSaid) {
     open("[time]\nSpecialTimeYear3=31-02-2031\n");
-    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 1000);
-    EXPECT_EQ(messages.value(0), "dd-MM-yyyy");
+    EXPECT_FALSE(shown.ok);
+    EXPECT_EQ(shown.message, "dd-MM-yyyy");
     // Closing it still cancels: nothing stale is sent.
-    QSignalSpy cancelled(window.get(), &TnewTime::sendCancelled);
     window->close();
-    EXPECT_EQ(cancelled.count(), 1);
+    EXPECT_TRUE(form->FormClose().cancelSend);
 }
 
 // The duty-rota button fills the periods as typed ones; "VALIDER" sends
@@ -359,7 +364,13 @@ class DateWindowTest : public ::testing::Test {
         model.DutyMode = ProgramKind::Normal;
         ASSERT_TRUE(model.AddItem(1));
         caption = model.entry(0).caption;
-        window = std::make_unique<TFDTsel>(model);
+        window = std::make_unique<TFDTsel>(model.dates);
+        // What the run does with the window's answers.
+        QObject::connect(window.get(), &QDialog::accepted, [this] {
+            ItemEditor(model).applyDateWindow(window->slot(), window->window());
+        });
+        QObject::connect(window.get(), &TFDTsel::nonStopChosen,
+                         [this](bool on) { model.dates.Ctimeflag = on ? 1 : 0; });
         window->setToday([] { return QDate(2021, 12, 20); });
         window->setSlot(0);
         window->show();

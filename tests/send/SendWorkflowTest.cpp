@@ -6,7 +6,11 @@
 #include "history/HistorySql.h"
 #include "history/SendHistory.h"
 #include "programs/ProgramFile.h"
+#include "programs/RunDisplays.h"
 #include "settings/DataFolder.h"
+#include "settings/Localization.h"
+#include "settings/SettingsKeys.h"
+#include "support/ScriptedDesk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,69 +20,18 @@ using crosstest::TestProgram;
 
 namespace {
 
-// The user, scripted: what each window and question answers.
-struct ScriptedWindows : SendWindows {
-    bool selectOk = true;
-    std::function<void(DisplaySelection&)> onSelect = [](DisplaySelection& s) {
-        if (s.ticked().isEmpty())
-            s.Click(0);
-    };
-    bool brightnessOk = true;
-    bool scheduleOk = true;
-    bool saveAnswer = false;
-    bool sendAnswer = true;
-    QString saveFile;
-
-    QStringList calls;
-    QStringList told;
+// The user, scripted (the run's scripted user), noting every step.
+struct ScriptedWindows : crosstest::ScriptedUser {
     QList<SendStep> steps;
-
-    bool selectDisplays(DisplaySelection& s) override {
-        calls << "select";
-        if (onSelect)
-            onSelect(s);
-        return selectOk;
-    }
-    std::function<void()> whileChoosing;
-    bool chooseBrightness(BrightnessChooser& chooser, SendDatabase& send) override {
-        calls << "brightness";
-        if (whileChoosing)
-            whileChoosing();
-        if (brightnessOk)
-            chooser.Ok(send);
-        return brightnessOk;
-    }
-    bool editOpeningHours(OpeningHoursForm& form, SendDatabase& send) override {
-        calls << "opening hours";
-        if (scheduleOk)
-            form.Validate(send);
-        return scheduleOk;
-    }
-    bool editSpecialDays(SpecialDaysForm& form, SendDatabase& send) override {
-        calls << "special days";
-        if (scheduleOk)
-            form.Validate(send);
-        return scheduleOk;
-    }
-    bool ask(std::string_view key) override {
-        calls << QString::fromLatin1(key.data(), qsizetype(key.size()));
-        return key == "Savehint" ? saveAnswer : sendAnswer;
-    }
-    QString chooseProgramFile(const QString& folder) override {
-        calls << "save in " + QFileInfo(folder).fileName();
-        return saveFile;
-    }
-    void showStatus(const QString& text, StatusColour, bool) override { calls << "status " + text; }
-    void sequenceEnded() override { calls << "ended"; }
-    void tell(const QString& text) override { told << text; }
     void stepEnds(const SendStep& s) override { steps << s; }
 };
 
 class WorkflowTest : public crosstest::SendFixture {
   protected:
     void start(SimulatorOptions options = {}, int fast = 0) {
+        Messages::load("ENGLISH");
         startSign(options, fast);
-        workflow = std::make_unique<SendWorkflow>(program.model, *link, windows);
+        workflow = std::make_unique<SendWorkflow>(program.model, displays, *link, windows);
         workflow->setRecorder(HistorySendRecorder(db, &names));
         workflow->setLocalTime([] { return QDateTime(QDate(2021, 1, 3), QTime(9, 5, 7)); });
     }
@@ -105,6 +58,7 @@ class WorkflowTest : public crosstest::SendFixture {
     }
 
     TestProgram program;
+    RunDisplays displays;
     ScriptedWindows windows;
     HistoryDatabase db{historyFilePath(), snapshotFolder(), 0};
     std::unique_ptr<SendWorkflow> workflow;
@@ -116,9 +70,10 @@ TEST_F(WorkflowTest, OneKnownDisplayGoesStraightToTheBrightnessChooser) {
     knownDisplays({"LD010-0006"});
     start();
     program.add(DateType);
-    workflow->ProgramSend(ProgramKind::Normal);
+    workflow->sendProgram(ProgramKind::Normal);
     EXPECT_EQ(windows.calls, (QStringList{"brightness", "opening hours", "Savehint", "Sendhint",
-                                          "status patientez svp...", "status SendingOk", "ended"}));
+                                          "status patientez svp...",
+                                          "status " + Messages::text("SendingOk"), "ended"}));
     EXPECT_TRUE(windows.told.isEmpty()) << windows.told.join("\n").toStdString();
     EXPECT_EQ(frameNames().size(), 8) << frameNames().join(", ").toStdString();
     EXPECT_EQ(frames()[2]["fields"].toObject()["name"], "brightness");
@@ -129,10 +84,10 @@ TEST_F(WorkflowTest, OneKnownDisplayGoesStraightToTheBrightnessChooser) {
     EXPECT_EQ(recordedDisplays(list[0][0].toLongLong()), QStringList{"LD010-0006"});
     EXPECT_EQ(db.GetList(1).value.outcome, SendOutcome::Sent);
     EXPECT_TRUE(QFileInfo::exists(data.path("temp/1.db")));
-    EXPECT_TRUE(workflow->SendFinished);
-    EXPECT_EQ(workflow->SendType, SendKind::Full);
-    EXPECT_TRUE(workflow->StatusOk());
-    EXPECT_FALSE(workflow->StatusOk());
+    EXPECT_TRUE(workflow->finished());
+    EXPECT_EQ(workflow->sendType(), SendKind::Full);
+    EXPECT_TRUE(workflow->statusOk());
+    EXPECT_FALSE(workflow->statusOk());
 }
 
 // A send asked for while one runs (a window event meanwhile) does nothing.
@@ -142,10 +97,10 @@ TEST_F(WorkflowTest, ASecondSequenceIsRefusedWhileOneRuns) {
     program.add(TimeType);
     windows.whileChoosing = [&] {
         EXPECT_TRUE(workflow->running());
-        workflow->TimeMenu();
-        workflow->ProgramSend(ProgramKind::Duty);
+        workflow->setClock();
+        workflow->sendProgram(ProgramKind::Duty);
     };
-    workflow->ProgramSend(ProgramKind::Normal);
+    workflow->sendProgram(ProgramKind::Normal);
     EXPECT_EQ(windows.calls.count("brightness"), 1);
     EXPECT_EQ(frameNames().size(), 8);
     EXPECT_EQ(entries().size(), 1);
@@ -173,7 +128,7 @@ TEST_F(WorkflowTest, HistoryEntryIsWrittenBeforeTheFirstByteEvenWhenTheSignIsSil
         return recorded;
     };
     workflow->setRecorder(record);
-    workflow->ProgramSend(ProgramKind::Normal);
+    workflow->sendProgram(ProgramKind::Normal);
     EXPECT_EQ(opensBeforeRecording, 0);
     EXPECT_EQ(bytesBeforeRecording, 0);
     EXPECT_EQ(entries().size(), 1);
@@ -196,7 +151,7 @@ TEST_F(WorkflowTest, LockedHistoryIsReportedAndTheSendGoesOn) {
     ASSERT_TRUE(db.open().ok());
     crosstest::OtherConnection other(data.path("history.db"));
     other.run("BEGIN IMMEDIATE");
-    workflow->ProgramSend(ProgramKind::Normal);
+    workflow->sendProgram(ProgramKind::Normal);
     other.run("ROLLBACK");
     ASSERT_EQ(windows.told.size(), 1);
     EXPECT_TRUE(windows.told[0].contains("not recorded")) << windows.told[0].toStdString();
@@ -221,20 +176,20 @@ TEST_F(WorkflowTest, CancellingAnyStepSendsAndRecordsNothing) {
         {"hours closed", [](ScriptedWindows& w) { w.scheduleOk = false; }, "opening hours"},
         {"saved, not sent",
          [&](ScriptedWindows& w) {
-             w.saveAnswer = true;
+             w.answers[Question::SaveBeforeSending] = Answer::Yes;
              w.saveFile = data.path("saved.db");
-             w.sendAnswer = false;
+             w.answers[Question::SendNow] = Answer::No;
          },
          "Sendhint"},
     };
     for (const Case& c : cases) {
         windows = ScriptedWindows{};
         c.answer(windows);
-        workflow->ProgramSend(ProgramKind::Normal);
+        workflow->sendProgram(ProgramKind::Normal);
         EXPECT_EQ(windows.calls.value(windows.calls.size() - 2), c.lastCall) << c.name;
         EXPECT_EQ(windows.calls.last(), "ended") << c.name;
-        EXPECT_TRUE(workflow->SendFinished) << c.name;
-        EXPECT_EQ(workflow->SendType, SendKind::Full) << c.name;
+        EXPECT_TRUE(workflow->finished()) << c.name;
+        EXPECT_EQ(workflow->sendType(), SendKind::Full) << c.name;
     }
     EXPECT_TRUE(frames().isEmpty());
     EXPECT_TRUE(entries().isEmpty());
@@ -254,9 +209,9 @@ TEST_F(WorkflowTest, SelectedDisplaysAreSynchronisedAndRemembered) {
         s.Click(2); // LD010-0007
         s.setSyncAnswer(true);
     };
-    ASSERT_TRUE(workflow->ChooseDisplays());
-    EXPECT_TRUE(workflow->DisplaysChosen);
-    workflow->ProgramSend(ProgramKind::Normal);
+    ASSERT_EQ(workflow->chooseDisplays(), SendWorkflow::Choice::Settled);
+    EXPECT_TRUE(displays.chosen());
+    workflow->sendProgram(ProgramKind::Normal);
     EXPECT_EQ(windows.calls.count("select"), 1);
     const QList<QJsonObject> log = frames();
     ASSERT_GE(log.size(), 2);
@@ -267,13 +222,13 @@ TEST_F(WorkflowTest, SelectedDisplaysAreSynchronisedAndRemembered) {
     EXPECT_EQ(recordedDisplays(1), (QStringList{"LD010-0006*", "LD010-0007*"}));
     EXPECT_EQ(data.read("Regedit/LD010-0007.ini"), "[system]\nusing=1\n");
     EXPECT_EQ(data.read("Regedit/HD112-3456.ini"), "[system]\nusing=0\n");
-    EXPECT_EQ(program.model.CurrentFamily, 2);
+    EXPECT_EQ(displays.family(), 2);
 
     // A restored entry's displays are offered again, ticked, by every send.
     QStringList offered;
     windows.onSelect = [&](DisplaySelection& s) { offered = s.ticked(); };
-    workflow->RestoredEntry({"LD010-0006", "LD010-0008"});
-    workflow->ProgramSend(ProgramKind::Normal);
+    displays.restoreEntry({"LD010-0006", "LD010-0008"});
+    workflow->sendProgram(ProgramKind::Normal);
     EXPECT_EQ(windows.calls.count("select"), 2);
     EXPECT_EQ(offered, (QStringList{"LD010-0006", "LD010-0008"}));
     EXPECT_EQ(recordedDisplays(2), (QStringList{"LD010-0006", "LD010-0008"}));
@@ -283,18 +238,18 @@ TEST_F(WorkflowTest, SelectedDisplaysAreSynchronisedAndRemembered) {
 TEST_F(WorkflowTest, MenuCommandsSendOneKindAndRecordIt) {
     knownDisplays({"LD010-0006"});
     start();
-    workflow->TimeMenu();
+    workflow->setClock();
     EXPECT_EQ(frameNames(), QStringList{"LD010-0006 clock"});
     sim->clearFrames();
-    workflow->HourMenu();
+    workflow->sendOpeningHours();
     EXPECT_EQ(frameNames(), (QStringList{"LD010-0006 opening hours", "LD010-0006 switch-off time",
                                          "LD010-0006 switch-on time"}));
     sim->clearFrames();
     windows.brightnessOk = false;
-    workflow->BrightMenu();
+    workflow->sendBrightness();
     EXPECT_TRUE(frames().isEmpty());
     windows.brightnessOk = true;
-    workflow->BrightMenu();
+    workflow->sendBrightness();
     EXPECT_EQ(frameNames(), QStringList{"LD010-0006 brightness"});
     QStringList kinds;
     for (const QVariantList& e : entries())
@@ -308,9 +263,10 @@ TEST_F(WorkflowTest, NoUsableDisplayEndsTheSequenceWithAMessage) {
     knownDisplays({"LD010-006"});
     start();
     program.add(TimeType);
-    workflow->ProgramSend(ProgramKind::Normal);
+    workflow->sendProgram(ProgramKind::Normal);
     ASSERT_EQ(windows.told.size(), 1);
-    EXPECT_TRUE(windows.told[0].contains("not a display serial")) << windows.told[0].toStdString();
+    EXPECT_TRUE(windows.told[0].contains("\"LD010-006\" has no valid serial number"))
+        << windows.told[0].toStdString();
     EXPECT_EQ(windows.calls, QStringList{"ended"});
     EXPECT_TRUE(frames().isEmpty());
 }

@@ -1,20 +1,24 @@
 // The desktop program's windows driven offscreen as a user would: buttons,
-// typing, lists, the preview, saving and opening.
+// typing, lists, the preview, saving and opening, and the questions before
+// anything is lost.
 #include "shell/ui/MainWindow.h"
+#include "AnsweringUser.h"
+#include "ModalDriver.h"
 #include "history/HistoryRecorder.h"
 #include "history/ui/HistoryWindow.h"
 #include "link/SendDatabase.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramCodes.h"
 #include "programs/ui/AnimationPickerWindow.h"
+#include "programs/ui/DisplaySelectionWindow.h"
 #include "render/RenderModels.h"
 #include "render/ui/SignView.h"
 #include "schedules/ItemDateWindow.h"
 #include "schedules/OpeningHours.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
-#include "shell/AppState.h"
-#include "shell/ui/DesktopWindows.h"
+#include "settings/Localization.h"
+#include "shell/Desk.h"
 #include "shell/ui/ScreenshotRegistry.h"
 #include "support/SampleAssets.h"
 #include "support/TempDataFolder.h"
@@ -30,8 +34,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -41,26 +47,21 @@ namespace {
 
 class MainWindowTest : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { open({"LD010-0006"}); }
+
+    void open(const QStringList& displays) {
         ASSERT_FALSE(crosstest::SampleAssetsFolder().isEmpty());
-        data.write("Regedit/LD010-0006.ini", "[system]\nusing=1\n");
+        for (const QString& d : displays)
+            data.write("Regedit/" + d + ".ini", "[system]\nusing=1\n");
         IniFile settings(data.path("tiaoping.ini"));
         settings.writeString("AnimationList", "SpecilList", "1,2,3,4,5");
         settings.writeString("AnimationList", "LDList", "6,7,8,9,10,11,12,13,14,15,16,17,18,19,20");
         settings.writeString("Language", "Language", "FRANCAIS");
         windows.createAll("FRANCAIS");
         w = windows.tpform;
-        w->dialogs().ask = [this](const QString&) { return answer; };
-        w->dialogs().saveFile = [this](const QString&) { return chosen; };
-        w->dialogs().openFile = [this](const QString&, const QStringList& samples) {
-            offeredSamples = samples;
-            return chosen;
-        };
-        w->dialogs().inform = [this](const QString& t) { informed << t; };
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     }
-    void TearDown() override { delete w; }
 
     template <typename T> T* child(const char* name) {
         T* c = w->findChild<T*>(QLatin1String(name));
@@ -70,18 +71,20 @@ class MainWindowTest : public ::testing::Test {
     void click(const char* button) {
         QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
     }
-    ProgramModel& model() { return w->state().model(); }
+    Desk& desk() { return windows.desk(); }
+    const ProgramModel& model() { return desk().model(); }
+    crosstest::AnsweringUser& user() { return answered.user(); }
     QStringList captions(const char* list) {
         QStringList out;
-        QTreeWidget* l = child<QTreeWidget>(list);
-        for (int i = 0; i < l->topLevelItemCount(); ++i)
-            out << l->topLevelItem(i)->text(0);
+        QAbstractItemModel* m = child<QTreeView>(list)->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            out << m->index(i, 0).data().toString();
         return out;
     }
     void clickRow(const char* list, int row) {
-        QTreeWidget* l = child<QTreeWidget>(list);
+        QTreeView* l = child<QTreeView>(list);
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
-                          l->visualItemRect(l->topLevelItem(row)).center());
+                          l->visualRect(l->model()->index(row, 0)).center());
     }
     // A new item of a type button, committed with OK.
     void addItem(const char* typeButton) {
@@ -89,14 +92,20 @@ class MainWindowTest : public ::testing::Test {
         click("OK");
     }
     void typeText(const QString& text) { QTest::keyClicks(child<QPlainTextEdit>("Memo2"), text); }
+    // The row selected in the normal program's list.
+    int normalRow() {
+        const QModelIndex current = child<QTreeView>("listview2")->currentIndex();
+        return current.isValid() ? current.row() : -1;
+    }
+    // The editor's page: the animation list or the text page.
+    bool showsAnimationList() {
+        return child<QStackedWidget>("pgc1")->currentWidget()->objectName() == "TabSheet1";
+    }
 
     crosstest::TempDataFolder data;
-    DesktopWindows windows;
+    crosstest::AnsweredWindows answered;
+    DesktopWindows& windows = answered.windows;
     Ttpform* w = nullptr;
-    bool answer = true;
-    QString chosen;
-    QStringList offeredSamples;
-    QStringList informed;
 };
 
 } // namespace
@@ -104,10 +113,13 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, NewNormalProgramRendersTheTextAndPreviewsIt) {
     click("btn11");
     ASSERT_EQ(model().DutyMode, ProgramKind::Normal);
-    EXPECT_EQ(w->state().editor().EditorType, FreeTextEditor);
-    EXPECT_TRUE(child<QPushButton>("OK")->isEnabled());
+    EXPECT_EQ(desk().editor().editorType(), FreeTextEditor);
+    // The new program waits for its text; nothing is pending until then.
+    EXPECT_FALSE(child<QPushButton>("OK")->isEnabled());
+    EXPECT_TRUE(child<QPlainTextEdit>("Memo2")->isEnabled());
     typeText("OUVERT");
     QTest::keyClick(child<QPlainTextEdit>("Memo2"), Qt::Key_Return); // no new line
+    EXPECT_TRUE(child<QPushButton>("OK")->isEnabled());
     const ProgramItem& item = model().item(0);
     EXPECT_EQ(item.datastring, "OUVERT");
     // The preview shows the drawings, which are written with the item.
@@ -130,9 +142,12 @@ TEST_F(MainWindowTest, NewNormalProgramRendersTheTextAndPreviewsIt) {
     EXPECT_TRUE(child<QPushButton>("button16")->isEnabled());
     EXPECT_FALSE(child<QPushButton>("cxButton6")->isEnabled());
 
-    // Closing while the preview runs stops it and ends the run's bitmaps.
+    // Closing while the preview runs stops it and ends the run's bitmaps
+    // (the program is not saved: "do not save").
     ASSERT_TRUE(w->findChild<QTimer*>("tmrShowText")->isActive());
+    user().answer = Answer::No;
     w->close();
+    EXPECT_FALSE(w->isVisible());
     for (const char* timer : {"tmrtimeDraw", "tmrShowText", "Anim_tmr", "flashplay"})
         EXPECT_FALSE(w->findChild<QTimer*>(timer)->isActive()) << timer;
     EXPECT_TRUE(QDir(data.path()).entryList({"*.bmp"}, QDir::Files).isEmpty());
@@ -145,8 +160,8 @@ TEST_F(MainWindowTest, MovingAndDeletingRenumberAndCarryDateWindows) {
     addItem("btn4"); // temperature
     ASSERT_EQ(captions("listview2"), (QStringList{"1:Date", "2:Heure", "3:Temperature"}));
     const QDate day(2030, 12, 25);
-    w->state().editor().applyDateWindow(0, ItemDateWindow::show(model().dates, 0, day));
-    w->selectItem(ProgramKind::Normal, 0);
+    desk().setDateWindow(0, ItemDateWindow::show(model().dates, 0, day));
+    desk().selectItem(ProgramKind::Normal, 0);
     const QString prefix = DateWindowPrefixOf(captions("listview2")[0]);
     ASSERT_FALSE(prefix.isEmpty());
 
@@ -165,9 +180,9 @@ TEST_F(MainWindowTest, MovingAndDeletingRenumberAndCarryDateWindows) {
 
     // A Ctrl-click copies the window of the selected item to the clicked one.
     clickRow("listview2", 0);
-    QTreeWidget* normal = child<QTreeWidget>("listview2");
+    QTreeView* normal = child<QTreeView>("listview2");
     QTest::mouseClick(normal->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      normal->visualItemRect(normal->topLevelItem(1)).center());
+                      normal->visualRect(normal->model()->index(1, 0)).center());
     EXPECT_EQ(captions("listview2"), (QStringList{prefix + "1:Date", prefix + "2:Temperature"}));
     EXPECT_EQ(model().dates.flag[1], 1);
     EXPECT_EQ(model().dates.Tanswer[1], model().dates.Tanswer[0]);
@@ -181,12 +196,72 @@ TEST_F(MainWindowTest, MovingAndDeletingRenumberAndCarryDateWindows) {
     EXPECT_EQ(model().dates.flag[0], 0);
 
     // Delete all asks first.
-    answer = false;
+    user().answer = Answer::No;
     click("BitBtn3");
     EXPECT_EQ(captions("listview2").size(), 2);
-    answer = true;
+    user().answer = Answer::Yes;
     click("BitBtn3");
     EXPECT_TRUE(captions("listview2").isEmpty());
+    // The editor waits at the animation list; nothing was added.
+    EXPECT_TRUE(showsAnimationList());
+    EXPECT_FALSE(child<QPushButton>("OK")->isEnabled());
+    EXPECT_EQ(model().itemCount(), 0);
+}
+
+// Whatever happens to the list, the editor shows the selected item: its
+// type's page and its own values, and an edit goes to that item alone.
+TEST_F(MainWindowTest, TheEditorAlwaysShowsTheSelectedItem) {
+    click("btn11");
+    typeText("Garde");
+    click("OK");
+    child<QPushButton>("btn1")->click(); // from the keyboard: the first animation
+    click("OK");
+    addItem("btn3"); // date
+    ASSERT_EQ(captions("listview2").size(), 3);
+
+    const auto shownIsSelected = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_GE(model().CurrentItem, 0);
+        const ProgramItem& it = model().item(model().CurrentItem);
+        EXPECT_EQ(normalRow(), model().CurrentItem);
+        EXPECT_EQ(showsAnimationList(), IsAnimationCode(it.nameint));
+        EXPECT_EQ(child<QPlainTextEdit>("Memo2")->isVisible(), it.nameint == FreeTextType);
+        EXPECT_EQ(child<QSlider>("inTb")->value(), Speedchange(0, it.inspeed));
+        EXPECT_FALSE(child<QPushButton>("OK")->isEnabled()); // nothing pending
+    };
+    const auto editChangesOnlyTheSelected = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const ProgramTable before = model().programs[0];
+        const int current = model().CurrentItem;
+        auto* pause = child<QSlider>("stoptb");
+        pause->setValue(pause->value() == 5 ? 1 : 5);
+        const ProgramTable& after = model().programs[0];
+        for (int i = 0; i < after.committed(); ++i)
+            EXPECT_EQ(after.slot[size_t(i)] == before.slot[size_t(i)], i != current) << i;
+    };
+
+    // The first item deleted: the animation, now first, is shown as one.
+    clickRow("listview2", 0);
+    click("Button3");
+    shownIsSelected("deleted the text");
+    EXPECT_TRUE(IsAnimationCode(model().item(0).nameint));
+    editChangesOnlyTheSelected("deleted the text");
+    // No effect list for an animation: nothing can write an effect into it.
+    EXPECT_FALSE(child<QListWidget>("lst2")->isVisible());
+
+    click("BitBtn2"); // the animation down
+    shownIsSelected("moved down");
+    editChangesOnlyTheSelected("moved down");
+    clickRow("listview2", 0);
+    shownIsSelected("selected the date");
+    editChangesOnlyTheSelected("selected the date");
+    click("BitBtn2");
+    click("BitBtn1");
+    shownIsSelected("moved down and up");
+    click("btn2"); // a pending clock, then the list clicked: dropped
+    clickRow("listview2", 1);
+    shownIsSelected("pending dropped");
+    EXPECT_EQ(model().itemCount(), 2);
 }
 
 TEST_F(MainWindowTest, SizeButtonsSizeTheClock) {
@@ -253,8 +328,9 @@ TEST_F(MainWindowTest, ThePickerKeepsItsLimitAndFillsTheProgram) {
     EXPECT_EQ(model().item(1).nameint, 3);
 
     // Duty items cannot be unchecked.
-    child<QTreeWidget>("ListView3")->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
-    EXPECT_EQ(child<QTreeWidget>("ListView3")->topLevelItem(0)->checkState(0), Qt::Checked);
+    QAbstractItemModel* list = child<QTreeView>("ListView3")->model();
+    list->setData(list->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_EQ(list->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
 }
 
 TEST_F(MainWindowTest, PlayAllMovesThroughTheItems) {
@@ -280,22 +356,27 @@ TEST_F(MainWindowTest, ASavedProgramOpensAgain) {
     child<QPlainTextEdit>("Memo2")->insertPlainText("Fermé");
     click("OK");
     addItem("btn2");
-    chosen = data.path("Data1/HD/shop");
-    w->saveProgram();
-    ASSERT_TRUE(QFile::exists(chosen + ".db"));
+    user().chosen = data.path("Data1/HD/shop");
+    w->findChild<QAction*>("SaveMenu")->trigger();
+    ASSERT_TRUE(QFile::exists(user().chosen + ".db"));
+    EXPECT_FALSE(desk().unsaved(ProgramKind::Normal));
     click("BitBtn3");
     ASSERT_TRUE(captions("listview2").isEmpty());
 
-    chosen += ".db";
+    user().chosen += ".db";
     QTimer::singleShot(0, [] {
         QWidget* ask = QApplication::activeModalWidget();
         ASSERT_NE(ask, nullptr);
         QTest::mouseClick(ask->findChild<QPushButton*>("btn1"), Qt::LeftButton); // normal
     });
     click("btn13");
-    EXPECT_TRUE(informed.isEmpty()) << informed.join('\n').toStdString();
+    EXPECT_TRUE(user().told.isEmpty()) << user().told.join('\n').toStdString();
     EXPECT_EQ(captions("listview2"), (QStringList{"1:Texte.0_0", "2:Heure"}));
     EXPECT_EQ(model().item(0).datastring, "Fermé");
+    // The opened program's first item is shown; nothing is pending.
+    EXPECT_EQ(model().CurrentItem, 0);
+    EXPECT_EQ(child<QPlainTextEdit>("Memo2")->toPlainText(), "Fermé");
+    EXPECT_FALSE(child<QPushButton>("OK")->isEnabled());
 }
 
 // OPEN offers the shared samples in French and English; one opens for
@@ -303,36 +384,36 @@ TEST_F(MainWindowTest, ASavedProgramOpensAgain) {
 // copy is saved into the data folder.
 TEST_F(MainWindowTest, OpenOffersTheSharedSamplePrograms) {
     const QByteArray settingsBefore = data.read("tiaoping.ini");
-    chosen = QString();
+    user().chosen = QString();
     QTimer::singleShot(0, [] {
         QWidget* ask = QApplication::activeModalWidget();
         ASSERT_NE(ask, nullptr);
         QTest::mouseClick(ask->findChild<QPushButton*>("btn1"), Qt::LeftButton); // normal
     });
     click("btn13");
-    ASSERT_EQ(offeredSamples.size(), 2);
-    EXPECT_TRUE(offeredSamples[0].endsWith("samples/fr/Data1/HD"));
-    EXPECT_TRUE(offeredSamples[1].endsWith("samples/en/Data1/HD"));
-    EXPECT_EQ(QDir(offeredSamples[0]).entryList({"*.db"}),
+    ASSERT_EQ(user().offeredSamples.size(), 2);
+    EXPECT_TRUE(user().offeredSamples[0].endsWith("samples/fr/Data1/HD"));
+    EXPECT_TRUE(user().offeredSamples[1].endsWith("samples/en/Data1/HD"));
+    EXPECT_EQ(QDir(user().offeredSamples[0]).entryList({"*.db"}),
               (QStringList{"horaires.db", "joyeuses-fetes.db"}));
-    EXPECT_EQ(QDir(offeredSamples[1]).entryList({"*.db"}),
+    EXPECT_EQ(QDir(user().offeredSamples[1]).entryList({"*.db"}),
               (QStringList{"holiday-greeting.db", "opening-hours.db"}));
 
-    chosen = offeredSamples[0] + "/horaires.db";
+    user().chosen = user().offeredSamples[0] + "/horaires.db";
     QTimer::singleShot(0, [] {
         QWidget* ask = QApplication::activeModalWidget();
         ASSERT_NE(ask, nullptr);
         QTest::mouseClick(ask->findChild<QPushButton*>("btn1"), Qt::LeftButton);
     });
     click("btn13");
-    EXPECT_TRUE(informed.isEmpty()) << informed.join('\n').toStdString();
+    EXPECT_TRUE(user().told.isEmpty()) << user().told.join('\n').toStdString();
     EXPECT_EQ(captions("listview2").size(), 3);
     EXPECT_EQ(model().item(0).datastring, "OUVERT DU LUNDI AU SAMEDI 9H-19H30");
     EXPECT_EQ(data.read("tiaoping.ini"), settingsBefore);
 
-    chosen = data.path("Data1/HD/mes-horaires");
-    w->saveProgram();
-    EXPECT_TRUE(QFile::exists(chosen + ".db"));
+    user().chosen = data.path("Data1/HD/mes-horaires");
+    w->findChild<QAction*>("SaveMenu")->trigger();
+    EXPECT_TRUE(QFile::exists(user().chosen + ".db"));
 }
 
 TEST_F(MainWindowTest, TwoLineTextFollowsTheCursorRules) {
@@ -364,12 +445,13 @@ TEST_F(MainWindowTest, ATextFromAnotherProgramPutsTheLastSentProgramBack) {
         send.append("LD010-0006");
         OpeningHoursForm hours(data.path("tiaoping.ini"));
         hours.FormShow();
+        ProgramModel program = model();
         HistoryRecording r;
         r.displays = &send;
         r.names.ProgramName = "Programme normal";
         r.NormalTimeSnapshot = hours.currentTimeString();
         r.brightness = {2, 2};
-        r.snapshot = ProgramSnapshotWriter(model(), ProgramKind::Normal);
+        r.snapshot = ProgramSnapshotWriter(program, ProgramKind::Normal);
         ASSERT_TRUE(RecordSend(db, r).ok());
     }
     click("BitBtn3");
@@ -377,7 +459,7 @@ TEST_F(MainWindowTest, ATextFromAnotherProgramPutsTheLastSentProgramBack) {
 
     QStringList told;
     windows.frmHistory->setMessage([&told](const QString& t) { told << t; });
-    w->textReceived("CurrenShow0");
+    desk().receiveText("CurrenShow0");
     EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
     EXPECT_EQ(captions("listview2"), sent);
     EXPECT_EQ(model().DutyMode, ProgramKind::Normal);
@@ -387,6 +469,122 @@ TEST_F(MainWindowTest, ATextFromAnotherProgramPutsTheLastSentProgramBack) {
     w->findChild<QAction*>("History1")->trigger();
     EXPECT_TRUE(windows.frmHistory->isVisible());
     EXPECT_EQ(windows.frmHistory->list().rowCount(), 1);
+}
+
+// Closing, START and OPEN ask before unsaved items are lost, one question
+// each, and "cancel" keeps everything as it was.
+TEST_F(MainWindowTest, AnUnsavedProgramIsAskedAboutBeforeItIsLost) {
+    click("btn11");
+    typeText("Ouvert");
+    click("OK");
+    const QString question = Messages::text("AskSavetext");
+    ASSERT_TRUE(desk().unsaved(ProgramKind::Normal));
+
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+        QString asked;
+    };
+    const Case cases[] = {
+        {"START", [&] { click("btn11"); }, question},
+        {"OPEN",
+         [&] {
+             QTimer::singleShot(0, [] {
+                 QTest::mouseClick(
+                     QApplication::activeModalWidget()->findChild<QPushButton*>("btn1"),
+                     Qt::LeftButton);
+             });
+             click("btn13");
+         },
+         question},
+        {"close", [&] { w->close(); },
+         Messages::text("AskSaveClose").arg(Messages::text("ProgramName"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user().asked.clear();
+        user().answer = Answer::Cancel;
+        c.command();
+        EXPECT_EQ(user().asked, QStringList{c.asked});
+        EXPECT_EQ(captions("listview2"), QStringList{"1:Texte.0_0"});
+        EXPECT_TRUE(w->isVisible());
+    }
+
+    // "Save": the save dialog, then START goes on with an empty program.
+    user().asked.clear();
+    user().answer = Answer::Yes;
+    user().chosen = data.path("Data1/HD/kept.db");
+    click("btn11");
+    EXPECT_EQ(user().asked, QStringList{question});
+    EXPECT_TRUE(QFile::exists(user().chosen));
+    EXPECT_TRUE(captions("listview2").isEmpty());
+    // A program saved, or empty, is replaced or closed without a question.
+    typeText("Garde");
+    click("OK");
+    user().chosen = data.path("Data1/HD/kept2.db");
+    w->findChild<QAction*>("SaveMenu")->trigger();
+    user().asked.clear();
+    w->close();
+    EXPECT_TRUE(user().asked.isEmpty());
+    EXPECT_FALSE(w->isVisible());
+}
+
+// START and OPEN stop at Escape in the display selection or the program-kind
+// question: nothing asked, the program and the editor as they were, nothing
+// pending.
+TEST_F(MainWindowTest, StartAndOpenStopOnEscape) {
+    click("btn11");
+    typeText("Ouvert");
+    click("OK");
+    data.write("Regedit/LD010-0007.ini", "[system]\nusing=0\n");
+    crosstest::ModalDriver driver; // every window closed with Escape
+    struct Case {
+        const char* button;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"btn11", {"FRegeditShow"}},
+        {"btn12", {"FRegeditShow"}},
+        {"btn13", {"frmAskOpen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        driver.shown.clear();
+        click(c.button);
+        EXPECT_EQ(driver.shown, c.shown);
+        EXPECT_TRUE(user().asked.isEmpty());
+        EXPECT_EQ(model().DutyMode, ProgramKind::Normal);
+        EXPECT_EQ(captions("listview2"), QStringList{"1:Texte.0_0"});
+        EXPECT_EQ(model().CurrentItem, 0);
+        EXPECT_FALSE(child<QPushButton>("OK")->isEnabled());
+    }
+    // The program kind answered, the selection closed: OPEN stops there.
+    driver.shown.clear();
+    driver.answers["frmAskOpen"] = [](QWidget* window) { crosstest::clickButton(window, "btn2"); };
+    click("btn13");
+    EXPECT_EQ(driver.shown, (QStringList{"frmAskOpen", "FRegeditShow"}));
+    EXPECT_EQ(model().DutyMode, ProgramKind::Normal);
+    EXPECT_EQ(captions("listview2"), QStringList{"1:Texte.0_0"});
+}
+
+// Without a known display, START, the duty program and OPEN say how to add
+// one.
+TEST_F(MainWindowTest, NoKnownDisplaySaysHowToAddOne) {
+    QFile::remove(data.path("Regedit/LD010-0006.ini"));
+    for (const char* button : {"btn11", "btn12"}) {
+        user().told.clear();
+        click(button);
+        EXPECT_EQ(user().told, QStringList{Messages::text("NoDisplay")}) << button;
+        EXPECT_EQ(model().DutyMode, std::nullopt) << button;
+    }
+    user().told.clear();
+    QTimer::singleShot(0, [] {
+        QTest::mouseClick(QApplication::activeModalWidget()->findChild<QPushButton*>("btn1"),
+                          Qt::LeftButton);
+    });
+    click("btn13");
+    EXPECT_EQ(user().told, QStringList{Messages::text("NoDisplay")});
+    EXPECT_TRUE(Messages::text("NoDisplay").contains("Port Com"));
 }
 
 TEST(Screenshot, WritesTheNamedWindowAsPng) {

@@ -1,16 +1,19 @@
 // The desktop program's send sequence end to end: the main window's buttons
 // and menus, every window of the sequence driven offscreen as a user would,
 // the status window, the history, and a simulated sign on a pseudo-terminal.
+#include "AnsweringUser.h"
+#include "ModalDriver.h"
 #include "history/HistorySql.h"
 #include "history/ui/HistoryWindow.h"
 #include "link/ui/PortErrorWindow.h"
 #include "link/ui/StatusWindow.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramCodes.h"
+#include "programs/ProgramFileActions.h"
 #include "send/SendFixture.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
-#include "shell/AppState.h"
+#include "shell/Desk.h"
 #include "shell/ui/DesktopWindows.h"
 #include "shell/ui/MainWindow.h"
 #include "support/SampleAssets.h"
@@ -22,6 +25,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -31,51 +35,13 @@
 #include <map>
 
 using namespace cross;
+using crosstest::clickButton;
+using crosstest::ModalDriver;
 
 namespace {
 
-// Answers each modal window as it comes up, by its object name, and notes
-// which came up. Windows without an answer are closed.
-class ModalDriver {
-  public:
-    using Answer = std::function<void(QWidget* window)>;
-    std::map<QString, Answer> answers;
-    QStringList shown;
-    bool closeOthers = true;
-
-    ModalDriver() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
-        m_timer.start(5);
-    }
-
-  private:
-    void look() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == m_last)
-            return;
-        m_last = modal;
-        if (!modal)
-            return;
-        shown << modal->objectName();
-        const auto answer = answers.find(modal->objectName());
-        if (answer != answers.end())
-            answer->second(modal);
-        else if (closeOthers)
-            modal->close();
-        // A window answered and closed may come up again before this looks
-        // once more.
-        if (!modal->isVisible())
-            m_last = nullptr;
-    }
-
-    QTimer m_timer;
-    QWidget* m_last = nullptr;
-};
-
 void click(QWidget* window, const char* button) {
-    auto* b = window->findChild<QAbstractButton*>(QLatin1String(button));
-    ASSERT_NE(b, nullptr) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
+    clickButton(window, button);
 }
 
 // The display selection: ticks every LD0 display, synchronises, "OK".
@@ -102,19 +68,17 @@ class SendSequenceTest : public crosstest::SendFixture {
         settings.writeString("Language", "Language", "FRANCAIS");
         windows.createAll("FRANCAIS");
         w = windows.tpform;
-        w->dialogs().ask = [this](const QString& q) {
-            asked << q;
+        user().onAsk = [this](Question q) {
+            asked << QuestionText(q);
             exchangeOpenDuringQuestion = button("button6")->isEnabled() ||
                                          action("TimeMenu")->isEnabled() ||
                                          action("ReglerHeure1")->isEnabled();
-            // The send runs below this question: the window stays.
-            if (w->sending())
-                closeRefused = !w->close();
-            return q == Messages::text("Savehint") ? saveAnswer : sendAnswer;
+            if (whileAsked)
+                whileAsked();
+            return q == Question::SaveBeforeSending ? saveAnswer : sendAnswer;
         };
-        w->dialogs().saveFile = [this](const QString&) { return data.path("saved.db"); };
-        w->dialogs().inform = [this](const QString& t) { told << t; };
-        SignLink& link = w->state().link();
+        user().chosen = data.path("saved.db");
+        SignLink& link = desk().link();
         link.selection().manualMode = true;
         link.selection().manualDevice = QStringLiteral("/dev/no-such-transmitter");
         if (options) {
@@ -122,44 +86,41 @@ class SendSequenceTest : public crosstest::SendFixture {
             link.selection().manualDevice = sim->devicePath();
             link.setWaiter(fast > 0 ? static_cast<Waiter&>(*fastWaiter) : skipping);
         }
-        ItemEditor& editor = w->state().editor();
         for (const auto& [kind, types] :
-             {std::pair{ProgramKind::Duty, QList<int>{TimeType}},
-              std::pair{ProgramKind::Normal, QList<int>{TimeType, DateType}}}) {
-            editor.selectItem(kind, -1);
+             {std::pair{ProgramKind::Duty, QList<int>{TimeEditor}},
+              std::pair{ProgramKind::Normal, QList<int>{TimeEditor, DateEditor}}}) {
+            desk().selectItem(kind, -1);
             for (int type : types) {
-                editor.prepareItem(type);
-                editor.commit();
+                desk().chooseType(type);
+                desk().commitItem();
             }
         }
-        w->showPrograms();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     }
-    void TearDown() override { delete w; }
 
+    Desk& desk() { return windows.desk(); }
+    crosstest::AnsweringUser& user() { return answered.user(); }
     QPushButton* button(const char* name) { return w->findChild<QPushButton*>(name); }
     QAction* action(const char* name) { return w->findChild<QAction*>(name); }
-    void selectProgram(ProgramKind kind) {
-        w->selectItem(kind, 0);
-        w->showPrograms();
-    }
+    void selectProgram(ProgramKind kind) { desk().selectItem(kind, 0); }
     int historyEntries() const {
         if (!QFileInfo::exists(data.path("history.db")))
             return 0;
         return crosstest::OtherConnection(data.path("history.db")).count("List");
     }
 
-    DesktopWindows windows;
+    crosstest::AnsweredWindows answered;
+    DesktopWindows& windows = answered.windows;
     Ttpform* w = nullptr;
     ModalDriver driver;
     QStringList asked;
-    QStringList told;
-    bool saveAnswer = false;
-    bool sendAnswer = true;
+    Answer saveAnswer = Answer::No;
+    Answer sendAnswer = Answer::Yes;
+    // Runs while a question of the send is asked.
+    std::function<void()> whileAsked;
     // Whether a send button or an exchange's menu entry was enabled.
     bool exchangeOpenDuringQuestion = true;
-    bool closeRefused = false;
 };
 
 // `button6` through the selection, the brightness chooser, the opening hours
@@ -177,9 +138,8 @@ TEST_F(SendSequenceTest, FullSendFromButton6ThroughEveryWindow) {
 
     EXPECT_EQ(driver.shown, (QStringList{"FRegeditShow", "frmNewBright", "timeForm"}));
     EXPECT_EQ(asked, (QStringList{Messages::text("Savehint"), Messages::text("Sendhint")}));
-    EXPECT_TRUE(told.isEmpty()) << told.join("\n").toStdString();
+    EXPECT_TRUE(user().told.isEmpty()) << user().told.join("\n").toStdString();
     EXPECT_FALSE(exchangeOpenDuringQuestion);
-    EXPECT_TRUE(closeRefused);
     EXPECT_TRUE(button("button6")->isEnabled());
 
     QStringList expected{"LD010-0006 sync", "LD010-0007 sync"};
@@ -212,15 +172,15 @@ TEST_F(SendSequenceTest, DisplaysChosenAtStartServeEverySend) {
         list->item(2)->setCheckState(Qt::Checked);
         click(window, "Button1");
     };
-    sendAnswer = false; // keep the items: no to "delete all"
+    sendAnswer = Answer::Cancel; // keep the items
     QTest::mouseClick(button("btn11"), Qt::LeftButton);
     EXPECT_EQ(driver.shown, QStringList{"FRegeditShow"});
-    EXPECT_EQ(w->state().model().CurrentFamily, FamilyOfSerial("LD010-0007"));
+    EXPECT_EQ(desk().model().CurrentFamily, FamilyOfSerial("LD010-0007"));
 
     driver.shown.clear();
     driver.answers["frmNewBright"] = [](QWidget* window) { click(window, "Button1"); };
     driver.answers["timeForm"] = [](QWidget* window) { click(window, "Button9"); };
-    sendAnswer = true;
+    sendAnswer = Answer::Yes;
     selectProgram(ProgramKind::Normal);
     QTest::mouseClick(button("button6"), Qt::LeftButton);
     EXPECT_EQ(driver.shown, (QStringList{"frmNewBright", "timeForm"}));
@@ -272,8 +232,8 @@ TEST_F(SendSequenceTest, CancellingAnyStepSendsAndRecordsNothing) {
         driver.shown.clear();
         for (const QString& name : c.validated)
             driver.answers[name] = validate.at(name);
-        saveAnswer = c.save;
-        sendAnswer = false;
+        saveAnswer = c.save ? Answer::Yes : Answer::No;
+        sendAnswer = Answer::No;
         selectProgram(c.kind);
         QTest::mouseClick(button(c.kind == ProgramKind::Normal ? "button6" : "cxButton5"),
                           Qt::LeftButton);
@@ -320,10 +280,8 @@ TEST_F(SendSequenceTest, MissingDeviceShowsTheDriverProblem) {
 TEST_F(SendSequenceTest, LanguageRetranslatesEveryOpenWindow) {
     open({"LD010-0006"});
     driver.closeOthers = false;
-    ASSERT_TRUE(windows.frmHistory->actions()
-                    .db()
-                    .InsertList(HistoryKind::Clock, "2024-05-01 10:00:00", "SET TIME")
-                    .ok());
+    ASSERT_TRUE(
+        desk().history().InsertList(HistoryKind::Clock, "2024-05-01 10:00:00", "SET TIME").ok());
     for (QWidget* window : windows.all())
         if (window->objectName() != "languageForm") // it comes up from the menu
             window->show();
@@ -357,6 +315,106 @@ TEST_F(SendSequenceTest, LanguageRetranslatesEveryOpenWindow) {
         EXPECT_FALSE(example.readString("Translations", key).isEmpty()) << key;
 }
 
+// A close asked for while a send runs waits for it, then happens.
+TEST_F(SendSequenceTest, ACloseDuringASendHappensWhenItEnds) {
+    open({"LD010-0006"}, SimulatorOptions{});
+    driver.answers["frmNewBright"] = [](QWidget* window) { click(window, "Button1"); };
+    driver.answers["timeForm"] = [](QWidget* window) { click(window, "Button9"); };
+    bool closedAtOnce = true;
+    whileAsked = [&] {
+        if (desk().sending() && closedAtOnce)
+            closedAtOnce = w->close();
+    };
+    saveAnswer = Answer::No;
+    QTest::mouseClick(button("button6"), Qt::LeftButton);
+    EXPECT_FALSE(closedAtOnce);
+    EXPECT_EQ(frameNames().size(), 9); // the whole send went out
+    // The program was not saved: the close asked, "yes" saved it, then closed.
+    EXPECT_TRUE(user().asked.contains(
+        QuestionText(Question::SaveBeforeClosing, Messages::text("ProgramName"))));
+    EXPECT_TRUE(QFileInfo::exists(data.path("saved.db")));
+    EXPECT_FALSE(w->isVisible());
+}
+
+// While a send runs, neither the history window nor a text of another
+// process restores anything; the program sent stays as it was.
+TEST_F(SendSequenceTest, ARestoreIsRefusedWhileASendRuns) {
+    open({"LD010-0006"}, SimulatorOptions{});
+    driver.answers["frmNewBright"] = [](QWidget* window) { click(window, "Button1"); };
+    driver.answers["timeForm"] = [](QWidget* window) { click(window, "Button9"); };
+    QTest::mouseClick(button("button6"), Qt::LeftButton);
+    ASSERT_EQ(historyEntries(), 1); // an entry of the two items
+    desk().chooseType(TemperatureEditor);
+    desk().commitItem();
+    const std::vector<ProgramEntry> before = desk().model().programs[0].entries;
+    ASSERT_EQ(before.size(), 3u);
+
+    TfrmHistory* history = windows.frmHistory;
+    history->showRequested(false);
+    bool restoreUsable = true;
+    bool clearUsable = true;
+    driver.answers["frmNewBright"] = [&](QWidget* window) {
+        desk().receiveText("CurrenShow0");
+        auto* restore = history->findChild<QPushButton*>("btn1");
+        restoreUsable = restore->isEnabled();
+        clearUsable = history->findChild<QPushButton*>("btnBitBtn3")->isEnabled();
+        EXPECT_FALSE(desk().clearHistory().ok());
+        QTest::mouseClick(restore, Qt::LeftButton);
+        click(window, "Button1");
+    };
+    QTest::mouseClick(button("button6"), Qt::LeftButton);
+    EXPECT_FALSE(restoreUsable);
+    EXPECT_FALSE(clearUsable);
+    EXPECT_EQ(desk().model().programs[0].entries, before);
+    EXPECT_EQ(historyEntries(), 2);
+    EXPECT_EQ(frameNames().filter(" record ").size(), 2 + 3);
+    const QList<QMessageBox*> refusals = w->findChildren<QMessageBox*>("refusal");
+    ASSERT_EQ(refusals.size(), 1); // two refusals, one box
+    EXPECT_EQ(refusals[0]->text(), Messages::text("Busy"));
+    // Once the send has ended, restoring works again.
+    EXPECT_TRUE(history->findChild<QPushButton*>("btn1")->isEnabled());
+}
+
+// The desktop program's send and the command line's dry run of the same
+// program to the same displays put the same bytes on the line.
+TEST_F(SendSequenceTest, TheDesktopAndTheCommandLineSendTheSameBytes) {
+    open({"LD010-0006", "LD010-0007"}, SimulatorOptions{});
+    const QDateTime at(QDate(2021, 1, 3), QTime(9, 5, 7));
+    desk().setLocalTime([at] { return at; });
+    driver.answers["FRegeditShow"] = [](QWidget* window) {
+        auto* list = window->findChild<QListWidget*>("CheckListBox1");
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setCheckState(Qt::Checked);
+        click(window, "Button1");
+    };
+    driver.answers["frmNewBright"] = [](QWidget* window) { click(window, "Button1"); };
+    driver.answers["timeForm"] = [](QWidget* window) { click(window, "Button9"); };
+    QTest::mouseClick(button("button6"), Qt::LeftButton);
+    QStringList desktop;
+    for (const QJsonObject& f : frames())
+        if (f.contains("frame"))
+            desktop << f["frame"].toString();
+    ASSERT_GT(desktop.size(), 10);
+
+    ProgramModel program = desk().model();
+    ASSERT_TRUE(SaveProgramFile(program, ProgramKind::Normal, data.path("same.db")).ok);
+    const crosstest::RunResult dry = crosstest::runCrossctl(
+        {"--data-dir", data.path(), "send", data.path("same.db"), "--serial", "LD010-0006",
+         "--serial", "LD010-0007", "--dry-run", "--at", at.toString(Qt::ISODate)});
+    ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    // Each write of the dry run, but the transfers' closing bytes, holds the
+    // frame or record the sign read from the desktop program, in order.
+    QStringList line;
+    for (const QString& l : dry.out.split('\n', Qt::SkipEmptyParts))
+        if (l.startsWith("  ") && l.trimmed() != "FF 28")
+            line << l.trimmed();
+    line.removeLast(); // "Startdisplay", which the sign logs without its bytes
+    ASSERT_EQ(line.size(), desktop.size()) << line.join('\n').toStdString() << "\n--\n"
+                                           << desktop.join('\n').toStdString();
+    for (int i = 0; i < line.size(); ++i)
+        EXPECT_TRUE(line[i].contains(desktop[i])) << i << ": " << line[i].toStdString();
+}
+
 // A brightness send restored from the history window goes back to the
 // program it was sent for, whichever program is edited now: the duty
 // program's choice returns to its keys and goes out with the duty command.
@@ -373,7 +431,7 @@ TEST_F(SendSequenceTest, RestoredBrightnessIsSentAgainToItsProgram) {
     IniFile(data.path("tiaoping.ini")).writeString("bright", "Sbrightauto", "1");
     selectProgram(ProgramKind::Normal);
     driver.answers["frmNewBright"] = [](QWidget* window) { click(window, "Button1"); };
-    windows.frmHistory->request(true, 0);
+    windows.frmHistory->showRequested(true);
     QTest::mouseClick(windows.frmHistory->findChild<QPushButton*>("btn1"), Qt::LeftButton);
 
     EXPECT_EQ(frameNames(),

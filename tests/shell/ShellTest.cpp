@@ -7,6 +7,7 @@
 #include "support/SampleAssets.h"
 #include "support/TempDataFolder.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -35,6 +36,22 @@ TEST(InstanceMessage, TextsForTheHistoryWindow) {
         EXPECT_EQ(r.show, c.show) << c.text;
         EXPECT_EQ(r.pressButton, c.button) << c.text;
         EXPECT_EQ(r.toFront, c.toFront) << c.text;
+    }
+}
+
+TEST(SingleInstance, OnlyArgumentsButTheDataFolderAskForAnotherInstance) {
+    struct Case {
+        QStringList args;
+        bool another;
+    };
+    for (const Case& c : {Case{{}, false}, Case{{"--data-dir", "/tmp/x"}, false},
+                          Case{{"--data-dir=/tmp/x"}, false}, Case{{"again"}, true},
+                          Case{{"--data-dir", "/tmp/x", "--language", "ENGLISH"}, true}}) {
+        QCommandLineParser parser;
+        parser.addOptions({{"data-dir", "", "DIR"}, {"language", "", "NAME"}});
+        parser.addPositionalArgument("FILE.png", "");
+        ASSERT_TRUE(parser.parse(QStringList{"crossdesk"} + c.args));
+        EXPECT_EQ(StartsAnotherInstance(parser), c.another) << c.args.join(' ').toStdString();
     }
 }
 
@@ -85,9 +102,9 @@ TEST(SingleInstance, TextsReachTheListener) {
 
 namespace {
 
-struct Desk {
+struct DesktopProcess {
     QProcess process;
-    Desk(const QString& home, const QStringList& args) {
+    DesktopProcess(const QString& home, const QStringList& args) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("CROSSDESK_HOME", home);
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -95,7 +112,7 @@ struct Desk {
         process.start(QStringLiteral(CROSSDESK_PATH), args);
         process.waitForStarted();
     }
-    ~Desk() {
+    ~DesktopProcess() {
         if (process.state() != QProcess::NotRunning) {
             process.kill();
             process.waitForFinished();
@@ -120,7 +137,7 @@ TEST(SingleInstance, SecondStartHandsOverUnlessGivenArguments) {
     ASSERT_FALSE(crosstest::SampleAssetsFolder().isEmpty()); // no generation in the processes
     crosstest::TempDataFolder dir;
     const QString name = SingleInstance::serverName(dir.path());
-    Desk first(dir.path(), {});
+    DesktopProcess first(dir.path(), {});
     ASSERT_TRUE(waitForListener(name, 20000));
     // The sample animations come from the share folder: the first start in
     // a new data folder draws none.
@@ -128,7 +145,7 @@ TEST(SingleInstance, SecondStartHandsOverUnlessGivenArguments) {
 
     // No arguments: the running instance is asked to come forward, and this
     // start ends at once.
-    Desk second(dir.path(), {});
+    DesktopProcess second(dir.path(), {});
     ASSERT_TRUE(second.process.waitForFinished(10000));
     EXPECT_EQ(second.process.exitCode(), 0);
     EXPECT_EQ(first.process.state(), QProcess::Running);
@@ -137,8 +154,15 @@ TEST(SingleInstance, SecondStartHandsOverUnlessGivenArguments) {
         crosstest::runCrossctl({"--data-dir", dir.path(), "message", "CurrenShow0"});
     EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
 
-    // Any argument starts a further instance.
-    Desk third(dir.path(), {"--data-dir", dir.path()});
+    // The data folder's option is no reason for a window of its own: the
+    // first comes to the front again.
+    DesktopProcess withFolder(dir.path(), {"--data-dir", dir.path()});
+    ASSERT_TRUE(withFolder.process.waitForFinished(10000));
+    EXPECT_EQ(withFolder.process.exitCode(), 0);
+    EXPECT_EQ(first.process.state(), QProcess::Running);
+
+    // Any other argument starts a further instance.
+    DesktopProcess third(dir.path(), {"--data-dir", dir.path(), "again"});
     EXPECT_FALSE(third.process.waitForFinished(2000));
     EXPECT_EQ(third.process.state(), QProcess::Running);
 

@@ -30,6 +30,7 @@ std::unique_ptr<QWidget> DemoNewBright() {
     auto* data = demoData(3);
     auto* send = new Kept<SendDatabase>();
     auto* chooser = new Kept<BrightnessChooser>(data->value.settings(), ProgramKind::Normal);
+    chooser->value.FormShow();
     auto w = std::make_unique<TfrmNewBright>(chooser->value, send->value);
     data->keepWith(w.get());
     send->keepWith(w.get());

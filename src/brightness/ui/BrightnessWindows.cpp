@@ -109,7 +109,7 @@ void Tbrightform::refresh() {
 }
 
 TfrmNewBright::TfrmNewBright(BrightnessChooser& chooser, SendDatabase& send, QWidget* parent)
-    : SendStepDialog(parent), m_chooser(chooser), m_send(send) {
+    : QDialog(parent), m_chooser(chooser), m_send(send) {
     setObjectName(QStringLiteral("frmNewBright"));
     setWindowTitle(QStringLiteral("LUMINOSITE"));
     m_buttons = new BrightnessButtons(this, Qt::Horizontal, true);
@@ -120,7 +120,7 @@ TfrmNewBright::TfrmNewBright(BrightnessChooser& chooser, SendDatabase& send, QWi
     m_button1 = button("Button1", "OK", this);
     connect(m_button1, &QPushButton::clicked, this, [this] {
         m_chooser.Ok(m_send);
-        validate();
+        accept();
     });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -132,10 +132,9 @@ TfrmNewBright::TfrmNewBright(BrightnessChooser& chooser, SendDatabase& send, QWi
 }
 
 void TfrmNewBright::showEvent(QShowEvent* event) {
-    SendStepDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    m_buttons->BitmapSeltct(m_chooser.FormShow());
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        m_buttons->BitmapSeltct(m_chooser.highlighted());
 }
 
 } // namespace cross

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "brightness/BrightnessSettings.h"
-#include "settings/ui/SendStepDialog.h"
+#include <QDialog>
 
 #include <QDialog>
 #include <array>
@@ -50,11 +50,12 @@ class Tbrightform : public QDialog {
 
 // The brightness chooser: the four picture buttons `btn7`..`btn10`
 // (automatic, low, normal, high) and "OK" (`Button1`). A view over
-// BrightnessChooser. Showing it highlights the stored choice; a picture
-// button sets the send list's `Brightness` at once; "OK" saves the choice
-// and rebuilds `Brightness` from what was saved. The chooser and the send
-// list belong to whoever runs the send.
-class TfrmNewBright : public SendStepDialog {
+// BrightnessChooser, which whoever shows it has loaded (`FormShow`): it
+// shows the chooser's highlighted choice; a picture button sets the send
+// list's `Brightness` at once; "OK" saves the choice, rebuilds `Brightness`
+// from what was saved and accepts the window. The chooser and the send list
+// belong to whoever runs the send.
+class TfrmNewBright : public QDialog {
     Q_OBJECT
   public:
     TfrmNewBright(BrightnessChooser& chooser, SendDatabase& send, QWidget* parent = nullptr);
@@ -65,7 +66,6 @@ class TfrmNewBright : public SendStepDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
-    bool formClose() override { return m_chooser.FormClose(); }
 
   private:
     BrightnessChooser& m_chooser;

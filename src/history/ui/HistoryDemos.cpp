@@ -1,7 +1,6 @@
 #include "history/ui/HistoryDemos.h"
 
 #include "history/ui/HistoryWindow.h"
-#include "programs/ProgramModel.h"
 #include "settings/ui/DemoFolder.h"
 #include "settings/ui/Kept.h"
 
@@ -53,16 +52,14 @@ bool WriteDemoHistory(HistoryDatabase& db) {
 
 std::unique_ptr<QWidget> DemoHistory() {
     auto* data = new Kept<DemoFolder>();
-    auto* program = new Kept<ProgramModel>();
     const DemoFolder& folder = data->value;
-    auto actions = std::make_unique<HistoryActions>(program->value, folder.settings(),
-                                                    folder.file(QStringLiteral("history.db")),
-                                                    folder.file(QStringLiteral("temp")));
-    WriteDemoHistory(actions->db());
-    auto w = std::make_unique<TfrmHistory>(std::move(actions));
-    // The program and the folder outlive the window's history connection.
+    auto* db = new Kept<HistoryDatabase>(folder.file(QStringLiteral("history.db")),
+                                         folder.file(QStringLiteral("temp")));
+    WriteDemoHistory(db->value);
+    auto w = std::make_unique<TfrmHistory>(db->value);
+    // The folder outlives the window's history connection.
+    db->keepWith(w.get());
     data->keepWith(w.get());
-    program->keepWith(w.get());
     return w;
 }
 

@@ -51,11 +51,10 @@ QPushButton* imageButton(const char* name, QStyle::StandardPixmap icon, const QS
 
 } // namespace
 
-TfrmHistory::TfrmHistory(std::unique_ptr<HistoryActions> actions, QWidget* parent)
-    : QDialog(parent), m_actions(std::move(actions)) {
+TfrmHistory::TfrmHistory(HistoryDatabase& db, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("History"));
-    m_model = new HistoryListModel(m_actions->db(), this);
+    m_model = new HistoryListModel(db, this);
     m_ask = [this](const QString& question) { return AskQuestion(this, question); };
     m_tell = [this](const QString& text) {
         QMessageBox::warning(parentWidget() ? parentWidget() : this, Messages::text("SystemMSG"),
@@ -101,7 +100,7 @@ TfrmHistory::TfrmHistory(std::unique_ptr<HistoryActions> actions, QWidget* paren
         m_hidden[i]->setObjectName(QLatin1String(a.name));
         m_hidden[i]->hide();
         connect(m_hidden[i], &QPushButton::clicked, this,
-                [this, which = a.which] { restoreNewest(which); });
+                [this, which = a.which] { emit newestRequested(which); });
     }
 
     m_askClear = hiddenText(
@@ -127,15 +126,21 @@ TfrmHistory::TfrmHistory(std::unique_ptr<HistoryActions> actions, QWidget* paren
 
 TfrmHistory::~TfrmHistory() = default;
 
-void TfrmHistory::request(bool toFront, int pressed) {
+void TfrmHistory::showRequested(bool toFront) {
     if (!isVisible())
         show();
     if (toFront) {
         raise();
         activateWindow();
     }
-    if (pressed >= 1 && pressed <= int(m_hidden.size()))
-        m_hidden[size_t(pressed - 1)]->click();
+}
+
+void TfrmHistory::setChangesEnabled(bool enabled) {
+    m_btn1->setEnabled(enabled);
+    m_btnBitBtn3->setEnabled(enabled);
+    for (QPushButton* b : m_hidden)
+        b->setEnabled(enabled);
+    m_grid->setEnabled(enabled);
 }
 
 void TfrmHistory::showEvent(QShowEvent* event) {
@@ -174,47 +179,34 @@ void TfrmHistory::refresh() {
 }
 
 void TfrmHistory::btn1Click() {
-    const std::optional<HistoryListRow> row = m_model->entry(m_grid->currentIndex().row());
-    if (!row)
+    if (!m_btn1->isEnabled())
         return;
-    const EntryRestore done = m_actions->RestoreEntry(*row);
-    if (done.result.status.ok() && m_hooks.displaysRestored)
-        m_hooks.displaysRestored(done.result.openHistory.SnOfLed.serials());
-    close();
-    report({done});
-    if (done.followUp != HistoryFollowUp::None && m_hooks.followUp)
-        m_hooks.followUp(done.followUp);
-}
-
-void TfrmHistory::restoreNewest(NewestRestore which) {
-    const QList<EntryRestore> done = m_actions->RestoreNewest(which);
-    close();
-    report(done);
+    if (const std::optional<HistoryListRow> row = m_model->entry(m_grid->currentIndex().row()))
+        emit restoreRequested(*row);
 }
 
 void TfrmHistory::report(const QList<EntryRestore>& done) {
+    close();
     QStringList problems;
-    for (const EntryRestore& e : done) {
-        const HistoryKind kind = e.result.openHistory.Style;
-        if (e.result.status.ok() && isProgramKind(kind) && m_hooks.programRestored)
-            m_hooks.programRestored(kind == HistoryKind::DutyProgram ? ProgramKind::Duty
-                                                                     : ProgramKind::Normal);
+    for (const EntryRestore& e : done)
         problems << RestoreProblems(e.result);
-    }
     if (!problems.isEmpty())
         m_tell(m_notRestored->text() + QStringLiteral("\n\n- ") +
                problems.join(QStringLiteral("\n- ")));
 }
 
 void TfrmHistory::btnBitBtn3Click() {
-    if (!m_ask(m_askClear->text()))
+    if (!m_btnBitBtn3->isEnabled() || !m_ask(m_askClear->text()))
         return;
     // No page statement stays open while the tables are emptied.
     m_model->release();
-    const HistoryResult r = m_actions->ClearAll();
+    emit clearRequested();
+}
+
+void TfrmHistory::cleared(const HistoryResult& result) {
     refresh();
-    if (!r.ok())
-        m_tell(m_notCleared->text() + QStringLiteral("\n\n") + r.detail);
+    if (!result.ok())
+        m_tell(m_notCleared->text() + QStringLiteral("\n\n") + result.detail);
 }
 
 } // namespace cross

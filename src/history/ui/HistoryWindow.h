@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <array>
 #include <functional>
-#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -15,48 +14,50 @@ class QTableView;
 
 namespace cross {
 
-// What the history window asks of the rest of the desktop program.
-struct HistoryWindowHooks {
-    // A program entry was restored into the program model: the main window
-    // shows that program for editing.
-    std::function<void(ProgramKind kind)> programRestored;
-    // The restore button restored an entry: its displays are the ones the
-    // next sends offer (`RestoredFromHistory`).
-    std::function<void(const QStringList& displays)> displaysRestored;
-    // The main window's command that follows a restore.
-    std::function<void(HistoryFollowUp followUp)> followUp;
-};
-
 // The history window `TfrmHistory` ("History"): the recorded sends, newest
 // first (`DBGrid1`: `HISTORYTIME`, `HISTORYNAME`), the restore button
 // `btn1`, the clear-all button `btnBitBtn3`, and the hidden restore
 // actions `Button1` (newest of both programs), `Button2` (newest normal
 // program), `Button3` (newest duty program) that texts from another
-// process press. Shown without blocking. What could not be restored is
-// told, never left to look restored.
+// process press. Shown without blocking. A view over the history: restores
+// are the run's commands, asked for by signals; what could not be restored
+// is told (`report`), never left to look restored.
 class TfrmHistory : public QDialog {
     Q_OBJECT
   public:
-    explicit TfrmHistory(std::unique_ptr<HistoryActions> actions, QWidget* parent = nullptr);
+    explicit TfrmHistory(HistoryDatabase& db, QWidget* parent = nullptr);
     ~TfrmHistory() override;
 
-    void setHooks(HistoryWindowHooks hooks) { m_hooks = std::move(hooks); }
     // The yes/no question ("no" preselected) and the message box;
     // replaceable where nobody answers.
     void setQuestion(std::function<bool(const QString&)> ask) { m_ask = std::move(ask); }
     void setMessage(std::function<void(const QString&)> tell) { m_tell = std::move(tell); }
 
     // What the "History" menu command and the texts from another process
-    // ask: shown if it is not, in front or not, then the hidden button
-    // `pressed` (1..3) pressed, if any.
-    void request(bool toFront, int pressed);
+    // ask: shown if it is not, in front or not.
+    void showRequested(bool toFront);
+    // Restoring and clearing are possible (no exchange runs): the restore
+    // and clear-all buttons are usable.
+    void setChangesEnabled(bool enabled);
+    // Entries were restored: the window closes and tells what could not be
+    // restored.
+    void report(const QList<cross::EntryRestore>& done);
+    // The history was cleared (or could not be): the list again, or why.
+    void cleared(const cross::HistoryResult& result);
     // The column titles and the entries' kind names in the language of
     // `Messages`: on every show, and when the language changes while the
     // window stands open.
     void applyMessages();
 
-    HistoryActions& actions() { return *m_actions; }
     HistoryListModel& list() { return *m_model; }
+
+  signals:
+    // The restore button on the entry of `row`.
+    void restoreRequested(const cross::HistoryListRow& row);
+    // A hidden restore action.
+    void newestRequested(cross::NewestRestore which);
+    // The clear-all button, after its question.
+    void clearRequested();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -67,14 +68,8 @@ class TfrmHistory : public QDialog {
     void refresh();
     void btn1Click();
     void btnBitBtn3Click();
-    void restoreNewest(NewestRestore which);
-    // Shows the restored programs in the main window and tells what could
-    // not be restored.
-    void report(const QList<EntryRestore>& done);
 
-    std::unique_ptr<HistoryActions> m_actions;
     HistoryListModel* m_model = nullptr;
-    HistoryWindowHooks m_hooks;
     std::function<bool(const QString&)> m_ask;
     std::function<void(const QString&)> m_tell;
 

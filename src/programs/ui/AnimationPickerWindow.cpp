@@ -1,6 +1,7 @@
 #include "programs/ui/AnimationPickerWindow.h"
 
 #include "programs/ItemEditor.h"
+#include "programs/ProgramModel.h"
 #include "render/ui/GifPlayerView.h"
 #include "render/ui/PreviewTimers.h"
 #include "settings/Localization.h"
@@ -33,9 +34,7 @@ QSlider* stepBar(const QString& name, QWidget* parent) {
 
 } // namespace
 
-TfrmAnimationFlash::TfrmAnimationFlash(ProgramModel& model, std::function<AnimationFiles()> files,
-                                       QWidget* parent)
-    : QDialog(parent), m_model(model), m_files(std::move(files)) {
+TfrmAnimationFlash::TfrmAnimationFlash(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAnimationFlash"));
     setWindowTitle(QStringLiteral("Animations"));
     m_show = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
@@ -117,11 +116,11 @@ int TfrmAnimationFlash::current() const {
     return m_lv1->indexOfTopLevelItem(m_lv1->currentItem());
 }
 
-void TfrmAnimationFlash::load() {
-    const AnimationFiles files = m_files();
+void TfrmAnimationFlash::load(const ProgramModel& model, const AnimationFiles& files) {
+    m_kind = model.DutyMode.value_or(ProgramKind::Normal);
     m_catalog = files.catalog;
     m_director.setFiles(files);
-    m_picker.load(m_model, m_catalog.names);
+    m_picker.load(model, m_catalog.names);
     const QSignalBlocker block(m_lv1);
     m_lv1->clear();
     for (int i = 0; i < m_picker.count(); ++i) {
@@ -192,7 +191,7 @@ void TfrmAnimationFlash::preview(int i) {
 }
 
 void TfrmAnimationFlash::entryChecked(int i, bool on) {
-    const int limit = AnimationLimit(m_model.DutyMode.value_or(ProgramKind::Normal));
+    const int limit = AnimationLimit(m_kind);
     if (!m_picker.setChecked(i, on, limit)) {
         const QSignalBlocker block(m_lv1);
         m_lv1->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
@@ -203,7 +202,6 @@ void TfrmAnimationFlash::entryChecked(int i, bool on) {
 }
 
 void TfrmAnimationFlash::okClick() {
-    m_picker.apply(m_model);
     accept();
 }
 

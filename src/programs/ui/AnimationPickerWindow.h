@@ -1,6 +1,7 @@
 #pragma once
 
 #include "programs/AnimationPicker.h"
+#include "programs/ProgramKind.h"
 #include "render/PreviewDirector.h"
 
 #include <QDialog>
@@ -20,17 +21,17 @@ class PreviewTimers;
 
 // The animation picker (`TfrmAnimationFlash`): every animation of the
 // catalog with a check box and its own speed, pause, static and colour
-// choice, previewed on its own player; OK puts the checked animations into
-// the program being edited in place of its animation items.
+// choice, previewed on its own player. A view over AnimationPicker: "OK"
+// accepts the choice, which the run puts into the program being edited in
+// place of its animation items.
 class TfrmAnimationFlash : public QDialog {
     Q_OBJECT
   public:
-    // `files` gives the catalog of the run and where its files are.
-    TfrmAnimationFlash(ProgramModel& model, std::function<AnimationFiles()> files,
-                       QWidget* parent = nullptr);
+    explicit TfrmAnimationFlash(QWidget* parent = nullptr);
 
-    // Fills the list from the catalog and the program being edited.
-    void load();
+    // Fills the list from the catalog of `files` (the run's, and where its
+    // files are) and the program being edited.
+    void load(const ProgramModel& model, const AnimationFiles& files);
     const AnimationPicker& picker() const { return m_picker; }
     // Where the too-many message goes (a message box unless replaced).
     void setMessageSink(std::function<void(const QString&)> show) { m_show = std::move(show); }
@@ -47,8 +48,7 @@ class TfrmAnimationFlash : public QDialog {
     void okClick();
     int current() const;
 
-    ProgramModel& m_model;
-    std::function<AnimationFiles()> m_files;
+    ProgramKind m_kind = ProgramKind::Normal;
     AnimationCatalog m_catalog;
     AnimationPicker m_picker;
     PreviewDirector m_director;

@@ -30,8 +30,8 @@ TfrmAskOpen::TfrmAskOpen(QWidget* parent) : QDialog(parent) {
     setFixedWidth(340);
 }
 
-ProgramKind TfrmAskOpen::ask() {
-    m_kind = ProgramKind::Duty; // closing without an answer
+std::optional<ProgramKind> TfrmAskOpen::ask() {
+    m_kind.reset();
     exec();
     return m_kind;
 }

@@ -3,22 +3,23 @@
 #include "programs/ProgramKind.h"
 
 #include <QDialog>
+#include <optional>
 
 namespace cross {
 
 // The program-kind question (`TfrmAskOpen`) before a saved program is
-// opened: the normal program, or the duty program (also when the window is
-// closed without an answer).
+// opened: the normal program or the duty program. Closing the window
+// without an answer (Escape) opens nothing.
 class TfrmAskOpen : public QDialog {
     Q_OBJECT
   public:
     explicit TfrmAskOpen(QWidget* parent = nullptr);
-    ProgramKind kind() const { return m_kind; }
-    // Shows the window modally and returns the answer.
-    ProgramKind ask();
+    // Shows the window modally and returns the answer; none when it was
+    // closed without one.
+    std::optional<ProgramKind> ask();
 
   private:
-    ProgramKind m_kind = ProgramKind::Duty;
+    std::optional<ProgramKind> m_kind;
 };
 
 } // namespace cross

@@ -1,7 +1,5 @@
 #include "schedules/ui/ItemDateWindowDialog.h"
 
-#include "programs/ItemEditor.h"
-#include "programs/ProgramModel.h"
 #include "schedules/SpecialDays.h"
 #include "schedules/TwoDigits.h"
 #include "schedules/ui/PickerPopup.h"
@@ -20,7 +18,8 @@
 
 namespace cross {
 
-TFDTsel::TFDTsel(ProgramModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
+TFDTsel::TFDTsel(const TheDateAndTime& windows, QWidget* parent)
+    : QDialog(parent), m_windows(windows) {
     build();
 }
 
@@ -116,14 +115,16 @@ void TFDTsel::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    m_window = ItemDateWindow::show(m_model.dates, m_slot, m_today());
+    m_window = ItemDateWindow::show(m_windows, m_slot, m_today());
     refresh();
 }
 
 void TFDTsel::setNonStop(bool on) {
     // The mode is the whole program's: it changes at once, even on Cancel.
-    m_window.setNonStop(on, &m_model.dates);
+    TheDateAndTime mode;
+    m_window.setNonStop(on, &mode);
     refresh();
+    emit nonStopChosen(on);
 }
 
 void TFDTsel::refresh() {
@@ -138,7 +139,6 @@ void TFDTsel::refresh() {
 }
 
 void TFDTsel::Button1Click() {
-    ItemEditor(m_model).applyDateWindow(m_slot, m_window);
     accept();
 }
 

@@ -13,7 +13,6 @@ class QPushButton;
 
 namespace cross {
 
-class ProgramModel;
 class RadioGroup;
 class TimeField;
 
@@ -22,12 +21,13 @@ class TimeField;
 // (start hour), `Edit2` (start minute), `Edit3` (end hour), `Edit4` (end
 // minute), the mode `rg1` (0 daily, 1 "NON-STOP") mirrored by the hidden
 // `CheckBox1`, "OK" (`Button1`) and "Cancel" (`Button2`). A view over
-// ItemDateWindow; "OK" stores the window in the program model and puts its
-// prefix in front of the item's caption.
+// ItemDateWindow, shown over the program's date windows: "OK" accepts the
+// window, which the run stores with its prefix in front of the item's
+// caption.
 class TFDTsel : public QDialog {
     Q_OBJECT
   public:
-    explicit TFDTsel(ProgramModel& model, QWidget* parent = nullptr);
+    explicit TFDTsel(const TheDateAndTime& windows, QWidget* parent = nullptr);
 
     // The slot (item index) the next showing edits.
     void setSlot(int slot) { m_slot = slot; }
@@ -35,6 +35,11 @@ class TFDTsel : public QDialog {
     const ItemDateWindow& window() const { return m_window; }
     // Today's date, replaceable in tests.
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
+
+  signals:
+    // The mode was chosen; it is the whole program's and changes at once,
+    // whether the window is then accepted or not.
+    void nonStopChosen(bool on);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -45,7 +50,7 @@ class TFDTsel : public QDialog {
     void setNonStop(bool on);
     void Button1Click();
 
-    ProgramModel& m_model;
+    const TheDateAndTime& m_windows;
     ItemDateWindow m_window;
     int m_slot = 0;
     std::function<QDate()> m_today;

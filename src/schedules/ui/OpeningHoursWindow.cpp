@@ -32,7 +32,7 @@ QLabel* separator(const char* text, QWidget* parent) {
 } // namespace
 
 TtimeForm::TtimeForm(OpeningHoursForm& form, SendDatabase& send, QWidget* parent)
-    : SendStepDialog(parent), m_form(form), m_send(send) {
+    : QDialog(parent), m_form(form), m_send(send) {
     build();
 }
 
@@ -194,12 +194,10 @@ void TtimeForm::moveFocusOn(int number) {
 }
 
 void TtimeForm::showEvent(QShowEvent* event) {
-    SendStepDialog::showEvent(event);
+    QDialog::showEvent(event);
     // Restoring a minimised window is no new showing.
-    if (event->spontaneous())
-        return;
-    m_form.FormShow();
-    refresh();
+    if (!event->spontaneous())
+        refresh();
 }
 
 bool TtimeForm::Writeini(const QString& timestring) {
@@ -210,13 +208,7 @@ bool TtimeForm::Writeini(const QString& timestring) {
 
 void TtimeForm::Button9Click() {
     m_form.Validate(m_send);
-    validate();
-}
-
-bool TtimeForm::formClose() {
-    const OpeningHoursForm::Closed closed = m_form.FormClose();
-    m_snapshot = closed.NormalTimeSnapshot;
-    return closed.cancelSend;
+    accept();
 }
 
 } // namespace cross

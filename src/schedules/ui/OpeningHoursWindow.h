@@ -1,7 +1,7 @@
 #pragma once
 
 #include "schedules/OpeningHours.h"
-#include "settings/ui/SendStepDialog.h"
+#include <QDialog>
 
 #include <array>
 #include <functional>
@@ -18,10 +18,11 @@ class TimeField;
 // (`Edit1`..`Edit56`), the Non-Stop flags `CheckBox1`..`CheckBox7`, the
 // nightly switch-off `chk1` with `edt1`/`edt2` (switch-off) and
 // `rzdt1`/`rzdt2` (switch-on), "?" (`btn1`) and "Valider" (`Button9`).
-// A view over OpeningHoursForm; showing it reads the settings file.
-// "Valider" fills the send list's `Timeness`, `TimeStop` and `TimeStart`.
-// The form and the send list belong to whoever runs the send.
-class TtimeForm : public SendStepDialog {
+// A view over OpeningHoursForm, which whoever shows it has loaded
+// (`FormShow`). "Valider" fills the send list's `Timeness`, `TimeStop` and
+// `TimeStart` and accepts the window. The form and the send list belong to
+// whoever runs the send.
+class TtimeForm : public QDialog {
     Q_OBJECT
   public:
     TtimeForm(OpeningHoursForm& form, SendDatabase& send, QWidget* parent = nullptr);
@@ -30,15 +31,12 @@ class TtimeForm : public SendStepDialog {
     // `Writeini`: restores the window and the settings from a stored time
     // string.
     bool Writeini(const QString& timestring);
-    // `NormalTimeSnapshot`: the time string kept at the last close.
-    const QString& normalTimeSnapshot() const { return m_snapshot; }
 
     // The message box of "?", replaceable where no user sits in front of it.
     void setMessageSink(std::function<void(const QString&)> show) { m_show = std::move(show); }
 
   protected:
     void showEvent(QShowEvent* event) override;
-    bool formClose() override;
 
   private:
     void build();
@@ -51,7 +49,6 @@ class TtimeForm : public SendStepDialog {
 
     OpeningHoursForm& m_form;
     SendDatabase& m_send;
-    QString m_snapshot;
     std::function<void(const QString&)> m_show;
 
     std::array<TimeField*, kOpeningFieldCount> m_edit{};

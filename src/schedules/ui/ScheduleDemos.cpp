@@ -1,7 +1,6 @@
 #include "schedules/ui/ScheduleDemos.h"
 
 #include "link/SendDatabase.h"
-#include "programs/ProgramModel.h"
 #include "schedules/TwoDigits.h"
 #include "schedules/ui/ItemDateWindowDialog.h"
 #include "schedules/ui/OpeningHoursWindow.h"
@@ -16,6 +15,14 @@ namespace cross {
 
 namespace {
 
+// The forms loaded as a send loads them before it shows their window.
+void load(OpeningHoursForm& form) {
+    form.FormShow();
+}
+void load(SpecialDaysForm& form) {
+    form.FormShow(QDateTime::currentDateTime());
+}
+
 // A send step window over its own form, send list and a settings file
 // written by `fill`.
 template <typename Window, typename Form>
@@ -26,6 +33,7 @@ std::unique_ptr<QWidget> sendStepDemo(const std::function<void(IniDocument&)>& f
     fill(ini);
     ini.save(folder->value.settings());
     auto* form = new Kept<Form>(folder->value.settings());
+    load(form->value);
     auto w = std::make_unique<Window>(form->value, send->value);
     folder->keepWith(w.get());
     send->keepWith(w.get());
@@ -73,22 +81,20 @@ std::unique_ptr<QWidget> DemoNewTime() {
 }
 
 std::unique_ptr<QWidget> DemoFDTsel() {
-    auto* model = new Kept<ProgramModel>();
-    ProgramModel& m = model->value;
-    m.DutyMode = ProgramKind::Normal;
-    m.AddItem(1);
-    ItemDateWindow window = ItemDateWindow::show(m.dates, 0, QDate(2021, 12, 25));
-    window.setNonStop(true, &m.dates);
+    auto* windows = new Kept<TheDateAndTime>();
+    TheDateAndTime& dates = windows->value;
+    ItemDateWindow window = ItemDateWindow::show(dates, 0, QDate(2021, 12, 25));
+    window.setNonStop(true, &dates);
     window.clickEndDay(QDate(2022, 1, 2));
     window.SetTime(ItemDateWindow::SH, 8);
     window.SetTime(ItemDateWindow::SM, 30);
     window.SetTime(ItemDateWindow::EH, 19);
     window.SetTime(ItemDateWindow::EM, 0);
-    window.accept(&m.dates, 0);
-    auto w = std::make_unique<TFDTsel>(m);
+    window.accept(&dates, 0);
+    auto w = std::make_unique<TFDTsel>(dates);
     w->setToday([] { return QDate(2021, 12, 20); });
     w->setSlot(0);
-    model->keepWith(w.get());
+    windows->keepWith(w.get());
     return w;
 }
 

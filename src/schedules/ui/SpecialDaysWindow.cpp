@@ -19,7 +19,7 @@
 namespace cross {
 
 TnewTime::TnewTime(SpecialDaysForm& form, SendDatabase& send, QWidget* parent)
-    : SendStepDialog(parent), m_form(form), m_send(send) {
+    : QDialog(parent), m_form(form), m_send(send) {
     build();
 }
 
@@ -67,7 +67,6 @@ QWidget* TnewTime::point(int p) {
 void TnewTime::build() {
     setObjectName(QStringLiteral("newTime"));
     setWindowTitle(QStringLiteral("Jours de garde"));
-    m_now = [] { return QDateTime::currentDateTime(); };
     m_show = [this](const QString& text) { QMessageBox::information(this, QString(), text); };
     m_chooseRota = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QDir::homePath(),
@@ -141,15 +140,9 @@ void TnewTime::refresh() {
 }
 
 void TnewTime::showEvent(QShowEvent* event) {
-    SendStepDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    const SpecialDaysResult r = m_form.FormShow(m_now());
-    refresh();
-    // The message box waits until the window is on the screen.
-    if (!r.ok)
-        QMetaObject::invokeMethod(
-            this, [this, message = r.message] { m_show(message); }, Qt::QueuedConnection);
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        refresh();
 }
 
 SpecialDaysResult TnewTime::Writeini(const QString& timestring) {
@@ -164,7 +157,7 @@ void TnewTime::fillFromRota() {
     const QString path = m_chooseRota();
     if (path.isEmpty())
         return;
-    const DutyRota rota = ReadDutyRotaFile(path, m_now());
+    const DutyRota rota = ReadDutyRotaFile(path, QDateTime::currentDateTime());
     if (!rota.ok()) {
         m_show(rota.error);
         return;
@@ -179,13 +172,7 @@ void TnewTime::fillFromRota() {
 
 void TnewTime::Button1Click() {
     m_form.Validate(m_send);
-    validate();
-}
-
-bool TnewTime::formClose() {
-    const SpecialDaysForm::Closed closed = m_form.FormClose();
-    m_snapshot = closed.SpecialTimeSnapshot;
-    return closed.cancelSend;
+    accept();
 }
 
 } // namespace cross

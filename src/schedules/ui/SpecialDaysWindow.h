@@ -1,7 +1,7 @@
 #pragma once
 
 #include "schedules/SpecialDays.h"
-#include "settings/ui/SendStepDialog.h"
+#include <QDialog>
 
 #include <array>
 #include <functional>
@@ -19,11 +19,12 @@ class TimeField;
 // start point to an end point. Point p has the date picker
 // `DateTimePicker<p>` ("dd-MM-yyyy") and the fields `Edit<2p-1>` (hour) and
 // `Edit<2p>` (minute); period k has the check box `chk<k>` that freezes it;
-// "VALIDER" is `Button1`; `btnIcs` fills the periods from a duty rota
-// (an iCalendar file) as if typed. A view over SpecialDaysForm: every pick runs the
-// order cascade; "VALIDER" fills the send list's `Timeness` with the duty
-// data. The form and the send list belong to whoever runs the send.
-class TnewTime : public SendStepDialog {
+// "VALIDER" is `Button1`; `btnIcs` fills the periods from a duty rota (an
+// iCalendar file) as if typed. A view over SpecialDaysForm, which whoever shows
+// it has loaded (`FormShow`): every pick runs the order cascade; "VALIDER"
+// fills the send list's `Timeness` with the duty data and accepts the
+// window. The form and the send list belong to whoever runs the send.
+class TnewTime : public QDialog {
     Q_OBJECT
   public:
     TnewTime(SpecialDaysForm& form, SendDatabase& send, QWidget* parent = nullptr);
@@ -32,19 +33,14 @@ class TnewTime : public SendStepDialog {
     // `Writeini`: restores the window and the settings from a stored string;
     // a string that does not parse shows its message.
     SpecialDaysResult Writeini(const QString& timestring);
-    // `SpecialTimeSnapshot`: the string kept at the last close.
-    const QString& specialTimeSnapshot() const { return m_snapshot; }
-
-    // The clock the window compares stored dates with, and the message box
-    // for dates that do not parse; both replaceable in tests.
-    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+    // The message box for a restored string that does not parse;
+    // replaceable in tests.
     void setMessageSink(std::function<void(const QString&)> show) { m_show = std::move(show); }
     // The file dialog of the duty-rota button; replaceable in tests.
     void setRotaChooser(std::function<QString()> choose) { m_chooseRota = std::move(choose); }
 
   protected:
     void showEvent(QShowEvent* event) override;
-    bool formClose() override;
 
   private:
     void build();
@@ -55,8 +51,6 @@ class TnewTime : public SendStepDialog {
 
     SpecialDaysForm& m_form;
     SendDatabase& m_send;
-    QString m_snapshot;
-    std::function<QDateTime()> m_now;
     std::function<void(const QString&)> m_show;
     std::function<QString()> m_chooseRota;
     bool m_refreshing = false;

@@ -2,6 +2,8 @@
 
 #include "brightness/ui/BrightnessWindows.h"
 #include "history/ui/HistoryWindow.h"
+#include "link/KnownDisplays.h"
+#include "link/SignLink.h"
 #include "link/ui/PortErrorWindow.h"
 #include "link/ui/StatusWindow.h"
 #include "programs/ui/AnimationPickerWindow.h"
@@ -12,6 +14,7 @@
 #include "schedules/ui/ItemDateWindowDialog.h"
 #include "schedules/ui/OpeningHoursWindow.h"
 #include "schedules/ui/SpecialDaysWindow.h"
+#include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
 #include "settings/ui/LanguageWindow.h"
@@ -19,92 +22,147 @@
 #include "settings/ui/SkinWindow.h"
 #include "settings/ui/WindowTranslator.h"
 #include "settings/ui/YesNoChoice.h"
-#include "shell/AppState.h"
+#include "shell/Desk.h"
 #include "shell/ui/AboutWindow.h"
-#include "shell/ui/DesktopSendWindows.h"
+#include "shell/ui/DesktopUser.h"
+#include "shell/ui/EditorArea.h"
 #include "shell/ui/LogWindow.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/ProgramArea.h"
 #include "upgrade/ui/UpgradeWindow.h"
 
 #include <QAbstractButton>
+#include <QAction>
 
 namespace cross {
 
+DesktopWindows::DesktopWindows() : m_user(std::make_unique<DesktopUser>()) {}
+
+DesktopWindows::DesktopWindows(std::unique_ptr<DesktopUser> user) : m_user(std::move(user)) {}
+
+// The main window goes first, with every window it owns; the run they
+// showed goes last.
+DesktopWindows::~DesktopWindows() {
+    delete tpform;
+}
+
 void DesktopWindows::createFirst() {
-    tpform = new Ttpform;
-    AppState& state = tpform->state();
-    send = new DesktopSendWindows(state, *tpform);
-    SendWorkflow& workflow = send->workflow();
+    m_desk = std::make_unique<Desk>(*m_user);
+    m_user->attach(*this);
+    Desk& desk = *m_desk;
+    SendWorkflow& workflow = desk.workflow();
+    tpform = new Ttpform(desk);
     FormStyle = new TFormStyle(tpform);
-    newTime = new TnewTime(workflow.specialDays(), workflow.Send, tpform);
+    newTime = new TnewTime(workflow.specialDays(), workflow.validatedSend(), tpform);
     frmAskOpen = new TfrmAskOpen(tpform);
-    frmHistory = new TfrmHistory(
-        std::make_unique<HistoryActions>(
-            state.history(), RestoreTarget{state.settingsPath(), workflow.openingHours(),
-                                           workflow.specialDays(), state.model()}),
-        tpform);
-    frmHistory->setHooks(
-        {[tpform = tpform](ProgramKind kind) { tpform->programRestored(kind); },
-         [workflow = &workflow](const QStringList& displays) { workflow->RestoredEntry(displays); },
-         [tpform = tpform](HistoryFollowUp followUp) { tpform->startFollowUp(followUp); }});
-    frmPortErr = new TfrmPortErr(state.settingsPath(), tpform);
-    frmAnimationFlash = new TfrmAnimationFlash(
-        state.model(), [&state] { return state.animationFiles(); }, tpform);
-    frmUpgrade = new TfrmUpgrade(state.link(), tpform);
+    frmHistory = new TfrmHistory(desk.history(), tpform);
+    frmPortErr = new TfrmPortErr(DataFolder::settingsFile(), tpform);
+    frmAnimationFlash = new TfrmAnimationFlash(tpform);
+    frmUpgrade = new TfrmUpgrade(desk.link(), tpform);
 }
-
-namespace {
-
-// Where the main window's commands go.
-void routeCommands(const DesktopWindows& w) {
-    Ttpform* tpform = w.tpform;
-    SendWorkflow& workflow = w.send->workflow();
-    Ttpform::Hooks hooks;
-    hooks.send = [&workflow](ProgramKind kind) { workflow.ProgramSend(kind); };
-    hooks.setTime = [&workflow] { workflow.TimeMenu(); };
-    hooks.brightness = [&workflow] { workflow.BrightMenu(); };
-    hooks.openingHours = [&workflow] { workflow.HourMenu(); };
-    hooks.followUp = [&workflow](HistoryFollowUp followUp) { StartFollowUp(workflow, followUp); };
-    hooks.chooseDisplays = [&workflow] { workflow.ChooseDisplays(); };
-    hooks.portSettings = [form = w.setform] { form->exec(); };
-    hooks.language = [form = w.languageForm] { form->exec(); };
-    hooks.history = [history = w.frmHistory](const HistoryRequest& r) {
-        history->request(r.toFront, r.pressButton);
-    };
-    hooks.dateWindow = [form = w.FDTsel](int index) {
-        form->setSlot(index);
-        form->exec();
-    };
-    tpform->setHooks(std::move(hooks));
-    QObject::connect(w.languageForm, &TlanguageForm::languageChosen, tpform,
-                     [w](const QString& language) { TranslateWindows(w, language); });
-    QObject::connect(w.frmPortErr, &TfrmPortErr::faqRequested, tpform, &Ttpform::openFaq);
-}
-
-} // namespace
 
 void DesktopWindows::createRest() {
-    AppState& state = tpform->state();
-    SendWorkflow& workflow = send->workflow();
+    Desk& desk = *m_desk;
+    SendWorkflow& workflow = desk.workflow();
+    const QString settings = DataFolder::settingsFile();
     oakfen = new Toakfen(tpform);
-    formerror = new Tformerror(state.settingsPath(), tpform);
+    formerror = new Tformerror(settings, tpform);
     formerror->setPortErrorWindow(frmPortErr);
     // Every exchange reports to the status window.
-    state.link().setObserver(formerror);
-    setform = new Tsetform(state.link(), tpform);
+    desk.link().setObserver(formerror);
+    setform = new Tsetform(desk.link(), tpform);
     setform->setStatusWindow(formerror);
-    nameForm = new TnameForm(state.settingsPath(), tpform);
-    timeForm = new TtimeForm(workflow.openingHours(), workflow.Send, tpform);
-    sknForm = new TsknForm(state.settingsPath(), tpform);
-    brightform = new Tbrightform(state.settingsPath(), ProgramKind::Normal, tpform);
-    languageForm = new TlanguageForm(state.settingsPath(), tpform);
-    FDTsel = new TFDTsel(state.model(), tpform);
+    nameForm = new TnameForm(settings, tpform);
+    timeForm = new TtimeForm(workflow.openingHours(), workflow.validatedSend(), tpform);
+    sknForm = new TsknForm(settings, tpform);
+    brightform = new Tbrightform(settings, ProgramKind::Normal, tpform);
+    languageForm = new TlanguageForm(settings, tpform);
+    FDTsel = new TFDTsel(desk.model().dates, tpform);
     FRegeditShow = new TFRegeditShow(workflow.selection(), tpform);
-    frmNewBright = new TfrmNewBright(workflow.brightness(), workflow.Send, tpform);
+    frmNewBright = new TfrmNewBright(workflow.brightness(), workflow.validatedSend(), tpform);
     log = new LogWindow(tpform);
-    send->setWindows({FRegeditShow, frmNewBright, timeForm, newTime, formerror});
-    tpform->setWindows(*this);
-    routeCommands(*this);
+    route();
+}
+
+void DesktopWindows::route() {
+    Desk& desk = *m_desk;
+    Ttpform* main = tpform;
+    const auto menu = [main](const char* name) { return main->menuEntry(name); };
+    const auto exec = [](QDialog* dialog) { return [dialog] { dialog->exec(); }; };
+
+    // The Port window and the upgrade run exchanges of their own.
+    for (auto [entry, window] : {std::pair<const char*, QDialog*>{"ReglerHeure1", setform},
+                                 std::pair<const char*, QDialog*>{"UPGRADE1", frmUpgrade}})
+        QObject::connect(menu(entry), &QAction::triggered, window,
+                         [&desk, window] { desk.runExchangeWindow([window] { window->exec(); }); });
+    QObject::connect(menu("Language1"), &QAction::triggered, languageForm, exec(languageForm));
+    QObject::connect(menu("OAKFEN1"), &QAction::triggered, oakfen, exec(oakfen));
+    QObject::connect(menu("LogMenu"), &QAction::triggered, log, &QWidget::show);
+    QObject::connect(menu("History1"), &QAction::triggered, frmHistory,
+                     [history = frmHistory] { history->showRequested(true); });
+    QObject::connect(menu("NameMenu"), &QAction::triggered, nameForm, [form = nameForm] {
+        form->load();
+        form->exec();
+    });
+    QObject::connect(menu("SkinMenu"), &QAction::triggered, sknForm, [form = sknForm] {
+        form->load();
+        form->exec();
+    });
+    QObject::connect(menu("StyleMenu"), &QAction::triggered, FormStyle, [&desk, form = FormStyle] {
+        form->load(ListKnownDisplays());
+        if (form->exec() == QDialog::Accepted)
+            desk.chooseFamily(form->choice().family());
+    });
+    QObject::connect(menu("AnimMenu"), &QAction::triggered, main, [this] { openPicker(); });
+    QObject::connect(main->editorArea(), &EditorArea::pickerRequested, main,
+                     [this] { openPicker(); });
+    QObject::connect(main->programArea(), &ProgramArea::dateWindowRequested, main,
+                     [this](int index) { openDateWindow(index); });
+    QObject::connect(FDTsel, &TFDTsel::nonStopChosen, &desk, &Desk::setNonStop);
+    QObject::connect(nameForm, &TnameForm::namesSaved, &desk, &Desk::renameAnimations);
+    QObject::connect(frmUpgrade, &TfrmUpgrade::logLine, log, &LogWindow::append);
+    QObject::connect(frmPortErr, &TfrmPortErr::faqRequested, main, &Ttpform::openFaq);
+    QObject::connect(formerror, &QDialog::finished, &desk, [&desk] { desk.statusOk(); });
+
+    // The language chooser stores the language; the run and every window
+    // follow it.
+    QObject::connect(languageForm, &TlanguageForm::languageChosen, &desk, &Desk::setLanguage);
+    QObject::connect(&desk, &Desk::languageChanged, main,
+                     [this](const QString& language) { TranslateWindows(*this, language); });
+
+    ConnectHistoryWindow(*frmHistory, desk);
+}
+
+void ConnectHistoryWindow(TfrmHistory& window, Desk& desk) {
+    TfrmHistory* history = &window;
+    QObject::connect(&desk, &Desk::historyWindowRequested, history, &TfrmHistory::showRequested);
+    QObject::connect(&desk, &Desk::restored, history, &TfrmHistory::report);
+    QObject::connect(history, &TfrmHistory::restoreRequested, &desk,
+                     [&desk](const HistoryListRow& row) { desk.restoreEntry(row); });
+    QObject::connect(history, &TfrmHistory::newestRequested, &desk, &Desk::restoreNewest);
+    QObject::connect(history, &TfrmHistory::clearRequested, &desk,
+                     [&desk, history] { history->cleared(desk.clearHistory()); });
+    const auto followBusy = [&desk, history] { history->setChangesEnabled(desk.controls().idle); };
+    QObject::connect(&desk, &Desk::changed, history, followBusy);
+    followBusy();
+}
+
+void DesktopWindows::openPicker() {
+    Desk& desk = *m_desk;
+    if (!desk.controls().programs)
+        return;
+    frmAnimationFlash->load(desk.model(), desk.animationFiles());
+    if (frmAnimationFlash->exec() == QDialog::Accepted)
+        desk.applyAnimations(frmAnimationFlash->picker());
+}
+
+void DesktopWindows::openDateWindow(int index) {
+    Desk& desk = *m_desk;
+    if (!desk.controls().dateWindow)
+        return;
+    FDTsel->setSlot(index);
+    if (FDTsel->exec() == QDialog::Accepted)
+        desk.setDateWindow(index, FDTsel->window());
 }
 
 void DesktopWindows::createAll(const QString& language) {

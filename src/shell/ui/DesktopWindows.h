@@ -2,12 +2,14 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 class QWidget;
 
 namespace cross {
 
-class DesktopSendWindows;
+class Desk;
+class DesktopUser;
 class LogWindow;
 class TFDTsel;
 class TFRegeditShow;
@@ -29,12 +31,23 @@ class TsknForm;
 class TtimeForm;
 class Ttpform;
 
-// Every window of the desktop program, created once at start in the entry
-// sequence's order and shown on demand. The main window owns the others.
-struct DesktopWindows {
+// The desktop program's run and every window over it, created once at start
+// in the entry sequence's order and shown on demand. It owns the run (and
+// its user) and the main window, which owns the other windows; it routes
+// the main window's commands that open other windows.
+class DesktopWindows {
+  public:
+    // The real questions and dialogs, or those of `user` (tests).
+    DesktopWindows();
+    explicit DesktopWindows(std::unique_ptr<DesktopUser> user);
+    ~DesktopWindows();
+    DesktopWindows(const DesktopWindows&) = delete;
+    DesktopWindows& operator=(const DesktopWindows&) = delete;
+
+    Desk& desk() { return *m_desk; }
+    DesktopUser& user() { return *m_user; }
+
     Ttpform* tpform = nullptr;
-    // The send workflow and the windows it shows.
-    DesktopSendWindows* send = nullptr;
     // Created before the splash.
     TFormStyle* FormStyle = nullptr;
     TnewTime* newTime = nullptr;
@@ -57,10 +70,10 @@ struct DesktopWindows {
     TfrmNewBright* frmNewBright = nullptr;
     LogWindow* log = nullptr;
 
-    // The main window and the windows created before the splash.
+    // The run, the main window and the windows created before the splash.
     void createFirst();
-    // The windows created after the splash; then the main window is told
-    // about all of them and its commands are routed to them.
+    // The windows created after the splash; then the main window's commands
+    // are routed to them.
     void createRest();
     // Every window at once, without the splash: the main window's first
     // show run and everything translated into `language` (screenshots,
@@ -68,11 +81,25 @@ struct DesktopWindows {
     void createAll(const QString& language);
     // Every window, for translation and screenshots, main window first.
     QList<QWidget*> all() const;
+
+  private:
+    void route();
+    // The animation picker over the selected program.
+    void openPicker();
+    // The date window of item `index`.
+    void openDateWindow(int index);
+
+    std::unique_ptr<DesktopUser> m_user;
+    std::unique_ptr<Desk> m_desk;
 };
 
 // Translates every window into `language` (window texts from its
 // translation file, then the messages and what depends on them).
 void TranslateWindows(const DesktopWindows& windows, const QString& language);
+
+// The history window as a view over the run: its restores and clearing are
+// the run's commands, its restore buttons usable while no exchange runs.
+void ConnectHistoryWindow(TfrmHistory& window, Desk& desk);
 
 // Gives every control that shows no text of its own an accessible name from
 // its hint (icon buttons), so screen readers can name it.

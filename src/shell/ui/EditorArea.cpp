@@ -1,11 +1,11 @@
 #include "shell/ui/EditorArea.h"
 
+#include "programs/EditorView.h"
 #include "programs/ItemEditor.h"
-#include "render/PreviewEngine.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
 #include "settings/ui/YesNoChoice.h"
-#include "shell/AppState.h"
+#include "shell/Desk.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -29,39 +29,14 @@ namespace {
 struct TypeButtonRow {
     const char* name;
     const char* caption;
-    int nameint; // 0: the animation list
 };
 // btn1..btn6 by editor type.
 constexpr TypeButtonRow kTypeButtons[] = {
-    {"btn1", "Animation", 0},        {"btn2", "Heure", TimeType},
-    {"btn3", "Date", DateType},      {"btn4", "Température", TemperatureType},
-    {"btn5", "Texte", FreeTextType}, {"btn6", "2 lignes", TwoLineTextType},
+    {"btn1", "Animation"},   {"btn2", "Heure"}, {"btn3", "Date"},
+    {"btn4", "Température"}, {"btn5", "Texte"}, {"btn6", "2 lignes"},
 };
 
 const QColor kCurrentTypeColour(0, 128, 0);
-
-// Free-text size box entry of a font size; -1 for none.
-int sizeBoxPosition(uint32_t fontsize) {
-    switch (fontsize) {
-    case 9:
-        return 0;
-    case 12:
-        return 1;
-    case 16:
-        return 2;
-    case 17:
-        return 3;
-    default:
-        return -1;
-    }
-}
-
-// Button7, Button8, Button9.
-constexpr std::array kSizeButtonClasses{SizeClass::Small, SizeClass::Medium, SizeClass::Large};
-
-int sizeButtonOf(int showlab_1) {
-    return showlab_1 == 32 ? 0 : showlab_1 == 48 ? 1 : showlab_1 == 64 ? 2 : -1;
-}
 
 QSlider* stepBar(const char* name, QWidget* parent) {
     auto* bar = new QSlider(Qt::Horizontal, parent);
@@ -85,12 +60,27 @@ void check(QButtonGroup* group, bool yes) {
     group->button(yes ? 0 : 1)->setChecked(true);
 }
 
+// A yes/no option panel as the editor view has it.
+void showYesNo(QWidget* panel, QButtonGroup* group, bool shown, bool enabled, bool yes) {
+    panel->setVisible(shown);
+    panel->setEnabled(enabled);
+    check(group, yes);
+}
+
+QStringList listTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
 } // namespace
 
-EditorArea::EditorArea(AppState& state, QWidget* parent) : QGroupBox(parent), m_state(state) {
+EditorArea::EditorArea(Desk& desk, QWidget* parent) : QGroupBox(parent), m_desk(desk) {
     setObjectName(QStringLiteral("Area_B"));
     build();
-    showCurrent();
+    connect(&desk, &Desk::changed, this, &EditorArea::follow);
+    follow();
 }
 
 void EditorArea::build() {
@@ -113,7 +103,7 @@ void EditorArea::build() {
         b->setObjectName(QLatin1String(row.name));
         b->setAutoDefault(false);
         b->setEnabled(false);
-        connect(b, &QPushButton::clicked, this, [this, t] { typeClicked(t); });
+        connect(b, &QPushButton::clicked, this, [this, t] { m_desk.chooseType(t); });
         types->addWidget(b, t / 3, t % 3);
         m_typeButtons << b;
     }
@@ -172,29 +162,23 @@ void EditorArea::build() {
     layout->addStretch(1);
 
     connect(m_lst1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { animationChosen(m_lst1->row(item)); });
+            [this](QListWidgetItem* item) { m_desk.chooseAnimation(m_lst1->row(item)); });
     connect(m_lst1, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { animationChosen(m_lst1->row(item)); });
+            [this](QListWidgetItem* item) { m_desk.chooseAnimation(m_lst1->row(item)); });
     connect(m_lst2, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (m_showing || row < 0)
-            return;
-        const int type = m_state.editor().EditorType;
-        edited(m_state.editor().setEffectPosition(row), type == TimeEditor || type == DateEditor);
+        if (row >= 0)
+            setOption(ItemOption::Effect, row);
     });
-    connect(m_inTb, &QSlider::valueChanged, this, [this](int v) {
-        if (!m_showing)
-            edited(m_state.editor().setSpeedPosition(v));
-    });
-    connect(m_stoptb, &QSlider::valueChanged, this, [this](int v) {
-        if (!m_showing)
-            edited(m_state.editor().setPausePosition(v));
-    });
-    connect(m_ok, &QPushButton::clicked, this, [this] {
-        if (m_state.editor().commit()) {
-            showCurrent();
-            emit committed();
-        }
-    });
+    connect(m_inTb, &QSlider::valueChanged, this,
+            [this](int v) { setOption(ItemOption::Speed, v); });
+    connect(m_stoptb, &QSlider::valueChanged, this,
+            [this](int v) { setOption(ItemOption::Pause, v); });
+    connect(m_ok, &QPushButton::clicked, &m_desk, &Desk::commitItem);
+}
+
+void EditorArea::setOption(ItemOption option, int value) {
+    if (!m_showing)
+        m_desk.setOption(option, value);
 }
 
 QWidget* EditorArea::buildTextPage() {
@@ -244,11 +228,8 @@ QWidget* EditorArea::buildTextPage() {
         sizes->addWidget(b);
         m_sizeButtons << b;
     }
-    connect(sizeGroup, &QButtonGroup::idClicked, this, [this](int id) {
-        const int type = m_state.editor().EditorType;
-        edited(m_state.editor().setSizeClass(kSizeButtonClasses[size_t(id)]),
-               type == TimeEditor || type == DateEditor);
-    });
+    connect(sizeGroup, &QButtonGroup::idClicked, this,
+            [this](int id) { setOption(ItemOption::Size, id); });
 
     m_styleRow = new QWidget(page);
     auto* style = new QHBoxLayout(m_styleRow);
@@ -268,10 +249,9 @@ QWidget* EditorArea::buildTextPage() {
         style->addWidget(b);
         m_styleButtons << b;
         connect(b, &QPushButton::toggled, this, [this, i](bool on) {
-            if (m_showing)
-                return;
-            ItemEditor& ed = m_state.editor();
-            edited(i == 0 ? ed.setBold(on) : i == 1 ? ed.setItalic(on) : ed.setUnderline(on));
+            constexpr ItemOption kStyles[] = {ItemOption::Bold, ItemOption::Italic,
+                                              ItemOption::Underline};
+            setOption(kStyles[i], on ? 1 : 0);
         });
     }
     QFont boldFont = m_styleButtons[0]->font();
@@ -280,10 +260,8 @@ QWidget* EditorArea::buildTextPage() {
     m_styleButtons[0]->setAccessibleName(QStringLiteral("Bold"));
     m_styleButtons[1]->setAccessibleName(QStringLiteral("Italic"));
     m_styleButtons[2]->setAccessibleName(QStringLiteral("Underline"));
-    connect(m_cbb1, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (!m_showing)
-            edited(m_state.editor().setSizeBoxPosition(i));
-    });
+    connect(m_cbb1, &QComboBox::currentIndexChanged, this,
+            [this](int i) { setOption(ItemOption::SizeBox, i); });
 
     m_colourRow = new QWidget(page);
     auto* colours = new QHBoxLayout(m_colourRow);
@@ -305,14 +283,10 @@ QWidget* EditorArea::buildTextPage() {
     }
     m_img3->setAccessibleName(QStringLiteral("Text colour"));
     m_img7->setAccessibleName(QStringLiteral("Cross colour"));
-    connect(m_img3, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (!m_showing)
-            edited(m_state.editor().setTextColour(i));
-    });
-    connect(m_img7, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (!m_showing)
-            edited(m_state.editor().setCrossColour(i));
-    });
+    connect(m_img3, &QComboBox::currentIndexChanged, this,
+            [this](int i) { setOption(ItemOption::TextColour, i); });
+    connect(m_img7, &QComboBox::currentIndexChanged, this,
+            [this](int i) { setOption(ItemOption::CrossColour, i); });
 
     layout->addWidget(m_edt4);
     layout->addWidget(m_memo1);
@@ -346,25 +320,15 @@ QWidget* EditorArea::buildOptionPanels() {
     grid->addWidget(m_static, 1, 0);
     grid->addWidget(m_colour, 1, 1);
 
-    connect(m_rg2, &QButtonGroup::idClicked, this,
-            [this](int id) { edited(m_state.editor().setCross(id == 0)); });
-    connect(m_rg1, &QButtonGroup::idClicked, this, [this](int id) {
-        edited(m_state.editor().setStatic(id == 0), m_state.editor().EditorType == DateEditor);
-    });
-    connect(m_cxrdgrp1, &QButtonGroup::idClicked, this, [this](int id) {
-        const bool ok = m_state.editor().setInverse(id == 0);
-        showCurrent();
-        if (ok)
-            emit inverseChanged(id == 0);
-    });
-    connect(m_cxrdgrp2, &QButtonGroup::idClicked, this,
-            [this](int id) { edited(m_state.editor().setColourOption(id == 0)); });
+    // Each group: "yes" is button 0.
+    const std::pair<QButtonGroup*, ItemOption> groups[] = {{m_rg2, ItemOption::Cross},
+                                                           {m_rg1, ItemOption::Static},
+                                                           {m_cxrdgrp1, ItemOption::Inverse},
+                                                           {m_cxrdgrp2, ItemOption::ColourVersion}};
+    for (const auto& [group, option] : groups)
+        connect(group, &QButtonGroup::idClicked, this,
+                [this, option](int id) { setOption(option, id == 0 ? 1 : 0); });
     return panels;
-}
-
-void EditorArea::setTypeButtonsEnabled(bool on) {
-    for (QPushButton* b : m_typeButtons)
-        b->setEnabled(on);
 }
 
 void EditorArea::applyMessages(const QString& language) {
@@ -392,7 +356,7 @@ bool EditorArea::eventFilter(QObject* watched, QEvent* event) {
         return QGroupBox::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (watched == m_memo2 && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
-        m_state.editor().EditorType == FreeTextEditor)
+        m_desk.editor().editorType() == FreeTextEditor)
         return true; // Enter starts no new line in a free text
     if (watched == m_edt5 || watched == m_edt6) {
         const int field = watched == m_edt5 ? 0 : 1;
@@ -417,70 +381,23 @@ bool EditorArea::eventFilter(QObject* watched, QEvent* event) {
     return QGroupBox::eventFilter(watched, event);
 }
 
-void EditorArea::typeClicked(int editorType) {
-    ItemEditor& ed = m_state.editor();
-    if (!m_state.model().DutyMode)
-        return;
-    if (editorType == AnimationEditor) {
-        m_lst1->clear();
-        m_lst1->addItems(m_state.catalog().names);
-        m_pages->setCurrentWidget(m_animationPage);
-        if (m_lst1->count() > 0) {
-            m_lst1->setCurrentRow(0);
-            animationChosen(0);
-        }
-        return;
-    }
-    const bool ok = ed.prepareItem(kTypeButtons[editorType].nameint);
-    if (editorType == FreeTextEditor && m_cbb1->count() == 3) {
-        const QSignalBlocker block(m_cbb1);
-        m_cbb1->addItem(m_cbb1->property("fourthEntry").toString());
-    }
-    showCurrent();
-    if (ok)
-        emit itemEdited();
-}
-
-void EditorArea::animationChosen(int row) {
-    if (row < 0 || row >= m_state.catalog().names.size() || !m_state.model().DutyMode)
-        return;
-    const bool ok = m_state.editor().chooseAnimation(row + 1, m_state.catalog().names[row],
-                                                     AnimationLimit(*m_state.model().DutyMode));
-    if (!ok)
-        return; // at the limit nothing happens
-    showCurrent();
-    emit itemEdited();
-}
-
-void EditorArea::edited(bool accepted, bool infoFile) {
-    showCurrent();
-    if (!accepted)
-        return;
-    if (infoFile)
-        emit infoFileRequested();
-    else
-        emit itemEdited();
-}
-
 void EditorArea::freeTextTyped() {
     if (m_showing)
         return;
-    ItemEditor& ed = m_state.editor();
     const QString typed = m_memo2->toPlainText();
-    bool ok = false;
-    if (ed.EditorType == FreeTextEditor) {
-        ok = ed.setFreeText(typed);
+    const int type = m_desk.editor().editorType();
+    if (type == FreeTextEditor) {
+        const bool accepted = m_desk.setFreeText(typed);
         // A text longer than a program file holds is refused: the hint
         // above the text says why the last keys did nothing.
         QPalette hint = m_edt4->palette();
-        hint.setColor(QPalette::Text, ok ? QColor(Qt::black) : QColor(255, 0, 0));
+        hint.setColor(QPalette::Text, accepted ? QColor(Qt::black) : QColor(255, 0, 0));
         m_edt4->setPalette(hint);
-        m_edt4->setText(Messages::text(ok ? "Typetext" : "strlenError"));
-    } else if (ed.EditorType == TwoLineTextEditor) {
+        m_edt4->setText(Messages::text(accepted ? "Typetext" : "strlenError"));
+    } else if (type == TwoLineTextEditor) {
         const auto lines = SplitTwoLines(TwoLineMemoText(typed));
-        ok = ed.setTwoLines(lines[0], lines[1]);
+        m_desk.setTwoLines(lines[0], lines[1]);
     }
-    edited(ok);
 }
 
 void EditorArea::twoLinesTyped(int field) {
@@ -494,7 +411,7 @@ void EditorArea::twoLinesTyped(int field) {
         edit->setCursorPosition(pos);
     }
     const QString first = m_edt5->text(), second = m_edt6->text();
-    edited(m_state.editor().setTwoLines(first, second));
+    m_desk.setTwoLines(first, second);
     const TwoLineCursor at{field, edit->cursorPosition()};
     const TwoLineCursor to = MoveTwoLineCursor(
         first, second, at, field == 0 ? TwoLineKey::Character : TwoLineKey::Emptied);
@@ -505,153 +422,93 @@ void EditorArea::twoLinesTyped(int field) {
     }
 }
 
-void EditorArea::setEffectNames(const QStringList& names) {
-    m_effectNames = names;
-    m_lst2->clear();
-}
-
-void EditorArea::fillEffectList(int offered) {
-    if (m_lst2->count() == offered)
-        return;
-    m_lst2->clear();
-    for (int i = 0; i < offered; ++i)
-        m_lst2->addItem(m_effectNames.value(i, QStringLiteral("Arrivée %1").arg(i + 1)));
-}
-
-void EditorArea::setSpeedBarEnabled() {
-    const ProgramModel& m = m_state.model();
-    const ItemEditor& ed = m_state.editor();
-    const ProgramItem& it = m.item(m.CurrentItem);
-    const bool still = ed.panels().staticOption && it.Check_BB == 1;
-    const bool enteringText = ed.EditorType == FreeTextEditor && it.inmodeint == 1;
-    m_inTb->setEnabled(!still && !enteringText);
-}
-
-void EditorArea::showCurrent() {
+void EditorArea::follow() {
     m_showing = true;
-    ProgramModel& m = m_state.model();
-    const ItemEditor& ed = m_state.editor();
-    const bool hasItem = m.DutyMode && m.CurrentItem >= 0 && m.CurrentItem < m.itemCount();
-    const int type = ed.EditorType;
+    const EditorView v = m_desk.editorView();
+    setEnabled(v.editing);
     for (int t = 0; t < m_typeButtons.size(); ++t) {
+        m_typeButtons[t]->setEnabled(v.typeButtons[t]);
+        // The current type's caption is green; a disabled button keeps the
+        // style's grey.
         QPalette pal = m_typeButtons[t]->palette();
-        pal.setColor(QPalette::ButtonText,
-                     hasItem && t == type ? kCurrentTypeColour : QColor(Qt::black));
+        const QColor caption = t == v.highlightedType ? kCurrentTypeColour : QColor(Qt::black);
+        pal.setColor(QPalette::Active, QPalette::ButtonText, caption);
+        pal.setColor(QPalette::Inactive, QPalette::ButtonText, caption);
         m_typeButtons[t]->setPalette(pal);
     }
-    const EditorPanels& p = ed.panels();
-    if (type == AnimationEditor) {
-        if (m_lst1->count() == 0)
-            m_lst1->addItems(m_state.catalog().names);
-        m_pages->setCurrentWidget(m_animationPage);
-    } else {
-        m_pages->setCurrentWidget(m_textPage);
-    }
-    const bool info = type == TimeEditor || type == DateEditor || type == TemperatureEditor;
-    m_memo1->setVisible(info);
-    m_sizeRow->setVisible(p.sizeButtons);
-    m_edt4->setVisible(type == FreeTextEditor);
-    m_styleRow->setVisible(type == FreeTextEditor);
-    m_memo2->setVisible(type == FreeTextEditor || type == TwoLineTextEditor);
-    m_edt5->setVisible(type == TwoLineTextEditor);
-    m_edt6->setVisible(type == TwoLineTextEditor);
-    m_colourRow->setVisible(p.crossOption);
-    const int offered = p.effects < 0 ? ed.effectCount : p.effects;
-    fillEffectList(offered);
-    m_effectLabel->setVisible(offered > 0);
-    m_lst2->setVisible(offered > 0);
-    m_static->setVisible(p.staticOption);
-    m_crossOp->setVisible(p.crossOption);
-    m_inverse->setVisible(p.crossOption);
-    m_colour->setVisible(p.colourOption);
-    m_speedLabel->setVisible(p.speed);
-    m_inTb->setVisible(p.speed);
-    m_pauseLabel->setVisible(p.pause);
-    m_stoptb->setVisible(p.pause);
-    m_ok->setEnabled(hasItem && m.selected().pending);
 
-    const QList<QWidget*> optionControls{m_lst2,    m_crossOp,  m_static, m_inverse,
-                                         m_colour,  m_inTb,     m_stoptb, m_colourRow,
-                                         m_sizeRow, m_styleRow, m_cbb1};
-    if (!hasItem) {
-        for (QWidget* w : optionControls)
-            w->setEnabled(false);
-        for (QWidget* w : {static_cast<QWidget*>(m_memo2), static_cast<QWidget*>(m_edt5),
-                           static_cast<QWidget*>(m_edt6), static_cast<QWidget*>(m_lst1)})
-            w->setEnabled(false);
-        m_showing = false;
-        return;
+    m_pages->setCurrentWidget(v.animationPage ? m_animationPage : m_textPage);
+    if (listTexts(m_lst1) != v.animationNames) {
+        m_lst1->clear();
+        m_lst1->addItems(v.animationNames);
     }
-    const ProgramItem& it = m.item(m.CurrentItem);
-    // A text item without text shows its option panels greyed.
-    const bool usable = !(IsTextType(it.nameint) && it.datastring.isEmpty());
-    for (QWidget* w : optionControls)
-        w->setEnabled(usable);
-    for (QWidget* w : {static_cast<QWidget*>(m_memo2), static_cast<QWidget*>(m_edt5),
-                       static_cast<QWidget*>(m_edt6), static_cast<QWidget*>(m_lst1)})
-        w->setEnabled(true);
-    m_styleRow->setEnabled(true);
-    m_cbb1->setEnabled(true);
+    m_lst1->setEnabled(v.animationListEnabled);
+    if (v.animationRow >= 0)
+        m_lst1->setCurrentRow(v.animationRow);
 
-    const int position = PositionFromEffectCode(it.inmodeint);
-    m_lst2->setCurrentRow(position < offered ? position : -1);
-    const bool largeClock = (type == TimeEditor || type == TemperatureEditor) && it.showlab_1 == 64;
-    if (largeClock)
-        m_lst2->setEnabled(false);
-    m_inTb->setValue(Speedchange(0, it.inspeed));
-    m_stoptb->setValue(Speedchange(1, it.stoptime));
-    check(m_rg1, it.Check_BB == 1);
-    check(m_rg2, (it.showlab & 0x0F) != 0);
-    check(m_cxrdgrp1, (it.fontbold & 0x10) != 0);
-    check(m_cxrdgrp2, it.dirstr == QLatin1String("0"));
-    if (type == AnimationEditor) {
-        m_colour->setEnabled(usable && ed.colourOptionOffered());
-        if (it.nameint - 1 < m_lst1->count())
-            m_lst1->setCurrentRow(it.nameint - 1);
+    m_memo1->setVisible(v.sampleShown);
+    m_memo1->setPlainText(v.sampleText);
+    m_edt4->setVisible(v.hintShown);
+    m_memo2->setVisible(v.textShown);
+    m_memo2->setEnabled(v.textEnabled);
+    if (v.textShown && m_memo2->toPlainText() != v.text) {
+        m_memo2->setPlainText(v.text);
+        m_memo2->moveCursor(QTextCursor::End);
     }
-    m_img3->setCurrentIndex(it.InfoColor & 1);
-    m_img7->setCurrentIndex((it.InfoColor >> 1) & 1);
-    const QDateTime now = QDateTime::currentDateTime();
-    if (type == DateEditor)
-        m_memo1->setPlainText(dateText(now, it.Check_BB != 0));
-    else if (type == TimeEditor)
-        m_memo1->setPlainText(QStringLiteral("12:30"));
-    else if (type == TemperatureEditor)
-        m_memo1->setPlainText(QStringLiteral("25°C "));
-    const int sizeButton = sizeButtonOf(it.showlab_1);
+    QFont font(v.fontFamily.isEmpty() ? m_memo2->font().family() : v.fontFamily);
+    font.setPointSize(v.fontPointSize);
+    font.setBold(v.bold);
+    font.setItalic(v.italic);
+    font.setUnderline(v.underline);
+    m_memo2->setFont(font);
+    m_edt5->setVisible(v.twoLinesShown);
+    m_edt6->setVisible(v.twoLinesShown);
+    for (QLineEdit* e : {m_edt5, m_edt6})
+        e->setEnabled(v.textEnabled);
+    if (m_edt5->text() != v.firstLine)
+        m_edt5->setText(v.firstLine);
+    if (m_edt6->text() != v.secondLine)
+        m_edt6->setText(v.secondLine);
+    m_sizeRow->setVisible(v.sizeButtonsShown);
+    m_sizeRow->setEnabled(v.optionsEnabled);
     for (int i = 0; i < m_sizeButtons.size(); ++i)
-        m_sizeButtons[i]->setChecked(i == sizeButton);
+        m_sizeButtons[i]->setChecked(i == v.sizeButton);
+    m_styleRow->setVisible(v.styleShown);
+    m_styleRow->setEnabled(v.styleEnabled);
+    while (m_cbb1->count() > v.sizeBoxEntries)
+        m_cbb1->removeItem(m_cbb1->count() - 1);
+    if (m_cbb1->count() < v.sizeBoxEntries)
+        m_cbb1->addItem(m_cbb1->property("fourthEntry").toString());
+    m_cbb1->setCurrentIndex(v.sizeBoxPosition);
+    m_styleButtons[0]->setChecked(v.bold);
+    m_styleButtons[1]->setChecked(v.italic);
+    m_styleButtons[2]->setChecked(v.underline);
+    m_colourRow->setVisible(v.coloursShown);
+    m_colourRow->setEnabled(v.optionsEnabled);
+    m_img3->setCurrentIndex(v.textColour);
+    m_img7->setCurrentIndex(v.crossColour);
 
-    if (type == FreeTextEditor || type == TwoLineTextEditor) {
-        QString shown = it.datastring;
-        shown.remove(QLatin1Char('\r'));
-        if (type == TwoLineTextEditor && shown.trimmed().isEmpty())
-            shown.clear();
-        if (m_memo2->toPlainText() != shown) {
-            m_memo2->setPlainText(shown);
-            m_memo2->moveCursor(QTextCursor::End);
-        }
-        QFont font(QStringLiteral("Arial"));
-        font.setPointSize(it.fontsize == 17 ? 16 : std::max<int>(int(it.fontsize), 8));
-        font.setBold((it.fontbold & 0x0F) != 0);
-        font.setItalic(it.fontItalic != 0);
-        font.setUnderline(it.fontunderline != 0);
-        m_memo2->setFont(type == FreeTextEditor ? font : QFont(QStringLiteral("Monospace")));
-        m_cbb1->setCurrentIndex(sizeBoxPosition(it.fontsize));
-        m_styleButtons[0]->setChecked((it.fontbold & 0x0F) != 0);
-        m_styleButtons[1]->setChecked(it.fontItalic != 0);
-        m_styleButtons[2]->setChecked(it.fontunderline != 0);
-        const auto lines = SplitTwoLines(it.datastring);
-        if (type == TwoLineTextEditor) {
-            // A new two-line item holds one blank: the fields show nothing.
-            const QString first = lines[0] == QLatin1String(" ") ? QString() : lines[0];
-            if (m_edt5->text() != first)
-                m_edt5->setText(first);
-            if (m_edt6->text() != lines[1])
-                m_edt6->setText(lines[1]);
-        }
+    if (listTexts(m_lst2) != v.effects) {
+        m_lst2->clear();
+        m_lst2->addItems(v.effects);
     }
-    setSpeedBarEnabled();
+    m_effectLabel->setVisible(!v.effects.isEmpty());
+    m_lst2->setVisible(!v.effects.isEmpty());
+    m_lst2->setEnabled(v.effectsEnabled);
+    m_lst2->setCurrentRow(v.effectPosition);
+    m_speedLabel->setVisible(v.speedShown);
+    m_inTb->setVisible(v.speedShown);
+    m_inTb->setEnabled(v.speedEnabled);
+    m_inTb->setValue(v.speed);
+    m_pauseLabel->setVisible(v.pauseShown);
+    m_stoptb->setVisible(v.pauseShown);
+    m_stoptb->setEnabled(v.optionsEnabled);
+    m_stoptb->setValue(v.pause);
+    showYesNo(m_static, m_rg1, v.staticShown, v.optionsEnabled, v.staticOn);
+    showYesNo(m_crossOp, m_rg2, v.crossShown, v.optionsEnabled, v.crossOn);
+    showYesNo(m_inverse, m_cxrdgrp1, v.crossShown, v.optionsEnabled, v.inverseOn);
+    showYesNo(m_colour, m_cxrdgrp2, v.colourShown, v.colourEnabled, v.colourYes);
+    m_ok->setEnabled(v.okEnabled);
     m_showing = false;
 }
 

@@ -16,36 +16,26 @@ class QStackedWidget;
 
 namespace cross {
 
-class AppState;
+class Desk;
+enum class ItemOption;
 
 // The item editor (`Area_B` of the main window): the type buttons, the page
 // of the item's content, the effect list, the option panels, the speed and
-// pause bars and `OK`. Every control writes through the core's `ItemEditor`
-// and then shows the item again; the main window restarts the preview.
+// pause bars and `OK`. It lays out what the run's editor view says about
+// the current item and hands every control's change to the run.
 class EditorArea : public QGroupBox {
     Q_OBJECT
   public:
-    EditorArea(AppState& state, QWidget* parent);
+    EditorArea(Desk& desk, QWidget* parent);
 
     // Type buttons `btn1`..`btn6`, by editor type (0 animation .. 5 two-line).
     QPushButton* typeButton(int editorType) const { return m_typeButtons[editorType]; }
-    void setTypeButtonsEnabled(bool on);
-    // Shows the current item of the selected program (pending or committed)
-    // with the panels of its type; a program without a current item shows
-    // the controls disabled.
-    void showCurrent();
     // The texts that come from the messages: the hint above the text, the
     // yes/no captions and the size box's fourth entry.
     void applyMessages(const QString& language);
-    // The effect names of the settings; the list is filled again from them.
-    void setEffectNames(const QStringList& names);
 
   signals:
-    void itemEdited();            // restart the current item's preview
-    void infoFileRequested();     // a date or time item plays its file
-    void inverseChanged(bool on); // the preview's inverse flag
-    void committed();             // OK took the pending item
-    void pickerRequested();       // left press on btn1
+    void pickerRequested(); // left press on btn1
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,19 +44,14 @@ class EditorArea : public QGroupBox {
     void build();
     QWidget* buildTextPage();
     QWidget* buildOptionPanels();
-    void typeClicked(int editorType);
-    void animationChosen(int row);
-    // After an option: show the item again and say what the preview does.
-    void edited(bool accepted, bool infoFile = false);
+    // Shows the run's editor view.
+    void follow();
+    void setOption(ItemOption option, int value);
     void freeTextTyped();
     void twoLinesTyped(int field);
-    void moveTwoLineCursor(int field, int key);
-    void fillEffectList(int offered);
-    void setSpeedBarEnabled();
 
-    AppState& m_state;
-    QStringList m_effectNames;
-    bool m_showing = false; // controls are being filled from the item
+    Desk& m_desk;
+    bool m_showing = false; // controls are being filled from the view
 
     QLabel* m_title = nullptr;
     QList<QPushButton*> m_typeButtons;

@@ -2,9 +2,10 @@
 
 #include "brightness/BrightnessSettings.h"
 #include "brightness/ui/BrightnessButtons.h"
-#include "programs/ItemEditor.h"
+#include "settings/DataFolder.h"
 #include "settings/IniFile.h"
-#include "shell/AppState.h"
+#include "shell/Desk.h"
+#include "shell/ProgramItemsModel.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -17,7 +18,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -43,7 +44,7 @@ constexpr const char* kPreviewNames[2] = {"button16", "cxButton6"};
 constexpr const char* kSendNames[2] = {"button6", "cxButton5"};
 } // namespace
 
-ProgramArea::ProgramArea(AppState& state, QWidget* parent) : QGroupBox(parent), m_state(state) {
+ProgramArea::ProgramArea(Desk& desk, QWidget* parent) : QGroupBox(parent), m_desk(desk) {
     setObjectName(QStringLiteral("Area_C"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 6);
@@ -65,13 +66,11 @@ ProgramArea::ProgramArea(AppState& state, QWidget* parent) : QGroupBox(parent), 
     QAction* cancel = m_popup->addAction(QStringLiteral("Cancle"));
     cancel->setObjectName(QStringLiteral("Cancle1"));
     connect(times, &QAction::triggered, this,
-            [this] { emit dateWindowRequested(m_state.model().CurrentItem); });
-    connect(cancel, &QAction::triggered, this, [this] {
-        if (m_state.editor().removeDateWindow(m_state.model().CurrentItem)) {
-            refresh();
-            emit itemsChanged();
-        }
-    });
+            [this] { emit dateWindowRequested(m_desk.model().CurrentItem); });
+    connect(cancel, &QAction::triggered, this,
+            [this] { m_desk.removeDateWindow(m_desk.model().CurrentItem); });
+    connect(&desk, &Desk::changed, this, &ProgramArea::follow);
+    follow();
 }
 
 QWidget* ProgramArea::buildProgram(ProgramKind kind) {
@@ -79,14 +78,15 @@ QWidget* ProgramArea::buildProgram(ProgramKind kind) {
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(2);
-    auto* list = new QTreeWidget(box);
+    auto* list = new QTreeView(box);
     list->setObjectName(QLatin1String(kListNames[size_t(kind)]));
+    list->setModel(&m_desk.items(kind));
     list->setHeaderHidden(true);
     list->setRootIsDecorated(false);
-    list->setColumnCount(1);
     list->setColumnWidth(0, 185);
     list->header()->setStretchLastSection(true);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setAccessibleName(kind == ProgramKind::Normal ? QStringLiteral("Normal program")
                                                         : QStringLiteral("Duty program"));
     list->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -107,68 +107,59 @@ QWidget* ProgramArea::buildProgram(ProgramKind kind) {
         m_listButtons[size_t(kind)] << button;
     }
     grid->setRowStretch(4, 1);
-    connect(m_listButtons[size_t(kind)][0], &QPushButton::clicked, this,
-            [this, kind] { deleteItem(kind); });
-    connect(m_listButtons[size_t(kind)][1], &QPushButton::clicked, this,
-            [this, kind] { move(kind, true); });
-    connect(m_listButtons[size_t(kind)][2], &QPushButton::clicked, this,
-            [this, kind] { move(kind, false); });
-    connect(m_listButtons[size_t(kind)][3], &QPushButton::clicked, this,
-            [this, kind] { emit deleteAllRequested(kind); });
+    const QList<QPushButton*>& buttons = m_listButtons[size_t(kind)];
+    connect(buttons[0], &QPushButton::clicked, this,
+            [this, kind] { m_desk.deleteItem(kind, currentRow(kind)); });
+    connect(buttons[1], &QPushButton::clicked, this,
+            [this, kind] { m_desk.moveItem(kind, currentRow(kind), true); });
+    connect(buttons[2], &QPushButton::clicked, this,
+            [this, kind] { m_desk.moveItem(kind, currentRow(kind), false); });
+    connect(buttons[3], &QPushButton::clicked, this, [this, kind] { m_desk.deleteAllItems(kind); });
 
     // A press on another item makes it current (selected once); a click on
     // the current item selects it again.
-    connect(list, &QTreeWidget::currentItemChanged, this, [this, kind, list] {
-        if (m_refreshing || !list->currentItem())
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, kind](const QModelIndex& current) {
+                if (m_following || !current.isValid())
+                    return;
+                m_justSelected = true;
+                select(kind, current.row());
+            });
+    connect(list, &QTreeView::clicked, this, [this, kind](const QModelIndex& index) {
+        if (m_following || std::exchange(m_justSelected, false))
             return;
-        m_justSelected = true;
-        emit itemSelected(kind, list->indexOfTopLevelItem(list->currentItem()));
+        select(kind, index.row());
     });
-    connect(list, &QTreeWidget::itemClicked, this, [this, kind, list](QTreeWidgetItem* item) {
-        if (m_refreshing || std::exchange(m_justSelected, false))
+    connect(list, &QTreeView::customContextMenuRequested, this, [this, kind, list](QPoint at) {
+        QModelIndex index = list->indexAt(at);
+        if (!index.isValid())
+            index = list->currentIndex();
+        if (!index.isValid())
             return;
-        emit itemSelected(kind, list->indexOfTopLevelItem(item));
-    });
-    connect(list, &QTreeWidget::itemChanged, this, [this, kind, list](QTreeWidgetItem* item) {
-        if (m_refreshing)
-            return;
-        const int index = list->indexOfTopLevelItem(item);
-        m_state.editor().selectItem(kind, index);
-        m_state.editor().setChecked(index, item->checkState(0) == Qt::Checked);
-        refresh(); // a duty item that refused to be unchecked shows checked again
-    });
-    connect(list, &QTreeWidget::customContextMenuRequested, this, [this, kind, list](QPoint at) {
-        QTreeWidgetItem* item = list->itemAt(at);
-        if (!item)
-            item = list->currentItem();
-        if (!item)
-            return;
-        list->setCurrentItem(item);
-        emit itemSelected(kind, list->indexOfTopLevelItem(item));
-        m_popup->popup(list->viewport()->mapToGlobal(list->visualItemRect(item).center()));
+        select(kind, index.row());
+        m_popup->popup(list->viewport()->mapToGlobal(list->visualRect(index).center()));
     });
 
-    auto* buttons = new QHBoxLayout;
+    auto* row = new QHBoxLayout;
     auto* preview = new QPushButton(QStringLiteral("Aperçu"), box);
     preview->setObjectName(QLatin1String(kPreviewNames[size_t(kind)]));
     auto* send = new QPushButton(QStringLiteral("Envoyer"), box);
     send->setObjectName(QLatin1String(kSendNames[size_t(kind)]));
     for (QPushButton* b : {preview, send}) {
         b->setAutoDefault(false);
-        b->setEnabled(false);
-        buttons->addWidget(b);
+        row->addWidget(b);
     }
     m_preview[size_t(kind)] = preview;
     m_send[size_t(kind)] = send;
-    connect(preview, &QPushButton::clicked, this, [this, kind] { emit previewClicked(kind); });
-    connect(send, &QPushButton::clicked, this, [this, kind] { emit sendClicked(kind); });
-    grid->addLayout(buttons, 5, 0, 1, 2);
+    connect(preview, &QPushButton::clicked, this, [this, kind] { m_desk.togglePlayAll(kind); });
+    connect(send, &QPushButton::clicked, this, [this, kind] { m_desk.sendProgram(kind); });
+    grid->addLayout(row, 5, 0, 1, 2);
     return box;
 }
 
 QWidget* ProgramArea::buildBrightness() {
     m_bright = new QuickBrightnessButtons(
-        m_state.settingsPath(), [this] { return BrightnessProgram(m_state.model().DutyMode); },
+        DataFolder::settingsFile(), [this] { return BrightnessProgram(m_desk.model().DutyMode); },
         this);
     m_bright->setObjectName(QStringLiteral("Bringh"));
     for (int i = 0; i < 4; ++i) {
@@ -186,80 +177,43 @@ void ProgramArea::BitmapSeltct(int index) {
     m_bright->BitmapSeltct(index);
 }
 
-void ProgramArea::refreshBrightness() {
-    m_bright->refresh();
+void ProgramArea::select(ProgramKind kind, int index) {
+    m_desk.selectItem(kind, index);
 }
 
-void ProgramArea::refresh() {
-    m_refreshing = true;
-    const ProgramModel& m = m_state.model();
+void ProgramArea::follow() {
+    m_following = true;
+    const DeskControls c = m_desk.controls();
+    const ProgramModel& m = m_desk.model();
+    setEnabled(c.programs);
     for (const ProgramKind kind : {ProgramKind::Normal, ProgramKind::Duty}) {
-        QTreeWidget* list = m_lists[size_t(kind)];
-        const ProgramTable& table = m.programs[size_t(kind)];
-        const int n = table.committed();
-        while (list->topLevelItemCount() > n)
-            delete list->takeTopLevelItem(list->topLevelItemCount() - 1);
-        while (list->topLevelItemCount() < n) {
-            auto* item = new QTreeWidgetItem(list);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        const auto k = size_t(kind);
+        QTreeView* list = m_lists[k];
+        list->setEnabled(c.lists[k]);
+        for (QPushButton* b : m_listButtons[k])
+            b->setEnabled(c.lists[k]);
+        m_preview[k]->setEnabled(c.sendButtons[k]);
+        m_send[k]->setEnabled(c.sendButtons[k]);
+        const int rows = list->model()->rowCount();
+        const bool selected = m.DutyMode == kind && m.CurrentItem >= 0 && m.CurrentItem < rows;
+        if (selected) {
+            list->setCurrentIndex(list->model()->index(m.CurrentItem, 0));
+        } else {
+            list->selectionModel()->clear();
         }
-        for (int i = 0; i < n; ++i) {
-            QTreeWidgetItem* item = list->topLevelItem(i);
-            const ProgramEntry& e = table.entries[size_t(i)];
-            item->setText(0, e.caption);
-            item->setCheckState(0, e.checked ? Qt::Checked : Qt::Unchecked);
-        }
-        const bool selected = m.DutyMode == kind && m.CurrentItem >= 0 && m.CurrentItem < n;
-        list->setCurrentItem(selected ? list->topLevelItem(m.CurrentItem) : nullptr);
-        if (!selected)
-            list->clearSelection();
     }
-    m_refreshing = false;
-}
-
-void ProgramArea::setListControlsEnabled(ProgramKind kind, bool on) {
-    m_lists[size_t(kind)]->setEnabled(on);
-    for (QPushButton* b : m_listButtons[size_t(kind)])
-        b->setEnabled(on);
-}
-
-void ProgramArea::enableProgramButtons(ProgramKind kind) {
-    for (const ProgramKind k : {ProgramKind::Normal, ProgramKind::Duty}) {
-        m_preview[size_t(k)]->setEnabled(k == kind);
-        m_send[size_t(k)]->setEnabled(k == kind);
-    }
+    // The quick buttons show the stored choice of the selected program.
+    m_bright->refresh();
+    m_following = false;
 }
 
 int ProgramArea::currentRow(ProgramKind kind) const {
-    QTreeWidget* list = m_lists[size_t(kind)];
-    return list->currentItem() ? list->indexOfTopLevelItem(list->currentItem()) : -1;
-}
-
-void ProgramArea::deleteItem(ProgramKind kind) {
-    const int row = currentRow(kind);
-    if (row < 0)
-        return;
-    m_state.editor().selectItem(kind, row);
-    if (!m_state.model().DeleteItem(row))
-        return;
-    refresh();
-    emit itemsChanged();
-}
-
-void ProgramArea::move(ProgramKind kind, bool up) {
-    const int row = currentRow(kind);
-    if (row < 0)
-        return;
-    m_state.editor().selectItem(kind, row);
-    ProgramModel& m = m_state.model();
-    if (!(up ? m.MoveUp(row) : m.MoveDown(row)))
-        return;
-    refresh();
-    emit itemsChanged();
+    const QModelIndex current = m_lists[size_t(kind)]->currentIndex();
+    return current.isValid() ? current.row() : -1;
 }
 
 bool ProgramArea::eventFilter(QObject* watched, QEvent* event) {
-    QTreeWidget* normal = m_lists[0];
+    QTreeView* normal = m_lists[0];
     if (event->type() == QEvent::MouseButtonPress &&
         (watched == normal->viewport() || watched == m_lists[1]->viewport()))
         m_justSelected = false;
@@ -278,18 +232,14 @@ bool ProgramArea::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == normal->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
-        QTreeWidgetItem* target = normal->itemAt(press->position().toPoint());
-        if ((press->modifiers() & Qt::ControlModifier) && target) {
+        const QModelIndex target = normal->indexAt(press->position().toPoint());
+        if ((press->modifiers() & Qt::ControlModifier) && target.isValid()) {
             // Ctrl-click: the window of the item selected when Ctrl went down
             // goes to the clicked item.
             const int from =
                 Ctrlpress && Ctrlindex >= 0 ? Ctrlindex : currentRow(ProgramKind::Normal);
-            const int to = normal->indexOfTopLevelItem(target);
-            m_state.editor().selectItem(ProgramKind::Normal, from);
-            if (m_state.editor().copyDateWindow(from, to)) {
-                m_state.editor().selectItem(ProgramKind::Normal, to);
-                refresh();
-                emit itemSelected(ProgramKind::Normal, to);
+            if (from >= 0 && from != target.row()) {
+                m_desk.copyDateWindow(from, target.row());
                 return true;
             }
         }

@@ -22,8 +22,8 @@
 #include "settings/ui/SkinWindow.h"
 #include "settings/ui/WindowTranslator.h"
 #include "settings/ui/YesNoChoice.h"
-#include "shell/AppState.h"
 #include "shell/DemoProgram.h"
+#include "shell/Desk.h"
 #include "shell/ui/AboutWindow.h"
 #include "shell/ui/DesktopWindows.h"
 #include "shell/ui/LogWindow.h"
@@ -73,7 +73,7 @@ QWidget* sendingStatus(DesktopWindows& w) {
 
 // The main window plays its first item for a moment, so the sign shows it.
 QWidget* mainWindow(DesktopWindows& w) {
-    w.tpform->selectItem(ProgramKind::Normal, 0);
+    w.desk().selectItem(ProgramKind::Normal, 0);
     return w.tpform;
 }
 
@@ -83,7 +83,7 @@ const QList<ScreenshotRow>& rows() {
         {"frmStart", [](DesktopWindows& w) -> QWidget* { return new TfrmStart(w.tpform); }},
         {"frmAnimationFlash",
          [](DesktopWindows& w) -> QWidget* {
-             w.frmAnimationFlash->load();
+             w.frmAnimationFlash->load(w.desk().model(), w.desk().animationFiles());
              return w.frmAnimationFlash;
          }},
         {"nameForm",
@@ -104,7 +104,7 @@ const QList<ScreenshotRow>& rows() {
         {"frmAskOpen", [](DesktopWindows& w) -> QWidget* { return w.frmAskOpen; }},
         {"frmHistory",
          [](DesktopWindows& w) -> QWidget* {
-             WriteDemoHistory(w.frmHistory->actions().db());
+             WriteDemoHistory(w.desk().history());
              return w.frmHistory;
          }},
         {"frmUpgrade", [](DesktopWindows& w) -> QWidget* { return w.frmUpgrade; }},
@@ -172,10 +172,8 @@ int TakeScreenshot(const QString& window, const QString& file, const QString& la
     }
     DesktopWindows windows;
     windows.createAll(language);
-    windows.tpform->state().chooseDisplays({FamilyOfSerial(QStringLiteral("LD010-0006"))});
-    LoadDemoProgram(windows.tpform->state());
-    windows.tpform->showPrograms();
-    windows.tpform->selectItem(ProgramKind::Normal, 0);
+    windows.desk().chooseFamily(FamilyOfSerial(QStringLiteral("LD010-0006")));
+    LoadDemoProgram(windows.desk());
     QWidget* target = row->prepare(windows);
     // Demonstration windows are built after the run's translation.
     translateWindow(target, translationFile(language));
@@ -188,7 +186,6 @@ int TakeScreenshot(const QString& window, const QString& file, const QString& la
     const bool ok = target->grab().save(file, "PNG");
     if (!ok)
         qWarning("Cannot write %s", qPrintable(file));
-    delete windows.tpform;
     return ok ? 0 : 1;
 }
 

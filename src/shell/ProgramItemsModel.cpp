@@ -1,0 +1,74 @@
+#include "shell/ProgramItemsModel.h"
+
+#include "shell/Desk.h"
+
+#include <algorithm>
+
+namespace cross {
+
+ProgramItemsModel::ProgramItemsModel(Desk& desk, ProgramKind kind, QObject* parent)
+    : QAbstractListModel(parent), m_desk(desk), m_kind(kind) {}
+
+std::vector<ProgramEntry> ProgramItemsModel::shown() const {
+    const ProgramTable& table = m_desk.model().programs[size_t(m_kind)];
+    return {table.entries.begin(), table.entries.begin() + table.committed()};
+}
+
+void ProgramItemsModel::sync() {
+    std::vector<ProgramEntry> now = shown();
+    if (now == m_rows)
+        return;
+    const int n = int(now.size());
+    if (now.size() == m_rows.size()) {
+        int first = 0;
+        while (now[size_t(first)] == m_rows[size_t(first)])
+            ++first;
+        int last = n - 1;
+        while (now[size_t(last)] == m_rows[size_t(last)])
+            --last;
+        m_rows = std::move(now);
+        emit dataChanged(index(first), index(last));
+        return;
+    }
+    if (now.size() == m_rows.size() + 1 && std::equal(m_rows.begin(), m_rows.end(), now.begin())) {
+        beginInsertRows({}, n - 1, n - 1);
+        m_rows = std::move(now);
+        endInsertRows();
+        return;
+    }
+    beginResetModel();
+    m_rows = std::move(now);
+    endResetModel();
+}
+
+int ProgramItemsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ProgramItemsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const ProgramEntry& e = m_rows[size_t(index.row())];
+    if (role == Qt::DisplayRole)
+        return e.caption;
+    if (role == Qt::CheckStateRole)
+        return e.checked ? Qt::Checked : Qt::Unchecked;
+    return {};
+}
+
+bool ProgramItemsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::CheckStateRole)
+        return false;
+    m_desk.setChecked(m_kind, index.row(), value.toInt() == Qt::Checked);
+    // The run decides: a duty item stays checked, and the row says so.
+    emit dataChanged(index, index);
+    return true;
+}
+
+Qt::ItemFlags ProgramItemsModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+}
+
+} // namespace cross
