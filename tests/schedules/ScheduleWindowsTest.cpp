@@ -309,6 +309,7 @@ TEST_F(SpecialDaysWindowTest, ADutyRotaFillsThePeriods) {
                           "DTSTART;VALUE=DATE:20200511\nEND:VEVENT\nEND:VCALENDAR\n");
     QString file;
     window->setRotaChooser([&] { return file; });
+    window->setClock([] { return QDateTime(QDate(2030, 5, 10), QTime(10, 0)); });
     const auto points = [&] {
         QStringList all;
         for (int p = 1; p <= kSpecialPointCount; ++p)

@@ -157,7 +157,7 @@ void TnewTime::fillFromRota() {
     const QString path = m_chooseRota();
     if (path.isEmpty())
         return;
-    const DutyRota rota = ReadDutyRotaFile(path, QDateTime::currentDateTime());
+    const DutyRota rota = ReadDutyRotaFile(path, m_now());
     if (!rota.ok()) {
         m_show(rota.error);
         return;

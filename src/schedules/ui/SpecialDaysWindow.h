@@ -38,6 +38,9 @@ class TnewTime : public QDialog {
     void setMessageSink(std::function<void(const QString&)> show) { m_show = std::move(show); }
     // The file dialog of the duty-rota button; replaceable in tests.
     void setRotaChooser(std::function<QString()> choose) { m_chooseRota = std::move(choose); }
+    // The clock the duty rota is read at (which periods are still to come);
+    // replaceable in tests.
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -53,6 +56,7 @@ class TnewTime : public QDialog {
     SendDatabase& m_send;
     std::function<void(const QString&)> m_show;
     std::function<QString()> m_chooseRota;
+    std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
     bool m_refreshing = false;
 
     std::array<QDateEdit*, kSpecialPointCount> m_pickers{};
