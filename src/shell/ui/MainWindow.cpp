@@ -13,6 +13,7 @@
 #include "render/ui/NameWindow.h"
 #include "render/ui/PreviewTimers.h"
 #include "render/ui/SignPreview.h"
+#include "schedules/ui/WeekWindow.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
@@ -169,6 +170,7 @@ void Ttpform::buildMenus() {
     tools->addSeparator();
     m_portMenu = add("ReglerHeure1", QStringLiteral("Port Com"));
     m_historyMenu = add("History1", QStringLiteral("History"));
+    QAction* week = add("WeekMenu", QStringLiteral("La semaine en un coup d'œil"));
     tools->addSeparator();
     m_saveMenu = add("SaveMenu", QStringLiteral("Enregistrer le programme..."));
     m_pickerMenu = add("AnimMenu", QStringLiteral("Choisir les animations..."));
@@ -194,6 +196,7 @@ void Ttpform::buildMenus() {
     connect(m_saveMenu, &QAction::triggered, this, &Ttpform::saveProgram);
     connect(m_pickerMenu, &QAction::triggered, this, &Ttpform::openPicker);
     connect(faq, &QAction::triggered, this, &Ttpform::openFaq);
+    connect(week, &QAction::triggered, this, [this] { ShowWeekWindow(this); });
     connect(exit, &QAction::triggered, this, &QWidget::close);
 }
 
