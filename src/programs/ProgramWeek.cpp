@@ -1,5 +1,6 @@
 #include "programs/ProgramWeek.h"
 
+#include "programs/ItemFields.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
 #include "settings/DataFolder.h"
@@ -17,9 +18,14 @@ QList<WeekItem> WeekItemsOf(const ProgramModel& model) {
     const ProgramKind kind = model.DutyMode.value_or(ProgramKind::Normal);
     for (int i = 0; i < table.committed(); ++i) {
         const ProgramEntry& entry = table.entries[size_t(i)];
-        if (entry.checked)
-            items << WeekItem{kind, i + 1, SplitCaption(entry.caption).name,
-                              ItemRunOf(model.dates, i)};
+        if (!entry.checked)
+            continue;
+        // A text item is named by its text: a saved file's caption names its bitmap.
+        const ProgramItem& item = table.slot[size_t(i)];
+        const QString text = item.datastring.simplified();
+        const QString name =
+            IsTextType(item.nameint) && !text.isEmpty() ? text : SplitCaption(entry.caption).name;
+        items << WeekItem{kind, i + 1, name, ItemRunOf(model.dates, i)};
     }
     return items;
 }

@@ -17,7 +17,8 @@ class ProgramModel;
 // saved in its folder (or the one given).
 
 // The enabled items of the selected program with their date windows (an
-// item switched off in the list is sent as disabled and never shows).
+// item switched off in the list is sent as disabled and never shows); text
+// items named by their text, the others by their caption.
 QList<WeekItem> WeekItemsOf(const ProgramModel& model);
 
 // The newest program file of a kind in the data folder ("Data1" or "Data2"

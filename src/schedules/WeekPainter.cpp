@@ -205,10 +205,14 @@ void PaintWeek(QPainter& p, const QRectF& area, const WeekPlan& plan, const Week
         itemLines << QStringLiteral("   ...");
     }
     p.setFont(sized(unit * 0.95));
+    // Line i of a box, cut with "..." where it is too long.
+    const auto line = [&](const QRectF& box, int i, const QString& text) {
+        p.drawText(QRectF(box.left(), box.top() + i * lineHeight, box.width(), lineHeight),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(text, Qt::ElideRight, int(box.width())));
+    };
     for (int i = 0; i < itemLines.size(); ++i)
-        p.drawText(
-            QRectF(itemsBox.left(), itemsBox.top() + i * lineHeight, itemsBox.width(), lineHeight),
-            Qt::AlignLeft | Qt::AlignVCenter, itemLines[i]);
+        line(itemsBox, i, itemLines[i]);
     QStringList checkLines{plan.conflicts.isEmpty() ? texts.nothingToCheck : texts.toCheck};
     for (const WeekConflict& c : plan.conflicts)
         checkLines << QStringLiteral("! ") + ConflictText(plan, c, texts);
@@ -218,9 +222,7 @@ void PaintWeek(QPainter& p, const QRectF& area, const WeekPlan& plan, const Week
     }
     for (int i = 0; i < checkLines.size(); ++i) {
         p.setPen(i == 0 || plan.conflicts.isEmpty() ? Qt::black : kConflictColour);
-        p.drawText(
-            QRectF(checkBox.left(), checkBox.top() + i * lineHeight, checkBox.width(), lineHeight),
-            Qt::AlignLeft | Qt::AlignVCenter, checkLines[i]);
+        line(checkBox, i, checkLines[i]);
     }
     p.restore();
 }

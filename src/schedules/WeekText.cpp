@@ -56,7 +56,10 @@ QLocale LocaleOfLanguage(const QString& language) {
 
 WeekTexts CurrentWeekTexts() {
     WeekTexts t;
-    t.locale = LocaleOfLanguage(Messages::language());
+    // The language the windows are translated into, else (on the command
+    // line) the settings' `Language`.
+    const QString language = Messages::language();
+    t.locale = LocaleOfLanguage(language.isEmpty() ? currentLanguage() : language);
     t.title = Messages::text("WeekTitle");
     t.open = Messages::text("WeekOpen");
     t.nonStop = Messages::text("WeekNonStop");
@@ -100,8 +103,12 @@ QString WeekDayName(const QDate& date, const QLocale& locale) {
 }
 
 QString WeekTitleText(const WeekPlan& plan, const WeekTexts& texts) {
-    return texts.title.arg(WeekDayName(plan.from, texts.locale),
-                           WeekDayName(plan.from.addDays(kWeekDays - 1), texts.locale));
+    const QString first = WeekDayName(plan.from, texts.locale);
+    const QString last = WeekDayName(plan.from.addDays(kWeekDays - 1), texts.locale);
+    // A translation without the two places still names the days.
+    if (!texts.title.contains(QLatin1String("%2")))
+        return first + QStringLiteral(" - ") + last;
+    return texts.title.arg(first, last);
 }
 
 QString ConflictText(const WeekPlan& plan, const WeekConflict& conflict, const WeekTexts& texts) {

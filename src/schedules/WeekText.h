@@ -18,7 +18,8 @@ struct WeekTexts {
     std::array<QString, 3> conflicts; // per WeekConflictKind
 };
 
-// The texts of the language the messages were last loaded in.
+// The texts of the messages as loaded, with the day names of the language in
+// force.
 WeekTexts CurrentWeekTexts();
 // Day and month names of a translation file's language (English for one
 // this program does not know).

@@ -91,6 +91,7 @@ TEST(WeekPlan, ItemRunsAsSent) {
     w.clickEndDay(kWeekMonday.addDays(3));
     w.SetTime(ItemDateWindow::SH, 8);
     w.SetTime(ItemDateWindow::EH, 20);
+    w.SetTime(ItemDateWindow::EM, 0);
     w.accept(&windows, 0);
     const auto run = ItemRunOf(windows, 0);
     ASSERT_TRUE(run);
