@@ -34,24 +34,29 @@ std::unique_ptr<QWidget> sendStepDemo(const std::function<void(IniDocument&)>& f
     return w;
 }
 
+// A pharmacy's week: 09:00-12:00 and 14:00-19:00 (Saturday until 17:00),
+// Sunday Non-Stop, switched off from 21:00 to 07:30.
+OpeningHours pharmacyHours() {
+    OpeningHours m;
+    for (int d = 1; d <= 6; ++d) {
+        m.SetTime(fieldNumber(d, DayField::P1SH), 9);
+        m.SetTime(fieldNumber(d, DayField::P1EH), 12);
+        m.SetTime(fieldNumber(d, DayField::P2SH), 14);
+        m.SetTime(fieldNumber(d, DayField::P2EH), d == 6 ? 17 : 19);
+    }
+    m.setNonStop(7, true);
+    m.setSwitchOff(true);
+    m.pickSwitchOffHour(21);
+    m.pickSwitchOnHour(7);
+    m.pickSwitchOnMinute(30);
+    return m;
+}
+
 } // namespace
 
 std::unique_ptr<QWidget> DemoTimeForm() {
-    return sendStepDemo<TtimeForm, OpeningHoursForm>([](IniDocument& ini) {
-        OpeningHours m;
-        for (int d = 1; d <= 6; ++d) {
-            m.SetTime(fieldNumber(d, DayField::P1SH), 9);
-            m.SetTime(fieldNumber(d, DayField::P1EH), 12);
-            m.SetTime(fieldNumber(d, DayField::P2SH), 14);
-            m.SetTime(fieldNumber(d, DayField::P2EH), d == 6 ? 17 : 19);
-        }
-        m.setNonStop(7, true);
-        m.setSwitchOff(true);
-        m.pickSwitchOffHour(21);
-        m.pickSwitchOnHour(7);
-        m.pickSwitchOnMinute(30);
-        m.writeKeys(ini);
-    });
+    return sendStepDemo<TtimeForm, OpeningHoursForm>(
+        [](IniDocument& ini) { pharmacyHours().writeKeys(ini); });
 }
 
 std::unique_ptr<QWidget> DemoNewTime() {
@@ -96,17 +101,7 @@ std::unique_ptr<QWidget> DemoFDTsel() {
 std::unique_ptr<QWidget> DemoWeek() {
     const QDate monday(2025, 6, 2);
     WeekSources sources;
-    OpeningHours& hours = sources.hours;
-    for (int d = 1; d <= 6; ++d) {
-        hours.SetTime(fieldNumber(d, DayField::P1SH), 9);
-        hours.SetTime(fieldNumber(d, DayField::P1EH), 12);
-        hours.SetTime(fieldNumber(d, DayField::P2SH), 14);
-        hours.SetTime(fieldNumber(d, DayField::P2EH), d == 6 ? 17 : 19);
-    }
-    hours.setNonStop(7, true);
-    hours.setSwitchOff(true);
-    hours.pickSwitchOffHour(21);
-    hours.pickSwitchOnHour(7);
+    sources.hours = pharmacyHours();
     // A duty night from Friday 18:00 to Saturday 09:00; the others unused.
     SpecialDays& duty = sources.duty;
     const QDate friday = monday.addDays(4);
