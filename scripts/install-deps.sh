@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6sql6-sqlite libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libgif-dev libzip-dev
+    libgif-dev libzip-dev libical-dev
     fonts-liberation2 xvfb xauth
     clang-format
     # The Debian package and its checks: dpkg-shlibdeps and file for CPack,

@@ -13,6 +13,7 @@
 #include "link/SignLink.h"
 #include "link/SignSimulator.h"
 #include "link/Waiter.h"
+#include "schedules/DutyRota.h"
 #include "schedules/OpeningHours.h"
 #include "schedules/ScheduleDataCheck.h"
 #include "schedules/SpecialDays.h"
@@ -114,6 +115,30 @@ int brightnessCommand(Context& c) {
     });
 }
 
+// `--ics FILE`: the coming duty periods of a calendar file, filled and
+// saved as if typed and validated in the special-days window.
+int fillFromDutyRota(Context& c, SpecialDaysForm& days, const QDateTime& now) {
+    const QString path = c.args.value(QStringLiteral("ics"));
+    const DutyRota rota = ReadDutyRotaFile(path, now);
+    if (!rota.ok())
+        return c.fail(rota.error);
+    if (rota.periods.isEmpty())
+        return c.fail(QStringLiteral("%1 holds no duty period to come; nothing changed, "
+                                     "nothing sent")
+                          .arg(path));
+    FillDutyPeriods(days.model(), rota.periods);
+    SendDatabase validated;
+    if (!days.Validate(validated))
+        return c.fail(QStringLiteral("the duty periods cannot be saved to %1; nothing sent")
+                          .arg(DataFolder::settingsFile()));
+    const QString format = QStringLiteral("dd-MM-yyyy HH:mm");
+    for (int k = 0; k < rota.periods.size(); ++k)
+        c.out << "duty period " << k + 1 << ": " << rota.periods[k].start.toString(format) << " - "
+              << rota.periods[k].end.toString(format) << "\n";
+    c.out.flush();
+    return ExitOk;
+}
+
 // The schedule data as the opening-hours (or special-days) window would
 // validate it from the stored settings, unless given literally.
 int hoursCommand(Context& c) {
@@ -125,6 +150,9 @@ int hoursCommand(Context& c) {
         return c.usage(QStringLiteral("--stop and --start go with --timeness"));
     if (literal && duty && (stop || start))
         return c.usage(QStringLiteral("--stop and --start are not sent for the duty program"));
+    const bool ics = c.args.has(QStringLiteral("ics"));
+    if (ics && (!duty || literal))
+        return c.usage(QStringLiteral("--ics goes with --duty, without --timeness"));
     if (literal && !duty && (!stop || !start))
         return c.usage(
             QStringLiteral("--timeness for the normal program needs --stop and --start"));
@@ -146,10 +174,16 @@ int hoursCommand(Context& c) {
     QString snapshot;
     if (duty) {
         SpecialDaysForm days(settings);
-        const SpecialDaysResult shown = days.FormShow(QDateTime::currentDateTime());
-        if (!shown.ok && !literal)
+        const QDateTime now = QDateTime::currentDateTime();
+        const SpecialDaysResult shown = days.FormShow(now);
+        if (!shown.ok && !literal && !ics)
             return c.fail(
                 QStringLiteral("the stored special days cannot be read: %1").arg(shown.message));
+        if (ics) {
+            const int filled = fillFromDutyRota(c, days, now);
+            if (filled != ExitOk)
+                return filled;
+        }
         data.Timeness = days.model().DutyData();
         snapshot = days.FormClose().SpecialTimeSnapshot;
     } else {
@@ -272,7 +306,8 @@ const Register
 
 const Register hoursReg(
     {{"hours"},
-     "[--timeness DIGITS --stop HHMM --start HHMM] [--duty] [--serial S]... [--port DEVICE]",
+     "[--timeness DIGITS --stop HHMM --start HHMM] [--duty [--ics FILE]] [--serial S]... "
+     "[--port DEVICE]",
      "Send the stored opening hours (normal: hours, switch-off and switch-on time; "
      "duty: the duty periods).",
      {kPortOption,
@@ -283,7 +318,10 @@ const Register hoursReg(
        "opening-hours data (112 digits) or, with --duty, duty-period data (72 digits)"},
       {"stop", "HHMM", "switch-off time, four digits or 2400"},
       {"start", "HHMM", "switch-on time, four digits or 2400"},
-      {"duty", "", "send the duty periods (0xDD) only"}},
+      {"duty", "", "send the duty periods (0xDD) only"},
+      {"ics", "FILE",
+       "with --duty: first fill the three duty periods with the next ones of this iCalendar "
+       "file (the duty rota) and save them"}},
      hoursCommand});
 
 const Register syncReg({{"sync"},

@@ -25,7 +25,9 @@ LoadResult OpenProgramFile(ProgramModel& model, const QString& path) {
         return loaded;
     }
     const QString settingsPath = DataFolder::settingsFile();
-    WriteBackProgramBright(model, loaded, settingsPath);
+    // A file without a brightness (the samples) leaves the pharmacist's.
+    if (loaded.Bright != 0)
+        WriteBackProgramBright(model, loaded, settingsPath);
     if (model.DutyMode == ProgramKind::Duty) {
         SpecialDays days;
         Writeini(days, loaded.TimeSect, settingsPath);

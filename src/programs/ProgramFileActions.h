@@ -10,8 +10,9 @@ namespace cross {
 SaveResult SaveProgramFile(ProgramModel& model, const QString& path);
 
 // Opens a file into the selected program for editing: the program's items
-// are replaced, its brightness goes back into the settings and its schedule
-// string into the schedule settings of that program. A file that cannot be
+// are replaced, its brightness (unless 0, none) goes back into the settings
+// and its schedule string (unless empty) into the schedule settings of that
+// program. A file that cannot be
 // read leaves the program as it was.
 LoadResult OpenProgramFile(ProgramModel& model, const QString& path);
 

@@ -1,4 +1,5 @@
 #include "settings/IniFile.h"
+#include "support/SimulatorProcess.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -128,4 +129,51 @@ TEST(ScheduleCommands, SpecialAndBrightnessShow) {
     const auto bad = runCrossctl(d + QStringList{"special", "show"});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(bad.err.contains("dd-MM-yyyy"));
+}
+
+// `hours --duty --ics`: the coming periods of a rota are saved as typed ones
+// and sent; a bad file or one without a coming period changes nothing.
+TEST(ScheduleCommands, DutyPeriodsFromACalendarFile) {
+    TempDataFolder dir;
+    const QStringList d{"--data-dir", dir.path()};
+    crosstest::SimulatorProcess sim;
+    const QString device = sim.start(dir.path(), {});
+    ASSERT_FALSE(device.isEmpty());
+    const QStringList sign{"--port", device, "--serial", "LD010-0006"};
+    const auto stored = [&] { return runCrossctl(d + QStringList{"special", "show"}).out; };
+
+    const QString year = QString::number(QDate::currentDate().year() + 1);
+    const auto calendar = [&](const QString& events) {
+        return ("BEGIN:VCALENDAR\nVERSION:2.0\n" + events + "END:VCALENDAR\n").toUtf8();
+    };
+    dir.write("rota.ics", calendar("BEGIN:VEVENT\nUID:a\nDTSTART:" + year + "0105T193000\nDTEND:" +
+                                   year + "0106T090000\nRRULE:FREQ=WEEKLY;COUNT=2\nEND:VEVENT\n"));
+    dir.write("bad.ics", calendar("BEGIN:VEVENT\nDTSTART:tomorrow\nEND:VEVENT\n"));
+    dir.write("past.ics", calendar("BEGIN:VEVENT\nUID:p\nDTSTART;VALUE=DATE:20000101\n"
+                                   "END:VEVENT\n"));
+
+    const QString before = stored();
+    const auto bad =
+        runCrossctl(d + QStringList{"hours", "--duty", "--ics", dir.path("bad.ics")} + sign);
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.err.contains("line 4: \"DTSTART:tomorrow\"")) << bad.err.toStdString();
+    const auto past =
+        runCrossctl(d + QStringList{"hours", "--duty", "--ics", dir.path("past.ics")} + sign);
+    EXPECT_EQ(past.exitCode, 1);
+    EXPECT_TRUE(past.err.contains("no duty period to come")) << past.err.toStdString();
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(runCrossctl(d + QStringList{"hours", "--ics", dir.path("rota.ics")}).exitCode, 2);
+
+    const auto filled =
+        runCrossctl(d + QStringList{"hours", "--duty", "--ics", dir.path("rota.ics")} + sign);
+    ASSERT_EQ(filled.exitCode, 0) << filled.err.toStdString();
+    EXPECT_TRUE(filled.out.startsWith("duty period 1: 05-01-" + year + " 19:30 - 06-01-" + year +
+                                      " 09:00\nduty period 2: 12-01-" + year + " 19:30 - 13-01-" +
+                                      year + " 09:00\n"))
+        << filled.out.toStdString();
+    // The third period is empty at the end of the second.
+    EXPECT_TRUE(stored().contains(year + "01051930" + year + "01060900" + year + "01121930" + year +
+                                  "01130900" + year + "01130900" + year + "01130900"))
+        << stored().toStdString();
+    sim.stop();
 }

@@ -290,6 +290,45 @@ TEST_F(SpecialDaysWindowTest, AStoredDateThatDoesNotParseIsSaid) {
     EXPECT_EQ(cancelled.count(), 1);
 }
 
+// The duty-rota button fills the periods as typed ones; "VALIDER" sends
+// them. A bad file or one without a coming period is said and changes
+// nothing.
+TEST_F(SpecialDaysWindowTest, ADutyRotaFillsThePeriods) {
+    open();
+    data.write("rota.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:a\n"
+                           "DTSTART:20300511T193000\nDTEND:20300512T090000\nEND:VEVENT\n"
+                           "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:20300520\nEND:VEVENT\n"
+                           "END:VCALENDAR\n");
+    data.write("bad.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:soon\n");
+    data.write("old.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:a\n"
+                          "DTSTART;VALUE=DATE:20200511\nEND:VEVENT\nEND:VCALENDAR\n");
+    QString file;
+    window->setRotaChooser([&] { return file; });
+    const auto points = [&] {
+        QStringList all;
+        for (int p = 1; p <= kSpecialPointCount; ++p)
+            all << point(p);
+        return all;
+    };
+    const QStringList before = points();
+    for (const char* name : {"bad.ics", "old.ics"}) {
+        file = data.path(name);
+        QTest::mouseClick(child<QPushButton>(window.get(), "btnIcs"), Qt::LeftButton);
+        EXPECT_EQ(points(), before) << name;
+    }
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].contains("line 3: \"DTSTART:soon\"")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].contains("no duty period to come")) << messages[1].toStdString();
+
+    file = data.path("rota.ics");
+    QTest::mouseClick(child<QPushButton>(window.get(), "btnIcs"), Qt::LeftButton);
+    EXPECT_EQ(points(), (QStringList{"11-05-2030 19:30", "12-05-2030 09:00", "20-05-2030 00:00",
+                                     "21-05-2030 00:00", "21-05-2030 00:00", "21-05-2030 00:00"}));
+    QTest::mouseClick(child<QPushButton>(window.get(), "Button1"), Qt::LeftButton);
+    EXPECT_EQ(send.Timeness, "203005111930203005120900203005200000"
+                             "203005210000203005210000203005210000");
+}
+
 // ---- Item date window ------------------------------------------------------
 
 // Clicks the cell of `day` in a calendar's month grid.

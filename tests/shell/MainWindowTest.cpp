@@ -52,7 +52,10 @@ class MainWindowTest : public ::testing::Test {
         w = windows.tpform;
         w->dialogs().ask = [this](const QString&) { return answer; };
         w->dialogs().saveFile = [this](const QString&) { return chosen; };
-        w->dialogs().openFile = [this](const QString&) { return chosen; };
+        w->dialogs().openFile = [this](const QString&, const QStringList& samples) {
+            offeredSamples = samples;
+            return chosen;
+        };
         w->dialogs().inform = [this](const QString& t) { informed << t; };
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -92,6 +95,7 @@ class MainWindowTest : public ::testing::Test {
     Ttpform* w = nullptr;
     bool answer = true;
     QString chosen;
+    QStringList offeredSamples;
     QStringList informed;
 };
 
@@ -292,6 +296,43 @@ TEST_F(MainWindowTest, ASavedProgramOpensAgain) {
     EXPECT_TRUE(informed.isEmpty()) << informed.join('\n').toStdString();
     EXPECT_EQ(captions("listview2"), (QStringList{"1:Texte.0_0", "2:Heure"}));
     EXPECT_EQ(model().item(0).datastring, "Fermé");
+}
+
+// OPEN offers the shared samples in French and English; one opens for
+// editing without touching the pharmacist's hours and brightness, and its
+// copy is saved into the data folder.
+TEST_F(MainWindowTest, OpenOffersTheSharedSamplePrograms) {
+    const QByteArray settingsBefore = data.read("tiaoping.ini");
+    chosen = QString();
+    QTimer::singleShot(0, [] {
+        QWidget* ask = QApplication::activeModalWidget();
+        ASSERT_NE(ask, nullptr);
+        QTest::mouseClick(ask->findChild<QPushButton*>("btn1"), Qt::LeftButton); // normal
+    });
+    click("btn13");
+    ASSERT_EQ(offeredSamples.size(), 2);
+    EXPECT_TRUE(offeredSamples[0].endsWith("samples/fr/Data1/HD"));
+    EXPECT_TRUE(offeredSamples[1].endsWith("samples/en/Data1/HD"));
+    EXPECT_EQ(QDir(offeredSamples[0]).entryList({"*.db"}),
+              (QStringList{"horaires.db", "joyeuses-fetes.db"}));
+    EXPECT_EQ(QDir(offeredSamples[1]).entryList({"*.db"}),
+              (QStringList{"holiday-greeting.db", "opening-hours.db"}));
+
+    chosen = offeredSamples[0] + "/horaires.db";
+    QTimer::singleShot(0, [] {
+        QWidget* ask = QApplication::activeModalWidget();
+        ASSERT_NE(ask, nullptr);
+        QTest::mouseClick(ask->findChild<QPushButton*>("btn1"), Qt::LeftButton);
+    });
+    click("btn13");
+    EXPECT_TRUE(informed.isEmpty()) << informed.join('\n').toStdString();
+    EXPECT_EQ(captions("listview2").size(), 3);
+    EXPECT_EQ(model().item(0).datastring, "OUVERT DU LUNDI AU SAMEDI 9H-19H30");
+    EXPECT_EQ(data.read("tiaoping.ini"), settingsBefore);
+
+    chosen = data.path("Data1/HD/mes-horaires");
+    w->saveProgram();
+    EXPECT_TRUE(QFile::exists(chosen + ".db"));
 }
 
 TEST_F(MainWindowTest, TwoLineTextFollowsTheCursorRules) {

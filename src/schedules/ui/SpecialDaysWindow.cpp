@@ -1,10 +1,13 @@
 #include "schedules/ui/SpecialDaysWindow.h"
 
+#include "schedules/DutyRota.h"
 #include "schedules/ui/PickerPopup.h"
 #include "schedules/ui/TimeField.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,6 +69,10 @@ void TnewTime::build() {
     setWindowTitle(QStringLiteral("Jours de garde"));
     m_now = [] { return QDateTime::currentDateTime(); };
     m_show = [this](const QString& text) { QMessageBox::information(this, QString(), text); };
+    m_chooseRota = [this] {
+        return QFileDialog::getOpenFileName(this, QString(), QDir::homePath(),
+                                            QStringLiteral("iCalendar (*.ics);;* (*)"));
+    };
 
     auto* explain = new QLabel(
         QStringLiteral("NON STOP : HEURE DE DEBUT PREMIER JOUR : HH:MM HEURE DE FIN DERNIER JOUR"),
@@ -98,7 +105,12 @@ void TnewTime::build() {
     m_button1->setObjectName(QStringLiteral("Button1"));
     m_button1->setAutoDefault(false);
     connect(m_button1, &QPushButton::clicked, this, &TnewTime::Button1Click);
+    m_rotaButton = new QPushButton(QStringLiteral("CALENDRIER..."), this);
+    m_rotaButton->setObjectName(QStringLiteral("btnIcs"));
+    m_rotaButton->setAutoDefault(false);
+    connect(m_rotaButton, &QPushButton::clicked, this, &TnewTime::fillFromRota);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_rotaButton);
     buttons->addStretch(1);
     buttons->addWidget(m_button1);
 
@@ -146,6 +158,23 @@ SpecialDaysResult TnewTime::Writeini(const QString& timestring) {
     if (!r.ok)
         m_show(r.message);
     return r;
+}
+
+void TnewTime::fillFromRota() {
+    const QString path = m_chooseRota();
+    if (path.isEmpty())
+        return;
+    const DutyRota rota = ReadDutyRotaFile(path, m_now());
+    if (!rota.ok()) {
+        m_show(rota.error);
+        return;
+    }
+    if (rota.periods.isEmpty()) {
+        m_show(QStringLiteral("%1: no duty period to come; nothing changed.").arg(path));
+        return;
+    }
+    FillDutyPeriods(m_form.model(), rota.periods);
+    refresh();
 }
 
 void TnewTime::Button1Click() {

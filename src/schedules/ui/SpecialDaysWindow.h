@@ -19,7 +19,8 @@ class TimeField;
 // start point to an end point. Point p has the date picker
 // `DateTimePicker<p>` ("dd-MM-yyyy") and the fields `Edit<2p-1>` (hour) and
 // `Edit<2p>` (minute); period k has the check box `chk<k>` that freezes it;
-// "VALIDER" is `Button1`. A view over SpecialDaysForm: every pick runs the
+// "VALIDER" is `Button1`; `btnIcs` fills the periods from a duty rota
+// (an iCalendar file) as if typed. A view over SpecialDaysForm: every pick runs the
 // order cascade; "VALIDER" fills the send list's `Timeness` with the duty
 // data. The form and the send list belong to whoever runs the send.
 class TnewTime : public SendStepDialog {
@@ -38,6 +39,8 @@ class TnewTime : public SendStepDialog {
     // for dates that do not parse; both replaceable in tests.
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
     void setMessageSink(std::function<void(const QString&)> show) { m_show = std::move(show); }
+    // The file dialog of the duty-rota button; replaceable in tests.
+    void setRotaChooser(std::function<QString()> choose) { m_chooseRota = std::move(choose); }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -48,18 +51,21 @@ class TnewTime : public SendStepDialog {
     void refresh();
     QWidget* point(int p);
     void Button1Click();
+    void fillFromRota();
 
     SpecialDaysForm& m_form;
     SendDatabase& m_send;
     QString m_snapshot;
     std::function<QDateTime()> m_now;
     std::function<void(const QString&)> m_show;
+    std::function<QString()> m_chooseRota;
     bool m_refreshing = false;
 
     std::array<QDateEdit*, kSpecialPointCount> m_pickers{};
     std::array<TimeField*, kSpecialEditCount> m_edits{};
     std::array<QCheckBox*, kSpecialPeriodCount> m_checks{};
     QPushButton* m_button1 = nullptr;
+    QPushButton* m_rotaButton = nullptr;
 };
 
 } // namespace cross

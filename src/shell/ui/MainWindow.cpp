@@ -6,6 +6,7 @@
 #include "programs/ProgramCodes.h"
 #include "programs/ProgramFileActions.h"
 #include "programs/ProgramStart.h"
+#include "programs/SamplePrograms.h"
 #include "programs/ui/AnimationPickerWindow.h"
 #include "programs/ui/AskOpenWindow.h"
 #include "programs/ui/FamilyChooserWindow.h"
@@ -56,8 +57,14 @@ Ttpform::Ttpform(QWidget* parent) : QMainWindow(parent), m_state(std::make_uniqu
     setObjectName(QStringLiteral("tpform"));
     setWindowTitle(QStringLiteral("CrossDesk"));
     m_dialogs.ask = [this](const QString& q) { return AskQuestion(this, q); };
-    m_dialogs.openFile = [this](const QString& folder) {
-        return QFileDialog::getOpenFileName(this, QString(), folder, QStringLiteral("*.db"));
+    m_dialogs.openFile = [this](const QString& folder, const QStringList& samples) {
+        QFileDialog dialog(this, QString(), folder, QStringLiteral("*.db"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        QList<QUrl> places{QUrl::fromLocalFile(folder)};
+        for (const QString& sample : samples)
+            places << QUrl::fromLocalFile(sample);
+        dialog.setSidebarUrls(places);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     m_dialogs.saveFile = [this](const QString& folder) {
         return QFileDialog::getSaveFileName(this, QString(), folder, QStringLiteral("*.db"));
@@ -381,7 +388,7 @@ void Ttpform::openProgram() {
     m_state->editor().selectItem(kind, -1);
     const QString folder = ProgramFolder(kind, m.CurrentFamily);
     QDir().mkpath(folder);
-    const QString path = m_dialogs.openFile(folder);
+    const QString path = m_dialogs.openFile(folder, SampleProgramFolders(kind, m.CurrentFamily));
     if (!path.isEmpty()) {
         const LoadResult loaded = OpenProgramFile(m, path);
         if (!loaded.error.isEmpty())

@@ -63,7 +63,9 @@ class Ttpform : public QMainWindow {
     // in front of the window.
     struct Dialogs {
         std::function<bool(const QString& question)> ask; // yes/no, "no" preselected
-        std::function<QString(const QString& folder)> openFile;
+        // Starts in `folder`; `samples` are the shared sample folders offered
+        // beside it.
+        std::function<QString(const QString& folder, const QStringList& samples)> openFile;
         std::function<QString(const QString& folder)> saveFile;
         std::function<void(const QString& text)> inform;
     };
