@@ -74,6 +74,22 @@ inline constexpr std::array kMessageKeys{
     MessageKey{"HistorySent", "NewMessage"},
     MessageKey{"HistoryFailed", "NewMessage"},
     MessageKey{"HistoryUnfinished", "NewMessage"},
+    // The week at a glance: its title (%1 first day, %2 last day), the kinds
+    // of time it shows, and the conflicts it flags.
+    MessageKey{"WeekTitle", "NewMessage"},
+    MessageKey{"WeekOpen", "NewMessage"},
+    MessageKey{"WeekNonStop", "NewMessage"},
+    MessageKey{"WeekSwitchOff", "NewMessage"},
+    MessageKey{"WeekDuty", "NewMessage"},
+    MessageKey{"WeekAlways", "NewMessage"},
+    MessageKey{"WeekDaily", "NewMessage"},
+    MessageKey{"WeekNoItem", "NewMessage"},
+    MessageKey{"WeekToCheck", "NewMessage"},
+    MessageKey{"WeekNothingToCheck", "NewMessage"},
+    MessageKey{"WeekDutyDuringOpening", "NewMessage"},
+    MessageKey{"WeekWindowEnded", "NewMessage"},
+    MessageKey{"WeekSwitchOffDuringOpening", "NewMessage"},
+    MessageKey{"WeekNotPrinted", "NewMessage"},
 };
 
 // The `Message` keys the template export writes, in its order.

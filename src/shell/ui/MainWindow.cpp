@@ -3,6 +3,7 @@
 #include "programs/ProgramFile.h"
 #include "render/ui/PreviewTimers.h"
 #include "render/ui/SignPreview.h"
+#include "schedules/ui/WeekWindow.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
@@ -121,6 +122,7 @@ void Ttpform::buildMenus() {
     tools->addSeparator();
     QAction* port = add("ReglerHeure1", QStringLiteral("Port Com"));
     QAction* history = add("History1", QStringLiteral("History"));
+    QAction* week = add("WeekMenu", QStringLiteral("La semaine en un coup d'œil"));
     tools->addSeparator();
     m_saveMenu = add("SaveMenu", QStringLiteral("Enregistrer le programme..."));
     m_pickerMenu = add("AnimMenu", QStringLiteral("Choisir les animations..."));
@@ -145,6 +147,7 @@ void Ttpform::buildMenus() {
     connect(time, &QAction::triggered, &m_desk, &Desk::setClock);
     connect(m_saveMenu, &QAction::triggered, &m_desk, &Desk::saveSelectedProgram);
     connect(faq, &QAction::triggered, this, &Ttpform::openFaq);
+    connect(week, &QAction::triggered, this, [this] { ShowWeekWindow(this); });
     connect(exit, &QAction::triggered, this, &QWidget::close);
 }
 

@@ -119,6 +119,7 @@ const QList<ScreenshotRow>& rows() {
         {"QuickBrightness", demo(DemoQuickBrightness)},
         {"languageForm", demo(DemoLanguageForm)},
         {"FDTsel", demo(DemoFDTsel)},
+        {"frmWeek", demo(DemoWeek)},
         {"FRegeditShow", demo(DemoRegeditShow)},
         {"frmNewBright", demo(DemoNewBright)},
         {"frmLog",
