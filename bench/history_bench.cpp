@@ -4,7 +4,7 @@
 // the newest 50 entries as the command line lists them; open the history
 // window on it and paint its first screen.
 #include "history/HistoryListModel.h"
-#include "history/HistoryRecorder.h"
+#include "history/HistoryWriter.h"
 #include "history/ui/HistoryWindow.h"
 #include "link/SendDatabase.h"
 #include "programs/ItemEditor.h"
@@ -164,8 +164,8 @@ struct BenchHistory {
         ready = model.itemCount() == kProgramItems;
     }
 
-    HistoryRecording recording(SendKind kind) {
-        HistoryRecording r;
+    SendEntry recording(SendKind kind) {
+        SendEntry r;
         r.send = kind;
         r.displays = &send;
         r.SyncDisplays = true;
@@ -190,10 +190,10 @@ void record(benchmark::State& state, SendKind kind) {
         state.SkipWithError("the history could not be generated");
         return;
     }
-    HistoryRecording r = h.recording(kind);
+    SendEntry r = h.recording(kind);
     for (auto _ : state) {
         r.now = QDateTime::currentDateTime();
-        const HistoryRecordResult result = RecordSend(*h.db, r);
+        const HistoryWriteResult result = AddSendEntry(*h.db, r);
         if (!result.ok()) {
             state.SkipWithError(qPrintable(result.status.detail));
             return;
@@ -274,7 +274,7 @@ void BM_OpenHistoryWindow(benchmark::State& state) {
     }
     for (auto _ : state) {
         HistoryDatabase db;
-        TfrmHistory window(db);
+        HistoryWindow window(db);
         window.show();
         const QPixmap screen = window.grab();
         benchmark::DoNotOptimize(screen);

@@ -72,7 +72,7 @@ QString wordsUpTo(int chars, const QString& words) {
 
 class Bench {
   public:
-    explicit Bench(Ttpform* window) : w(window) {
+    explicit Bench(MainWindow* window) : w(window) {
         grid = w->findChild<SignView*>(QStringLiteral("Image11"));
         grid->installEventFilter(&counter);
     }
@@ -114,7 +114,7 @@ class Bench {
         return m.item(m.CurrentItem).datastring.size();
     }
 
-    Ttpform* w;
+    MainWindow* w;
     SignView* grid = nullptr;
     PaintCounter counter;
 };
@@ -126,7 +126,7 @@ void report(const char* name, const Samples& s) {
                 percentile(s.cpuMs, 0.5), percentile(s.cpuMs, 0.99), s.wallMs.size());
 }
 
-template <typename T> T* child(Ttpform* w, const char* name) {
+template <typename T> T* child(MainWindow* w, const char* name) {
     T* c = w->findChild<T*>(QLatin1String(name));
     if (!c) {
         std::fprintf(stderr, "no control %s\n", name);
@@ -136,7 +136,7 @@ template <typename T> T* child(Ttpform* w, const char* name) {
 }
 
 // The current item shows its text at once (entry effect 1, static).
-void staticEffect(Ttpform* w) {
+void staticEffect(MainWindow* w) {
     child<QListWidget>(w, "lst2")->setCurrentRow(0);
 }
 
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
 
     DesktopWindows windows;
     windows.createAll(currentLanguage());
-    Ttpform* w = windows.tpform;
+    MainWindow* w = windows.tpform;
     w->show();
     if (!QTest::qWaitForWindowExposed(w))
         return 1;

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     cross::DesktopWindows windows;
     windows.createFirst();
     windows.createRest();
-    cross::Ttpform* w = windows.tpform;
+    cross::MainWindow* w = windows.tpform;
     w->FormShow();
     cross::TranslateWindows(windows, cross::currentLanguage());
     windows.desk().chooseFamily(2);

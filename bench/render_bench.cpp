@@ -3,9 +3,9 @@
 // ten bare drawText calls, in the same run), and time the LED encoding of the
 // widest bitmap.
 #include "render/LedData.h"
-#include "render/PainBmp.h"
 #include "render/RenderModels.h"
 #include "render/TextBitmapFiles.h"
+#include "render/TextItemBitmap.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -46,7 +46,7 @@ const QString& editedText(int edit) {
     return texts[edit % 2];
 }
 
-// The ten models, each model's file written at once (PainBmp, as the
+// The ten models, each model's file written at once (DrawTextItemBitmap, as the
 // command line renders).
 void BM_RenderTenModelsWithFiles(benchmark::State& state) {
     PreviewItem item;
@@ -57,7 +57,7 @@ void BM_RenderTenModelsWithFiles(benchmark::State& state) {
         const QString& text = editedText(edit++);
         for (const QString& m : models) {
             TextStyle style;
-            const TextBitmapResult r = PainBmp(item, text, style, m, 1080);
+            const TextBitmapResult r = DrawTextItemBitmap(item, text, style, m, 1080);
             if (r.outcome != TextBitmapOutcome::Written)
                 state.SkipWithError("a model was not written");
         }

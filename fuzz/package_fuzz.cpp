@@ -3,7 +3,7 @@
 // settings, "Change.ini").
 #include "FuzzSupport.h"
 
-#include "upgrade/AnimaIni.h"
+#include "upgrade/AnimationConfig.h"
 #include "upgrade/BlockBuffer.h"
 #include "upgrade/PackageLayout.h"
 #include "upgrade/UpgradePackage.h"
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VersionLabel(QStringLiteral("LD010-0006"),
                      FirmwareHeaderVersion(buffer.head(kFirmwareHeaderBytes)));
     }
-    TAnmiConfigIniOptions config;
+    AnimationConfig config;
     for (const QString& model : AnimationModels(folder)) {
         QStringList skipped;
         for (const AnimationEntry& a : AnimationsFor(folder, model, &skipped)) {

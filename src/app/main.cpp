@@ -4,8 +4,8 @@
 // it.
 #include "history/HistoryDatabase.h"
 #include "link/Waiter.h"
-#include "render/PainBmp.h"
 #include "render/SampleAnimations.h"
+#include "render/TextItemBitmap.h"
 #include "settings/DataFolder.h"
 #include "settings/Localization.h"
 #include "shell/Desk.h"
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     cross::DesktopWindows windows;
     windows.createFirst();
     {
-        cross::TfrmStart splash;
+        cross::SplashWindow splash;
         splash.show();
         splash.repaint();
         qCInfo(lcStartup, "splash shown");
@@ -135,11 +135,11 @@ int main(int argc, char** argv) {
         cross::PumpWait(waiter, kSplashMs);
     }
     windows.createRest();
-    cross::Ttpform* tpform = windows.tpform;
+    cross::MainWindow* tpform = windows.tpform;
     tpform->FormShow();
     cross::TranslateWindows(windows, cross::currentLanguage());
     QObject::connect(&instance, &cross::SingleInstance::activateRequested, tpform,
-                     &cross::Ttpform::bringToFront);
+                     &cross::MainWindow::bringToFront);
     QObject::connect(&instance, &cross::SingleInstance::textReceived, &windows.desk(),
                      &cross::Desk::receiveText);
     tpform->show();

@@ -133,8 +133,8 @@ bool BrightnessForm::Save(const QString& settingsPath) const {
     return written.ok;
 }
 
-RecordedBrightness& recordedBrightness() {
-    static RecordedBrightness r;
+EntryBrightness& entryBrightness() {
+    static EntryBrightness r;
     return r;
 }
 
@@ -179,9 +179,9 @@ bool BrightnessChooser::Ok(SendDatabase& send) {
 
 bool BrightnessChooser::FormClose() {
     reload();
-    recordedBrightness().RecordedBright = m_form.level();
-    recordedBrightness().RecordedBrightAuto = m_form.mode();
-    recordedBrightness().program = m_form.kind();
+    entryBrightness().EntryBright = m_form.level();
+    entryBrightness().EntryBrightAuto = m_form.mode();
+    entryBrightness().program = m_form.kind();
     const bool cancelled = m_notValidated;
     m_notValidated = false;
     return cancelled;

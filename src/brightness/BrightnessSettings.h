@@ -46,7 +46,7 @@ struct StoredBrightness {
 };
 StoredBrightness readBrightness(const IniDocument& ini, ProgramKind kind);
 
-// The brightness window `Tbrightform` as a model: the two radio buttons and
+// The brightness window `BrightnessWindow` as a model: the two radio buttons and
 // the three level buttons with their checked and enabled states.
 class BrightnessForm {
   public:
@@ -59,7 +59,7 @@ class BrightnessForm {
     // levels; mode 2 checks "Manuelle", enables the levels and checks the
     // stored one.
     void Load(const IniDocument& ini);
-    // `RadioButton1Click` / `RadioButton2Click`.
+    // "Automatique" / "Manuelle" chosen.
     void SelectAutomatic();
     void SelectManual();
     // Checks one level button (1..3) and unchecks the others.
@@ -89,16 +89,16 @@ class BrightnessForm {
 };
 
 // The values the history records at every close of the chooser.
-struct RecordedBrightness {
-    int RecordedBright = 1;     // level
-    int RecordedBrightAuto = 1; // mode
+struct EntryBrightness {
+    int EntryBright = 1;     // level
+    int EntryBrightAuto = 1; // mode
     // Whose keys they were read from: a restore puts them back there.
     ProgramKind program = ProgramKind::Normal;
 };
-// Process-wide, read by the history recorder.
-RecordedBrightness& recordedBrightness();
+// Process-wide, read by the history writer.
+EntryBrightness& entryBrightness();
 
-// The chooser `TfrmNewBright` with its four image buttons (0 automatic,
+// The chooser `BrightnessChooserWindow` with its four image buttons (0 automatic,
 // 1..3 levels) over the form model. Settings are read from and written to
 // the file at `settingsPath`.
 class BrightnessChooser {

@@ -9,7 +9,7 @@
 #include "link/PortDiscovery.h"
 #include "link/PortSelection.h"
 #include "link/SendDatabase.h"
-#include "link/SendRecord.h"
+#include "link/SendSteps.h"
 #include "link/SignLink.h"
 #include "link/SignSimulator.h"
 #include "link/Waiter.h"

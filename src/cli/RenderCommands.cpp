@@ -6,10 +6,10 @@
 #include "render/GifPlayer.h"
 #include "render/GifWriter.h"
 #include "render/LedData.h"
-#include "render/PainBmp.h"
-#include "render/PreviewRecorder.h"
+#include "render/PreviewCapture.h"
 #include "render/PreviewSource.h"
 #include "render/SampleAnimations.h"
+#include "render/TextItemBitmap.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 
@@ -101,7 +101,7 @@ bool removeOldFrames(const QString& outDir, QString* error) {
 
 // The picture of a frame: the LED grid, or the animation player's frame
 // scaled over the whole cross as the desktop's player panel shows it.
-QImage signPicture(const RecordedFrame& f) {
+QImage signPicture(const CapturedFrame& f) {
     QImage image = renderSignImage(f.grid, f.colours, kFrameScale);
     if (!f.picture.isNull()) {
         QPainter p(&image);
@@ -159,7 +159,7 @@ int previewCommand(Context& c) {
     const int first = c.args.value(QStringLiteral("item"), QStringLiteral("1")).toInt(&ok) - 1;
     if (!ok || first < 0 || first >= items->size())
         return c.usage(QStringLiteral("--item must be between 1 and %1").arg(items->size()));
-    RecordOptions options;
+    CaptureOptions options;
     options.maxFrames = frameCount;
     options.playAll = c.args.has(QStringLiteral("play-all"));
     // Every distinct frame takes a few steps; the bound only stops a preview
@@ -215,10 +215,10 @@ int previewCommand(Context& c) {
         gif.emplace(c.args.value(QStringLiteral("gif")));
     // Each frame is written when the next one shows how long it stays, so
     // only one frame is held at a time.
-    std::optional<RecordedFrame> pending;
+    std::optional<CapturedFrame> pending;
     int written = 0;
     const int digits = std::max(4, int(QString::number(frameCount).size()));
-    const auto write = [&](const RecordedFrame& f, qint64 untilMs) {
+    const auto write = [&](const CapturedFrame& f, qint64 untilMs) {
         const QImage image = signPicture(f);
         const QString name =
             QStringLiteral("frame_%1.png").arg(written + 1, digits, 10, QLatin1Char('0'));
@@ -236,8 +236,8 @@ int previewCommand(Context& c) {
         }
         return true;
     };
-    const RecordSummary summary = recordPreview(
-        *items, first, options, loadLd0Bitmap, loadAnimation, [&](const RecordedFrame& f) {
+    const CaptureSummary summary = capturePreview(
+        *items, first, options, loadLd0Bitmap, loadAnimation, [&](const CapturedFrame& f) {
             const bool ok = !pending || write(*pending, f.atMs);
             pending = f;
             return ok;

@@ -7,7 +7,7 @@
 #include "link/Port.h"
 #include "link/SignLink.h"
 #include "link/Waiter.h"
-#include "upgrade/AnimaIni.h"
+#include "upgrade/AnimationConfig.h"
 #include "upgrade/BlockBuffer.h"
 #include "upgrade/PackageLayout.h"
 #include "upgrade/UpgradePackage.h"
@@ -175,7 +175,7 @@ int inspectCommand(Context& c) {
                                  : QStringLiteral("firmware ") + QFileInfo(file).fileName())
               << "\n";
     }
-    TAnmiConfigIniOptions config;
+    AnimationConfig config;
     for (const QString& model : AnimationModels(folder)) {
         QStringList skipped;
         for (const AnimationEntry& a : AnimationsFor(folder, model, &skipped)) {

@@ -110,7 +110,7 @@ class SignSimulator::Parser {
         e[QStringLiteral("kind")] = QStringLiteral("incomplete");
         e[QStringLiteral("fields")] = QJsonObject{{QStringLiteral("bytes"), HexBytes(m_buf)}};
         e[QStringLiteral("verdict")] = QStringLiteral("dropped %1 bytes").arg(m_buf.size());
-        m_sim.record(e);
+        m_sim.logEvent(e);
         m_buf.clear();
         m_preamble.clear();
     }
@@ -143,7 +143,7 @@ class SignSimulator::Parser {
             e[QStringLiteral("kind")] = QStringLiteral("raw");
             e[QStringLiteral("command")] = QString::fromLatin1(kStartDisplay);
             e[QStringLiteral("verdict")] = QStringLiteral("not answered");
-            m_sim.record(e);
+            m_sim.logEvent(e);
             return true;
         }
         if (isPrefixOf(m_buf, kStartDisplay))
@@ -197,7 +197,7 @@ class SignSimulator::Parser {
         e[QStringLiteral("frame")] = HexBytes(wire);
         if (body.size() < 16 || uint8_t(body.at(0)) != 0x01) {
             e[QStringLiteral("verdict")] = QStringLiteral("malformed: not answered");
-            m_sim.record(e);
+            m_sim.logEvent(e);
             return true;
         }
         const QByteArray serial = body.mid(1, 10);
@@ -226,7 +226,7 @@ class SignSimulator::Parser {
         }
         e[QStringLiteral("fields")] = f;
         e[QStringLiteral("verdict")] = serviceAnswer(serial, command, crcOk && lengthOk);
-        m_sim.record(e);
+        m_sim.logEvent(e);
         return true;
     }
 
@@ -325,7 +325,7 @@ class SignSimulator::Parser {
         e[QStringLiteral("verdict")] =
             trailer ? answer(serial, reply) : QStringLiteral("no trailer: not answered");
         m_preamble.clear();
-        m_sim.record(e);
+        m_sim.logEvent(e);
         return true;
     }
 
@@ -347,7 +347,7 @@ class SignSimulator::Parser {
         const QString verdict = answer(serial, actual);
         e[QStringLiteral("verdict")] =
             sum == actual ? verdict : QStringLiteral("bad checksum: ") + verdict;
-        m_sim.record(e);
+        m_sim.logEvent(e);
         return true;
     }
 
@@ -388,7 +388,7 @@ class SignSimulator::Parser {
             e[QStringLiteral("verdict")] =
                 sum == actual ? verdict : QStringLiteral("bad checksum: ") + verdict;
         }
-        m_sim.record(e);
+        m_sim.logEvent(e);
         return true;
     }
 
@@ -563,7 +563,7 @@ void SignSimulator::send(const QByteArray& bytes) {
     }
 }
 
-void SignSimulator::record(QJsonObject entry) {
+void SignSimulator::logEvent(QJsonObject entry) {
     if (m_log) {
         std::fputs(QJsonDocument(entry).toJson(QJsonDocument::Compact).constData(), m_log);
         std::fputc('\n', m_log);

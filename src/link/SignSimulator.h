@@ -68,7 +68,7 @@ class SignSimulator {
     class Parser;
     void run();
     void feed(const QByteArray& bytes);
-    void record(QJsonObject entry);
+    void logEvent(QJsonObject entry);
     void send(const QByteArray& bytes);
     bool takeRefusal(uint8_t command);
     bool absent(const QByteArray& serial) const;

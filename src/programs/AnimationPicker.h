@@ -9,7 +9,7 @@ namespace cross {
 
 class ProgramModel;
 
-// The animation picker (`TfrmAnimationFlash`) as a model: one entry per
+// The animation picker (`AnimationPickerWindow`) as a model: one entry per
 // catalog name in `TheAnimationData` form, each with its own speed, pause,
 // static and colour choice, and a check mark for the animations the program
 // is to hold.

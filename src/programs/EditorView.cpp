@@ -23,7 +23,7 @@ int sizeBoxPosition(uint32_t fontsize) {
     }
 }
 
-// Button7, Button8, Button9 by size code.
+// The small, medium and large size buttons by size code.
 int sizeButtonOf(int showlab_1) {
     return showlab_1 == 32 ? 0 : showlab_1 == 48 ? 1 : showlab_1 == 64 ? 2 : -1;
 }

@@ -16,7 +16,7 @@ struct EditorView {
     // Whether the editor takes input at all: a program is being edited and
     // no exchange runs.
     bool editing = false;
-    // Type buttons `btn1`..`btn6` usable (the two-line text's with the
+    // Type buttons ("Animation" .. "2 lignes") usable (the two-line text's with the
     // others, so its items are not only those of program files); the
     // current item's type is the highlighted one (-1: none).
     bool typeButtons[6] = {};
@@ -43,9 +43,9 @@ struct EditorView {
     bool twoLinesShown = false; // `edt5`, `edt6`
     QString firstLine;
     QString secondLine;
-    bool sizeButtonsShown = false; // `Button7`..`Button9`
+    bool sizeButtonsShown = false; // the small, medium and large size buttons
     int sizeButton = -1;
-    bool styleShown = false; // size box `cbb1` and `Button4`, `Button10`, `Button11`
+    bool styleShown = false; // the font size box and the bold, italic, underline buttons
     bool styleEnabled = false;
     int sizeBoxEntries = 3;
     int sizeBoxPosition = -1;

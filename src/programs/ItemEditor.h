@@ -80,10 +80,10 @@ enum class ItemOption {
     TextColour,    // `img3` entry
     CrossColour,   // `img7` entry
     SizeBox,       // `cbb1` position, -1 none
-    Size,          // `Button7`..`Button9`: 0 small, 1 medium, 2 large
-    Bold,          // `Button4`
-    Italic,        // `Button10`
-    Underline,     // `Button11`
+    Size,          // the size buttons: 0 small, 1 medium, 2 large
+    Bold,          // "B"
+    Italic,        // "/"
+    Underline,     // "U"
 };
 
 // How the preview follows an accepted edit.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/ProgramKind.h"
-#include "render/PainBmp.h"
 #include "render/PreviewItem.h"
+#include "render/TextItemBitmap.h"
 
 #include <QList>
 #include <QString>

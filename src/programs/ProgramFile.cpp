@@ -97,8 +97,8 @@ QString storedText(const QString& datastring) {
 }
 
 // The values of one record, in field order.
-std::vector<QVariant> recordValues(ProgramModel& model, int i, const ProgramFileValues& values,
-                                   const QByteArray& substitute) {
+std::vector<QVariant> rowValues(ProgramModel& model, int i, const ProgramFileValues& values,
+                                const QByteArray& substitute) {
     ProgramTable& table = model.selected();
     ProgramItem& it = table.slot[size_t(i)];
     const TheDateAndTime& d = model.dates;
@@ -173,7 +173,7 @@ QString writeTable(ProgramModel& model, const QString& file, const ProgramFileVa
     const QByteArray substitute = SubstituteBitmap();
     // The last item first: readers take the item count from the first record.
     for (int i = model.selected().committed() - 1; i >= 0; --i) {
-        const auto v = recordValues(model, i, values, substitute);
+        const auto v = rowValues(model, i, values, substitute);
         for (size_t k = 0; k < v.size(); ++k) {
             // An empty text is stored as an empty text, never as NULL.
             const bool nullText = v[k].typeId() == QMetaType::QString && v[k].toString().isNull();
@@ -191,7 +191,7 @@ QString writeTable(ProgramModel& model, const QString& file, const ProgramFileVa
 }
 
 // A record as read, before it is applied to the model.
-struct Record {
+struct FileRow {
     QString caption;
     QString text;
     QString dirtext;
@@ -206,7 +206,7 @@ struct Record {
     std::optional<QString> exactText; // files with the exact-text column
 };
 
-std::optional<QString> readRecord(const QSqlQuery& q, int expectedIndex, Record* r) {
+std::optional<QString> readRow(const QSqlQuery& q, int expectedIndex, FileRow* r) {
     const auto field = [](int k) {
         return QStringLiteral("field \"%1\"").arg(qs(kProgramFields[size_t(k)].name));
     };
@@ -280,7 +280,7 @@ QByteArray substituteBytes() {
 // the ten model bitmaps and the base file. The first failure, if any.
 // Outside the data folder (a preview's scratch folder) nothing is written
 // into the data folder either.
-QString restoreBitmaps(const Record& r, const QString& dirstr, bool intoDataFolder) {
+QString restoreBitmaps(const FileRow& r, const QString& dirstr, bool intoDataFolder) {
     const QStringList files = modelBitmapPaths(dirstr);
     for (int k = 0; k < files.size(); ++k) {
         forgetHeldTextBitmap(files[k]); // the record's picture replaces a drawing
@@ -291,8 +291,8 @@ QString restoreBitmaps(const Record& r, const QString& dirstr, bool intoDataFold
 }
 
 // Applies one record to slot s of the staged program.
-std::optional<QString> applyRecord(const Record& r, int s, ProgramModel& staged,
-                                   const OpenOptions& options, LoadResult* result) {
+std::optional<QString> applyRow(const FileRow& r, int s, ProgramModel& staged,
+                                const OpenOptions& options, LoadResult* result) {
     ProgramTable& table = staged.selected();
     ProgramItem& it = table.slot[size_t(s)];
     const auto n = [&](int k) { return r.number[size_t(k)]; };
@@ -535,39 +535,39 @@ std::optional<OpenTable> openProgramTable(const Connection& c, const QString& pa
 // Reads the records into the staged program, last item first. Returns the
 // lowest slot that was not filled (-1 when all were) and leaves the first
 // error in `error`.
-int readRecords(OpenTable& table, const QString& path, ProgramModel& staged,
-                const OpenOptions& options, LoadResult& result, QString& error) {
+int readRows(OpenTable& table, const QString& path, ProgramModel& staged,
+             const OpenOptions& options, LoadResult& result, QString& error) {
     QSqlQuery& q = table.query;
     const int n = table.itemCount;
-    Record last;
-    bool haveRecord = true;
+    FileRow last;
+    bool haveRow = true;
     int s = n - 1;
     for (; s >= 0; --s) {
-        if (haveRecord) {
-            Record r;
-            if (const auto bad = readRecord(q, s, &r)) {
+        if (haveRow) {
+            FileRow r;
+            if (const auto bad = readRow(q, s, &r)) {
                 error = QStringLiteral("record %1: %2").arg(n - s).arg(*bad);
                 return s;
             }
             last = r;
-            ++result.recordsRead;
+            ++result.rowsRead;
         }
-        if (const auto bad = applyRecord(last, s, staged, options, &result)) {
+        if (const auto bad = applyRow(last, s, staged, options, &result)) {
             error = QStringLiteral("record %1: %2").arg(n - s).arg(*bad);
             return s;
         }
-        if (s > 0 && haveRecord && !q.next()) {
+        if (s > 0 && haveRow && !q.next()) {
             if (q.lastError().isValid()) {
                 error = QStringLiteral("record %1: %2").arg(n - s + 1).arg(q.lastError().text());
                 return s - 1;
             }
             // A file with fewer records than items: the remaining slots take
             // the last record again, as older readers did.
-            haveRecord = false;
+            haveRow = false;
             error =
                 QStringLiteral("%1 holds %2 records for %3 items; the last record fills the rest")
                     .arg(QDir::toNativeSeparators(path))
-                    .arg(result.recordsRead)
+                    .arg(result.rowsRead)
                     .arg(n);
         }
     }
@@ -599,7 +599,7 @@ LoadResult OpenNewDATA(ProgramModel& model, const QString& path, const OpenOptio
     staged.selected().pending = false;
     result.itemCount = n;
     QString error;
-    const int unread = readRecords(*table, path, staged, options, result, error);
+    const int unread = readRows(*table, path, staged, options, result, error);
     if (unread == n - 1) {
         // Nothing could be taken over: the program stays as it was.
         result.error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error);

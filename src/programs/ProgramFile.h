@@ -31,7 +31,7 @@ struct LoadResult {
     bool loaded = false; // the selected program was changed
     QString error;       // what went wrong (also set when loaded is true)
     int itemCount = 0;   // items the file announces
-    int recordsRead = 0;
+    int rowsRead = 0;
     QString TimeSect; // program-wide values of the last record read
     int32_t Bright = 0;
     // The first text bitmap that could not be restored; the items are read

@@ -3,7 +3,7 @@
 #include "render/AnimationCatalog.h"
 #include "render/ClockFonts.h"
 #include "render/GifWriter.h"
-#include "render/PreviewRecorder.h"
+#include "render/PreviewCapture.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
@@ -102,14 +102,14 @@ QList<GifFrame> catalogFrames(int n, const PreviewColours& colours, bool still) 
     return frames;
 }
 
-QList<GifFrame> recordedFrames(const PreviewItem& item) {
-    RecordOptions o;
+QList<GifFrame> capturedFrames(const PreviewItem& item) {
+    CaptureOptions o;
     o.now = kSampleMoment;
     o.maxFrames = 240;
     o.playAll = true; // one run of the effect
     o.stopAtItemEnd = true;
-    QList<RecordedFrame> rec =
-        recordPreview({item}, 0, o, [](const PreviewItem&) { return QImage(); });
+    QList<CapturedFrame> rec =
+        capturePreview({item}, 0, o, [](const PreviewItem&) { return QImage(); });
     QList<GifFrame> frames;
     for (int i = 0; i < rec.size(); ++i) {
         const qint64 next = i + 1 < rec.size() ? rec[i + 1].atMs : rec[i].atMs + 1000;
@@ -208,11 +208,11 @@ SampleResult generateSampleAnimations(const QString& root) {
                 continue;
             const QString file = timeAnimationFile(size, false, mode);
             if (!w.written(file))
-                w.write(file, recordedFrames(infoItem(139, mode, size, false)));
+                w.write(file, capturedFrames(infoItem(139, mode, size, false)));
         }
-        w.write(timeAnimationFile(size, true, 1), recordedFrames(infoItem(139, 1, size, false)));
-        w.write(dateAnimationFile(size, false, 3), recordedFrames(infoItem(138, 3, size, false)));
-        w.write(dateAnimationFile(size, true, 3), recordedFrames(infoItem(138, 3, size, true)));
+        w.write(timeAnimationFile(size, true, 1), capturedFrames(infoItem(139, 1, size, false)));
+        w.write(dateAnimationFile(size, false, 3), capturedFrames(infoItem(138, 3, size, false)));
+        w.write(dateAnimationFile(size, true, 3), capturedFrames(infoItem(138, 3, size, true)));
         for (bool inverse : {false, true}) {
             for (int info : {0, 1}) {
                 for (int mode = 1; mode <= 18; ++mode) {
@@ -224,7 +224,7 @@ SampleResult generateSampleAnimations(const QString& root) {
                     temperatureFrames(0, inverse, true));
         }
     }
-    w.write(dateAnimationFile(32, true, 1), recordedFrames(infoItem(138, 1, 32, true)));
+    w.write(dateAnimationFile(32, true, 1), capturedFrames(infoItem(138, 1, 32, true)));
     for (int info : {0, 2})
         for (bool inverse : {false, true})
             w.write(crossArmFile(info, inverse), armFrames(info, inverse));

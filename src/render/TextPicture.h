@@ -1,7 +1,7 @@
 #pragma once
 
-#include "render/PainBmp.h"
 #include "render/RenderModels.h"
+#include "render/TextItemBitmap.h"
 
 #include <QByteArray>
 #include <QString>

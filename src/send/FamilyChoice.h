@@ -5,7 +5,7 @@
 
 namespace cross {
 
-// The display family chooser (`TFormStyle`): the known displays, ticked one
+// The display family chooser (`FamilyChooserWindow`): the known displays, ticked one
 // family at a time; the family of the ticked displays becomes the family
 // given to new items.
 class FamilyChoice {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/CommandCatalogue.h"
-#include "link/SendRecord.h"
+#include "link/SendSteps.h"
 #include "send/ItemRecords.h"
 
 #include <QByteArray>

@@ -32,9 +32,9 @@ const std::array kNameSources{
 
 } // namespace
 
-HistoryRecording RecordingOf(const SendWorkflow& workflow, const HistoryNames& names) {
+SendEntry SendEntryOf(const SendWorkflow& workflow, const HistoryNames& names) {
     ProgramModel& model = workflow.model();
-    HistoryRecording r;
+    SendEntry r;
     r.send = workflow.sendType();
     r.program = model.DutyMode.value_or(ProgramKind::Normal);
     r.displays = &workflow.sendList();
@@ -66,16 +66,16 @@ SendEnding SendEndingOf(const SendWorkflow& workflow) {
     return {true, {}};
 }
 
-SendRecorder HistorySendRecorder(HistoryDatabase& db, std::function<HistoryNames()> names) {
+SendEntryWriter HistoryEntryWriter(HistoryDatabase& db, std::function<HistoryNames()> names) {
     // The entry of the send in progress, between its two calls.
     auto entry = std::make_shared<qint64>(0);
-    SendRecorder recorder;
-    recorder.record = [&db, entry, names = std::move(names)](const SendWorkflow& workflow) {
-        const HistoryRecordResult r = RecordSend(db, RecordingOf(workflow, names()));
+    SendEntryWriter writer;
+    writer.begin = [&db, entry, names = std::move(names)](const SendWorkflow& workflow) {
+        const HistoryWriteResult r = AddSendEntry(db, SendEntryOf(workflow, names()));
         *entry = r.Bianhao;
         return r.ok() ? QString() : r.status.detail;
     };
-    recorder.ended = [&db, entry](const SendWorkflow& workflow) {
+    writer.ended = [&db, entry](const SendWorkflow& workflow) {
         if (*entry == 0)
             return QString();
         const SendEnding ending = SendEndingOf(workflow);
@@ -83,7 +83,7 @@ SendRecorder HistorySendRecorder(HistoryDatabase& db, std::function<HistoryNames
         *entry = 0;
         return r.ok() ? QString() : r.detail;
     };
-    return recorder;
+    return writer;
 }
 
 HistoryNames HistoryNamesOf(const IniDocument& translations) {

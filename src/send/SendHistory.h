@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/HistoryRecorder.h"
+#include "history/HistoryWriter.h"
 #include "send/SendWorkflow.h"
 
 #include <functional>
@@ -9,12 +9,12 @@ namespace cross {
 
 class IniDocument;
 
-// The send workflow's recorder over the history: each send leaves its entry
-// (`RecordSend`) before its first byte, named as `names` gives them at that
+// The send workflow's entry writer over the history: each send leaves its entry
+// (`AddSendEntry`) before its first byte, named as `names` gives them at that
 // moment (the captions of the language in force), and how it ended once it
 // has (`SendResult`). A history that is locked or unusable records nothing;
 // the workflow tells the user and sends all the same.
-SendRecorder HistorySendRecorder(HistoryDatabase& db, std::function<HistoryNames()> names);
+SendEntryWriter HistoryEntryWriter(HistoryDatabase& db, std::function<HistoryNames()> names);
 
 // How the last transmission of the workflow ended: succeeded when it went
 // out and every exchange succeeded; otherwise `detail` names what failed
@@ -25,10 +25,10 @@ struct SendEnding {
 };
 SendEnding SendEndingOf(const SendWorkflow& workflow);
 
-// What the recorder records of the workflow's state for its current send.
-HistoryRecording RecordingOf(const SendWorkflow& workflow, const HistoryNames& names);
+// What the entry holds of the workflow's state for its current send.
+SendEntry SendEntryOf(const SendWorkflow& workflow, const HistoryNames& names);
 
-// The entry names in the language of `translations`, for a recorder without
+// The entry names in the language of `translations`, for an entry writer without
 // windows (the command line): the window captions from the file's
 // `Translations` section where it has them, else the built-in captions, and
 // the `ProgramName` and `ProgramCName` messages.

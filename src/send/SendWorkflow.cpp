@@ -208,7 +208,7 @@ bool SendWorkflow::showBrightness(ProgramKind kind) {
     m_brightness.FormShow();
     const bool validated = m_windows.chooseBrightness(m_brightness, m_send);
     m_brightness.FormClose();
-    m_values.brightness = recordedBrightness();
+    m_values.brightness = entryBrightness();
     return validated;
 }
 
@@ -252,9 +252,9 @@ void SendWorkflow::confirmAndSend() {
 
 void SendWorkflow::transmit() {
     m_windows.showStatus(MessageText("SendingOk"), StatusColour::Green, false);
-    m_outcome.recordError = m_recorder.record ? m_recorder.record(*this) : QString();
-    if (!m_outcome.recordError.isEmpty())
-        m_windows.tell(MessageText("NotRecorded").arg(m_outcome.recordError));
+    m_outcome.entryError = m_entryWriter.begin ? m_entryWriter.begin(*this) : QString();
+    if (!m_outcome.entryError.isEmpty())
+        m_windows.tell(MessageText("NotRecorded").arg(m_outcome.entryError));
     if (m_sendType == SendKind::Full) {
         const FullSendRequest request{m_send, syncPayload(), recordContext(), m_localTime};
         const FullSendResult r = FullSend(m_link, m_model, request, &m_windows);
@@ -265,11 +265,11 @@ void SendWorkflow::transmit() {
         if (r.emptyProgram)
             m_windows.tell(MessageText("EmptyProgramSent"));
     } else {
-        m_outcome.steps =
-            SendRecord(m_link, m_send, m_sendType, m_model.DutyMode, m_localTime, &m_windows);
+        m_outcome.steps = SendSingleCommand(m_link, m_send, m_sendType, m_model.DutyMode,
+                                            m_localTime, &m_windows);
     }
-    if (m_recorder.ended && m_outcome.recordError.isEmpty())
-        if (const QString error = m_recorder.ended(*this); !error.isEmpty())
+    if (m_entryWriter.ended && m_outcome.entryError.isEmpty())
+        if (const QString error = m_entryWriter.ended(*this); !error.isEmpty())
             m_windows.tell(MessageText("EndNotRecorded").arg(error));
     m_sendType = SendKind::Full;
 }

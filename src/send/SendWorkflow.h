@@ -3,7 +3,7 @@
 #include "brightness/BrightnessSettings.h"
 #include "link/LinkObserver.h"
 #include "link/SendDatabase.h"
-#include "link/SendRecord.h"
+#include "link/SendSteps.h"
 #include "schedules/OpeningHours.h"
 #include "schedules/SpecialDays.h"
 #include "send/DisplaySelection.h"
@@ -38,29 +38,29 @@ class SendWorkflow;
 // progress lines; a window may ignore them).
 class SendWindows : public SendStepObserver {
   public:
-    // `TFRegeditShow`: the display selection over `selection`. Returns true
+    // `DisplaySelectionWindow`: the display selection over `selection`. Returns true
     // when "OK" closed it, which the window allows only while
     // `selection.refusal()` is empty (else it shows the refusal); false when
     // it was closed otherwise.
     virtual bool selectDisplays(DisplaySelection& selection) = 0;
-    // `TfrmNewBright` over `chooser`: its image buttons call `ChooseButton`,
+    // `BrightnessChooserWindow` over `chooser`: its image buttons call `ChooseButton`,
     // "OK" calls `Ok(send)`. Returns whether "OK" closed it.
     virtual bool chooseBrightness(BrightnessChooser& chooser, SendDatabase& send) = 0;
-    // `TtimeForm` over `form`: "Valider" calls `form.Validate(send)`.
+    // `OpeningHoursWindow` over `form`: "Valider" calls `form.Validate(send)`.
     // Returns whether it closed the window.
     virtual bool editOpeningHours(OpeningHoursForm& form, SendDatabase& send) = 0;
-    // `TnewTime` over `form`: "VALIDER" calls `form.Validate(send)`.
+    // `SpecialDaysWindow` over `form`: "VALIDER" calls `form.Validate(send)`.
     virtual bool editSpecialDays(SpecialDaysForm& form, SendDatabase& send) = 0;
     // A question (`argument` fills its "%1"): saving first, sending now.
     virtual Answer ask(Question question, const QString& argument) = 0;
     // The save dialog for a program file, opened in `folder`; the chosen
     // path, empty when cancelled.
     virtual QString chooseFileToSave(const QString& folder) = 0;
-    // `Tformerror`, shown without blocking, with `Label1` set to `text` in
-    // `colour` and `Button1` enabled or not.
+    // `StatusWindow`, shown without blocking, with its status text set to `text`
+    // in `colour` and its "OK" button enabled or not.
     virtual void showStatus(const QString& text, StatusColour colour, bool buttonEnabled) = 0;
     // The sequence has ended, sent, declined or cancelled (`SendFinished`):
-    // `Button1` may close the status window now (`SendWorkflow::statusOk`).
+    // the status window's "OK" may close it now (`SendWorkflow::statusOk`).
     virtual void sequenceEnded() = 0;
     // A message box: why a send did not start or stopped, or that the
     // history did not record it.
@@ -79,7 +79,7 @@ class SendWindows : public SendStepObserver {
 struct SendValues {
     QString NormalTimeSnapshot;
     QString SpecialTimeSnapshot;
-    RecordedBrightness brightness;
+    EntryBrightness brightness;
 };
 
 // A send of one kind whose displays and data the caller prepared (the
@@ -95,20 +95,20 @@ struct PreparedSend {
 struct SequenceOutcome {
     bool saved = false; // "yes" to saving, and the program was saved
     QList<SendStep> steps;
-    QString stopError;   // a full send that ended early: why
-    QString recordError; // why the history did not record it
+    QString stopError;  // a full send that ended early: why
+    QString entryError; // why the history did not record it
 };
 
 // Saving a program as the user asks for it: the save dialog in the
 // program's folder, the file, and what went wrong told. True when saved.
 bool SaveProgramWithDialog(ProgramModel& model, ProgramKind kind, SendWindows& windows);
 
-// Records a send in the history: `record` before its first byte goes out,
+// Writes a send's history entry: `begin` before its first byte goes out,
 // `ended` once the transmission has ended (the workflow's `lastOutcome`
 // tells how). Each returns why it could not, empty when it did.
-// send/SendHistory.h has the recorder over the history database.
-struct SendRecorder {
-    std::function<QString(const SendWorkflow& workflow)> record;
+// send/SendHistory.h has the writer over the history database.
+struct SendEntryWriter {
+    std::function<QString(const SendWorkflow& workflow)> begin;
     std::function<QString(const SendWorkflow& workflow)> ended;
 };
 
@@ -124,24 +124,24 @@ class SendWorkflow {
   public:
     SendWorkflow(ProgramModel& model, RunDisplays& displays, SignLink& link, SendWindows& windows);
 
-    void setRecorder(SendRecorder recorder) { m_recorder = std::move(recorder); }
+    void setEntryWriter(SendEntryWriter writer) { m_entryWriter = std::move(writer); }
     // The local time the clock frames carry; now by default.
     void setLocalTime(std::function<QDateTime()> localTime) { m_localTime = std::move(localTime); }
 
-    // The program send of the normal or duty program (`button6`,
-    // `cxButton5`): the displays, the brightness and schedule windows, the
+    // The program send of the normal or duty program (the send button under
+    // its list): the displays, the brightness and schedule windows, the
     // questions, the entry, the send.
     void sendProgram(ProgramKind kind);
-    // `TimeMenu`: the clock of every display, through the program send's
+    // The "SET TIME" menu entry: the clock of every display, through the program send's
     // display choice.
     void setClock();
-    // `BrightMenu`: the brightness chooser of `program` (by default the
+    // The "BRIGHTNESS CONTROL" menu entry: the brightness chooser of `program` (by default the
     // selected program's, the duty one before any); its "OK" sends that
     // program's brightness command.
     void sendBrightness(std::optional<ProgramKind> program = std::nullopt);
-    // `HourMenu`: the opening-hours window; its validation sends the hours.
-    // For the duty program the special-days window, whose validation sends
-    // the duty periods (what a restored special-days entry sends again).
+    // The "WORKING HOURS CONTROL" menu entry: the opening-hours window; its validation sends the
+    // hours. For the duty program the special-days window, whose validation sends the duty periods
+    // (what a restored special-days entry sends again).
     void sendOpeningHours(ProgramKind program = ProgramKind::Normal);
     // A send of one kind to the displays of `prepared.send`, without the
     // windows: the status, the entry, the send.
@@ -205,7 +205,7 @@ class SendWorkflow {
     RunDisplays& m_displays;
     SignLink& m_link;
     SendWindows& m_windows;
-    SendRecorder m_recorder;
+    SendEntryWriter m_entryWriter;
     std::function<QDateTime()> m_localTime = &QDateTime::currentDateTime;
     DisplaySelection m_selection;
     BrightnessChooser m_brightness;

@@ -9,7 +9,7 @@
 #include "programs/ItemRendering.h"
 #include "programs/ProgramFileActions.h"
 #include "programs/SamplePrograms.h"
-#include "render/PreviewRecorder.h"
+#include "render/PreviewCapture.h"
 #include "schedules/ItemDateWindow.h"
 #include "send/FollowUpSend.h"
 #include "send/SendHistory.h"
@@ -37,10 +37,10 @@ constexpr std::array kProgramKinds{ProgramKind::Normal, ProgramKind::Duty};
 
 Desk::Desk(DeskUser& user, QObject* parent) : Desk(user, nullptr, true, parent) {}
 
-Desk::Desk(DeskUser& user, SignLink& link, bool recordHistory, QObject* parent)
-    : Desk(user, &link, recordHistory, parent) {}
+Desk::Desk(DeskUser& user, SignLink& link, bool writeHistory, QObject* parent)
+    : Desk(user, &link, writeHistory, parent) {}
 
-Desk::Desk(DeskUser& user, SignLink* link, bool recordHistory, QObject* parent)
+Desk::Desk(DeskUser& user, SignLink* link, bool writeHistory, QObject* parent)
     : QObject(parent), m_user(user), m_port(link ? nullptr : std::make_unique<Port>()),
       m_waiter(link ? nullptr : std::make_unique<EventLoopWaiter>()),
       m_ownLink(
@@ -56,8 +56,8 @@ Desk::Desk(DeskUser& user, SignLink* link, bool recordHistory, QObject* parent)
     connect(&m_displays, &RunDisplays::changed, this, &Desk::displaysChanged);
     displaysChanged();
     // Entries are named in the language in force when they are written.
-    if (recordHistory)
-        m_workflow.setRecorder(HistorySendRecorder(
+    if (writeHistory)
+        m_workflow.setEntryWriter(HistoryEntryWriter(
             m_history, [] { return HistoryNamesOf(translationFile(currentLanguage())); }));
 }
 

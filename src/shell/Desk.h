@@ -36,7 +36,7 @@ struct EditorView;
 class DeskUser : public SendWindows {
   public:
     // The program-kind question before a saved program is opened
-    // (`TfrmAskOpen`); none when it was closed without an answer.
+    // (`ProgramKindWindow`); none when it was closed without an answer.
     virtual std::optional<ProgramKind> chooseProgramKind() = 0;
     // The open dialog of program files in `folder`, with the shared sample
     // folders `samples` offered beside it; empty when cancelled.
@@ -82,9 +82,9 @@ class Desk : public QObject {
   public:
     // Over the port of the settings, waiting in the event loop.
     explicit Desk(DeskUser& user, QObject* parent = nullptr);
-    // Over a link of someone else's; `recordHistory` false records no send
+    // Over a link of someone else's; `writeHistory` false records no send
     // (a dry run).
-    Desk(DeskUser& user, SignLink& link, bool recordHistory, QObject* parent = nullptr);
+    Desk(DeskUser& user, SignLink& link, bool writeHistory, QObject* parent = nullptr);
     ~Desk() override;
 
     // --- State, for the windows to show.
@@ -119,7 +119,7 @@ class Desk : public QObject {
     // new empty program of `kind` (asking before unsaved items are lost)
     // with a new free text in the editor.
     void startProgram(ProgramKind kind);
-    // `btn13`: the program kind, the displays, the file; the program's first
+    // OPEN: the program kind, the displays, the file; the program's first
     // item shown. Cancelling any step leaves everything as it was.
     void openProgram();
     // The save dialog and the file; true when saved.
@@ -132,7 +132,7 @@ class Desk : public QObject {
     LoadResult loadProgram(ProgramKind kind, const QString& path, const OpenOptions& options = {});
 
     // --- The editor and the lists.
-    // Type buttons `btn1`..`btn5` (EditorKind): a new pending item; the
+    // The type buttons (EditorKind): a new pending item; the
     // animation button takes the first animation of the list.
     void chooseType(int editorType);
     // A row of the animation list `lst1`.
@@ -161,7 +161,7 @@ class Desk : public QObject {
     void renameAnimations(const QStringList& names);
 
     // --- The preview.
-    // `button16`, `cxButton6`: play every item of a program, or stop.
+    // A program's preview button: play every item of it, or stop.
     void togglePlayAll(ProgramKind kind);
     // A tick of the preview's timers made `update`.
     void previewTicked(const PreviewUpdate& update);
@@ -224,7 +224,7 @@ class Desk : public QObject {
     void closeReady();
 
   private:
-    Desk(DeskUser& user, SignLink* link, bool recordHistory, QObject* parent);
+    Desk(DeskUser& user, SignLink* link, bool writeHistory, QObject* parent);
     // Refuses (with the reason told) while an exchange runs.
     bool allowed();
     // Announces a change of the programs or the editor.

@@ -38,7 +38,7 @@ bool BlockBuffer::Load(const QString& path, int blockSize) {
 
 QByteArray BlockBuffer::head(int bytes) const {
     QByteArray out;
-    for (const FileFrameRecord& r : m_records) {
+    for (const FileBlock& r : m_records) {
         if (out.size() >= bytes)
             break;
         out += r.FFArray.left(bytes - out.size());

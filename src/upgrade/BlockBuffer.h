@@ -12,7 +12,7 @@ inline constexpr int kFirmwareBlockBytes = 1020;
 inline constexpr int kAnimationBlockBytes = 1006;
 
 // One block of the file being sent.
-struct FileFrameRecord {
+struct FileBlock {
     QByteArray FFArray; // the block's bytes: a full block, or the file's remainder
 };
 
@@ -27,7 +27,7 @@ class BlockBuffer {
     bool Load(const QString& path, int blockSize);
     void clear();
 
-    const QList<FileFrameRecord>& records() const { return m_records; }
+    const QList<FileBlock>& records() const { return m_records; }
     int count() const { return int(m_records.size()); }
     bool isEmpty() const { return m_records.isEmpty(); }
     // Size of the whole file, sent in every animation block.
@@ -41,7 +41,7 @@ class BlockBuffer {
     const QString& path() const { return m_path; }
 
   private:
-    QList<FileFrameRecord> m_records;
+    QList<FileBlock> m_records;
     qint64 m_totalSize = 0;
     int m_blockSize = kFirmwareBlockBytes;
     QString m_path;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "upgrade/AnimaIni.h"
+#include "upgrade/AnimationConfig.h"
 #include "upgrade/BlockBuffer.h"
 #include "upgrade/UpgradeHandOver.h"
 
@@ -120,7 +120,7 @@ class UpgradeSession {
     QString m_packageName;
     QString m_packageFolder;
     BlockBuffer m_buffer;
-    TAnmiConfigIniOptions m_animationConfig;
+    AnimationConfig m_animationConfig;
     UpgradeHandOver m_handOver;
     bool m_running = false;
 };

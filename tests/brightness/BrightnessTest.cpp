@@ -105,8 +105,8 @@ TEST(Brightness, ChooserOkCloseAndRecordedValues) {
     EXPECT_TRUE(chooser.FormClose());
     EXPECT_EQ(dir.read("tiaoping.ini"), fileBefore);
     EXPECT_EQ(send.Brightness, QByteArray("\xDC\x33\xFF\x27", 4));
-    EXPECT_EQ(recordedBrightness().RecordedBrightAuto, 1);
-    EXPECT_EQ(recordedBrightness().RecordedBright, 1);
+    EXPECT_EQ(entryBrightness().EntryBrightAuto, 1);
+    EXPECT_EQ(entryBrightness().EntryBright, 1);
 
     // With "OK" the choice is stored and the bytes rebuilt from the file.
     chooser.FormShow();
@@ -114,8 +114,8 @@ TEST(Brightness, ChooserOkCloseAndRecordedValues) {
     EXPECT_TRUE(chooser.Ok(send));
     EXPECT_FALSE(chooser.FormClose());
     EXPECT_EQ(send.Brightness, QByteArray("\xDC\x32\xFF\x27", 4));
-    EXPECT_EQ(recordedBrightness().RecordedBrightAuto, 2);
-    EXPECT_EQ(recordedBrightness().RecordedBright, 2);
+    EXPECT_EQ(entryBrightness().EntryBrightAuto, 2);
+    EXPECT_EQ(entryBrightness().EntryBright, 2);
     EXPECT_EQ(chooser.FormShow(), 2);
 
     // A duty chooser before any program uses the duty keys.

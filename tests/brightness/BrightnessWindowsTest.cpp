@@ -39,7 +39,7 @@ class ChooserTest : public ::testing::Test {
     void SetUp() override {
         data.write("b.ini", "[bright]\nbrightauto=2\nbright=2\n");
         chooser = std::make_unique<BrightnessChooser>(data.path("b.ini"), ProgramKind::Normal);
-        window = std::make_unique<TfrmNewBright>(*chooser, send);
+        window = std::make_unique<BrightnessChooserWindow>(*chooser, send);
     }
     void show() {
         chooser->FormShow(); // as a send shows it
@@ -53,7 +53,7 @@ class ChooserTest : public ::testing::Test {
     crosstest::TempDataFolder data;
     SendDatabase send;
     std::unique_ptr<BrightnessChooser> chooser;
-    std::unique_ptr<TfrmNewBright> window;
+    std::unique_ptr<BrightnessChooserWindow> window;
 };
 
 TEST_F(ChooserTest, ClosingWithoutOkCancelsAndKeepsTheSettings) {
@@ -68,8 +68,8 @@ TEST_F(ChooserTest, ClosingWithoutOkCancelsAndKeepsTheSettings) {
     EXPECT_EQ(window->result(), QDialog::Rejected);
     EXPECT_TRUE(chooser->FormClose());
     EXPECT_EQ(stored().index(), 2);
-    EXPECT_EQ(recordedBrightness().RecordedBright, 2);
-    EXPECT_EQ(recordedBrightness().RecordedBrightAuto, 2);
+    EXPECT_EQ(entryBrightness().EntryBright, 2);
+    EXPECT_EQ(entryBrightness().EntryBrightAuto, 2);
 }
 
 TEST_F(ChooserTest, OkSavesAndRebuildsTheCommandForTheProgram) {
@@ -120,7 +120,7 @@ TEST(BrightnessButtons, QuickButtonsSaveTheCurrentProgramsChoice) {
 TEST(Brightform, ModelWindowLoadsSelectsAndSaves) {
     crosstest::TempDataFolder data;
     data.write("b.ini", "[bright]\nbrightauto=2\nbright=3\n");
-    Tbrightform window(data.path("b.ini"), ProgramKind::Normal);
+    BrightnessWindow window(data.path("b.ini"), ProgramKind::Normal);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(child<QRadioButton>(&window, "RadioButton2")->isChecked());

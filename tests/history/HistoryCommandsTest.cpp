@@ -1,4 +1,4 @@
-#include "RecordingFixture.h"
+#include "EntryFixture.h"
 #include "schedules/OpeningHours.h"
 #include "settings/IniFile.h"
 #include "support/SimulatorProcess.h"
@@ -15,7 +15,7 @@ using crosstest::runCrossctl;
 
 namespace {
 
-struct CommandsFixture : crosstest::RecordingFixture {
+struct CommandsFixture : crosstest::EntryFixture {
     crosstest::RunResult ctl(QStringList args) {
         args.prepend(dir.path());
         args.prepend("--data-dir");
@@ -29,10 +29,10 @@ TEST_F(CommandsFixture, ListShowRestoreAndClearARecordedHistory) {
     sendTo({"LD010-0006", "LD010-0007"});
     buildProgram(ProgramKind::Normal);
     dir.write("tiaoping.ini", "[bright]\nbrightauto=1\nbright=1\n");
-    HistoryRecording full = recording(SendKind::Full);
+    SendEntry full = recording(SendKind::Full);
     full.NormalTimeSnapshot = OpeningHours().CurrentTimeString();
-    const qint64 program = RecordSend(db, full).Bianhao;
-    const qint64 clock = RecordSend(db, recording(SendKind::Clock)).Bianhao;
+    const qint64 program = AddSendEntry(db, full).Bianhao;
+    const qint64 clock = AddSendEntry(db, recording(SendKind::Clock)).Bianhao;
     ASSERT_GT(clock, program);
 
     const auto list = ctl({"history", "list"});
@@ -132,9 +132,9 @@ TEST_F(CommandsFixture, TheResultOfEverySendIsKeptAndShown) {
 // printed as escapes, one entry per line.
 TEST_F(CommandsFixture, ControlCharactersInNamesArePrintedAsEscapes) {
     sendTo({"LD010-0006"});
-    HistoryRecording r = recording(SendKind::Clock);
+    SendEntry r = recording(SendKind::Clock);
     r.names.TimeMenu = QString("SET\nTIME\x1b[2J") + QChar(0) + QChar(0x202E) + "\\";
-    ASSERT_TRUE(RecordSend(db, r).ok());
+    ASSERT_TRUE(AddSendEntry(db, r).ok());
     // A language without kind names lists the names as recorded.
     IniFile(DataFolder::settingsFile()).writeString("Language", "Language", "KLINGON");
     const auto list = ctl({"history", "list"});

@@ -1,5 +1,5 @@
 #include "history/HistoryRestore.h"
-#include "RecordingFixture.h"
+#include "EntryFixture.h"
 #include "settings/IniFile.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ QStringList specialDayKeys() {
     return values;
 }
 
-struct RestoreFixture : crosstest::RecordingFixture {
+struct RestoreFixture : crosstest::EntryFixture {
     RestoreTarget target{DataFolder::settingsFile(), hours, days, model};
 
     IniDocument settings() const { return IniDocument::load(DataFolder::settingsFile()); }
@@ -47,10 +47,10 @@ TEST_F(RestoreFixture, ANormalProgramComesBackWithItsBrightnessAndOpeningHours) 
     sendTo({"LD010-0006", "LD010-0007"});
     writeBrightness("[bright]\nbrightauto=2\nbright=3\nSbrightauto=1\nSbright=1\n");
     buildProgram(ProgramKind::Normal);
-    HistoryRecording r = recording(SendKind::Full);
+    SendEntry r = recording(SendKind::Full);
     r.NormalTimeSnapshot = validateHours(8, true);
     r.brightness = {3, 2};
-    const HistoryRecordResult recorded = RecordSend(db, r);
+    const HistoryWriteResult recorded = AddSendEntry(db, r);
     ASSERT_TRUE(recorded.ok()) << recorded.status.detail.toStdString();
     const ProgramTable sent = model.programs[0];
     const QString sentHours = OpeningHours::FormShow(settings()).CurrentTimeString();
@@ -93,10 +93,10 @@ TEST_F(RestoreFixture, ADutyProgramComesBackWithItsBrightnessAndSpecialDays) {
     sendTo({"GB010-0001"});
     writeBrightness("[bright]\nbrightauto=1\nbright=1\nSbrightauto=2\nSbright=2\n");
     buildProgram(ProgramKind::Duty);
-    HistoryRecording r = recording(SendKind::Full, ProgramKind::Duty);
+    SendEntry r = recording(SendKind::Full, ProgramKind::Duty);
     r.SpecialTimeSnapshot = validateDays(10);
     r.brightness = {2, 2};
-    const HistoryRecordResult recorded = RecordSend(db, r);
+    const HistoryWriteResult recorded = AddSendEntry(db, r);
     ASSERT_TRUE(recorded.ok()) << recorded.status.detail.toStdString();
     const ProgramTable sent = model.programs[1];
     const QStringList sentDays = specialDayKeys();
@@ -136,9 +136,9 @@ TEST_F(RestoreFixture, BrightnessEntriesSetOnlyTheKeysOfTheirProgram) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         writeBrightness("[bright]\nbrightauto=1\nbright=1\nSbrightauto=1\nSbright=1\n");
-        HistoryRecording r = recording(SendKind::Brightness);
+        SendEntry r = recording(SendKind::Brightness);
         r.brightness = {2, 2, c.recordedFor};
-        const qint64 id = RecordSend(db, r).Bianhao;
+        const qint64 id = AddSendEntry(db, r).Bianhao;
         model.DutyMode = c.editing;
 
         const RestoreResult restored = restore(id, HistoryKind::Brightness);
@@ -156,10 +156,10 @@ TEST_F(RestoreFixture, BrightnessEntriesSetOnlyTheKeysOfTheirProgram) {
 
 TEST_F(RestoreFixture, ScheduleEntriesWriteTheirWindowsKeys) {
     sendTo({"LD010-0006"});
-    HistoryRecording r = recording(SendKind::OpeningHours);
+    SendEntry r = recording(SendKind::OpeningHours);
     r.NormalTimeSnapshot = validateHours(7, true);
     const QString sentHours = OpeningHours::FormShow(settings()).CurrentTimeString();
-    const qint64 hoursEntry = RecordSend(db, r).Bianhao;
+    const qint64 hoursEntry = AddSendEntry(db, r).Bianhao;
 
     // Special-day entries are never recorded by a send; one written by hand
     // restores all the same.
@@ -181,7 +181,7 @@ TEST_F(RestoreFixture, ScheduleEntriesWriteTheirWindowsKeys) {
 TEST_F(RestoreFixture, AClockEntryGivesBackItsDisplaysOnly) {
     sendTo({"LD010-0006", "LD010-0009"});
     writeBrightness("[bright]\nbrightauto=2\nbright=3\n");
-    const qint64 id = RecordSend(db, recording(SendKind::Clock)).Bianhao;
+    const qint64 id = AddSendEntry(db, recording(SendKind::Clock)).Bianhao;
     const QString before = QString::fromUtf8(dir.read("tiaoping.ini"));
     const RestoreResult restored = restore(id, HistoryKind::Clock);
     EXPECT_TRUE(restored.ok());

@@ -2,7 +2,7 @@
 // over the run: the list, the restore button and what follows it, clearing,
 // and the texts another process sends.
 #include "history/ui/HistoryWindow.h"
-#include "RecordingFixture.h"
+#include "EntryFixture.h"
 #include "history/ui/HistoryDemos.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
@@ -41,9 +41,9 @@ std::pair<SendKind, ProgramKind> sendOf(HistoryFollowUp followUp) {
     }
 }
 
-struct HistoryWindowTest : crosstest::RecordingFixture {
+struct HistoryWindowTest : crosstest::EntryFixture {
     std::unique_ptr<crosstest::ScriptedDesk> run; // the run the window is a view of
-    std::unique_ptr<TfrmHistory> window;
+    std::unique_ptr<HistoryWindow> window;
     // What the window asked and told, and the programs the run put back.
     bool answer = true;
     QStringList asked;
@@ -58,7 +58,7 @@ struct HistoryWindowTest : crosstest::RecordingFixture {
         run->user.answers[Question::DeleteAllItems] = Answer::Yes;
         // A program's follow-up stops at "Send the program now?".
         run->user.answers[Question::SendNow] = Answer::No;
-        window = std::make_unique<TfrmHistory>(run->desk.history());
+        window = std::make_unique<HistoryWindow>(run->desk.history());
         ConnectHistoryWindow(*window, run->desk);
         QObject::connect(&run->desk, &Desk::restored, [this](const QList<EntryRestore>& done) {
             for (const EntryRestore& e : done)
@@ -111,30 +111,30 @@ struct HistoryWindowTest : crosstest::RecordingFixture {
     QList<qint64> recordEachKind() {
         sendTo({"LD010-0006", "LD010-0007"});
         QList<qint64> ids;
-        const auto add = [&](HistoryRecording r) {
-            const HistoryRecordResult done = RecordSend(db, r);
+        const auto add = [&](SendEntry r) {
+            const HistoryWriteResult done = AddSendEntry(db, r);
             EXPECT_TRUE(done.ok()) << done.status.detail.toStdString();
             ids << done.Bianhao;
         };
         add(recording(SendKind::Clock));
         add(recording(SendKind::Brightness));
-        HistoryRecording hoursSent = recording(SendKind::OpeningHours);
+        SendEntry hoursSent = recording(SendKind::OpeningHours);
         hoursSent.NormalTimeSnapshot = validateHours(8, false);
         add(hoursSent);
         buildProgram(ProgramKind::Normal);
         sentItems[0] = model.programs[0].size();
-        HistoryRecording normal = recording(SendKind::Full);
+        SendEntry normal = recording(SendKind::Full);
         normal.NormalTimeSnapshot = hoursSent.NormalTimeSnapshot;
         add(normal);
         buildProgram(ProgramKind::Duty);
         sentItems[1] = model.programs[1].size();
-        HistoryRecording duty = recording(SendKind::Full, ProgramKind::Duty);
+        SendEntry duty = recording(SendKind::Full, ProgramKind::Duty);
         duty.SpecialTimeSnapshot = validateDays(10);
         add(duty);
-        HistoryRecording daysSent = recording(SendKind::OpeningHours, ProgramKind::Duty);
+        SendEntry daysSent = recording(SendKind::OpeningHours, ProgramKind::Duty);
         daysSent.SpecialTimeSnapshot = duty.SpecialTimeSnapshot;
         add(daysSent);
-        HistoryRecording dutyBrightness = recording(SendKind::Brightness);
+        SendEntry dutyBrightness = recording(SendKind::Brightness);
         dutyBrightness.brightness.program = ProgramKind::Duty;
         add(dutyBrightness);
         return ids;
@@ -225,7 +225,7 @@ TEST_F(HistoryWindowTest, EveryEntryShowsHowItsSendEnded) {
     sendTo({"LD010-0006"});
     QList<qint64> ids;
     for (int i = 0; i < 3; ++i)
-        ids << RecordSend(db, recording(SendKind::Clock)).Bianhao;
+        ids << AddSendEntry(db, recording(SendKind::Clock)).Bianhao;
     ASSERT_TRUE(db.SetSendResult(ids[0], true, {}).ok());
     ASSERT_TRUE(db.SetSendResult(ids[1], false, "LD010-0006 clock: no answer").ok());
     // An entry of a history kept before the results were.
@@ -291,7 +291,7 @@ TEST_F(HistoryWindowTest, RestoringAnEntryStartsItsFollowUp) {
 TEST_F(HistoryWindowTest, WhatCouldNotBeRestoredIsTold) {
     sendTo({"LD010-0006"});
     buildProgram(ProgramKind::Normal);
-    const HistoryRecordResult program = RecordSend(db, recording(SendKind::Full));
+    const HistoryWriteResult program = AddSendEntry(db, recording(SendKind::Full));
     ASSERT_TRUE(program.ok());
     const qint64 brightness =
         db.InsertList(HistoryKind::Brightness, "2024-05-02 10:00:00", "Luminosite").value;
@@ -379,15 +379,15 @@ TEST_F(HistoryWindowTest, TextsFromAnotherProgramPressTheHiddenButtons) {
         sendTo({"LD010-0006"});
         buildProgram(ProgramKind::Normal);
         sentItems[0] = model.programs[0].size();
-        HistoryRecording normal = recording(SendKind::Full);
+        SendEntry normal = recording(SendKind::Full);
         normal.NormalTimeSnapshot = validateHours(9, false);
-        ASSERT_TRUE(RecordSend(db, normal).ok());
+        ASSERT_TRUE(AddSendEntry(db, normal).ok());
         buildProgram(ProgramKind::Duty);
         sentItems[1] = model.programs[1].size();
         if (c.withDuty) {
-            HistoryRecording duty = recording(SendKind::Full, ProgramKind::Duty);
+            SendEntry duty = recording(SendKind::Full, ProgramKind::Duty);
             duty.SpecialTimeSnapshot = validateDays(10);
-            ASSERT_TRUE(RecordSend(db, duty).ok());
+            ASSERT_TRUE(AddSendEntry(db, duty).ok());
         }
         // Both programs being edited hold one item.
         for (ProgramKind k : {ProgramKind::Duty, ProgramKind::Normal})

@@ -5,7 +5,7 @@
 #include "link/CommandCatalogue.h"
 #include "link/FrameCodec.h"
 #include "link/SendDatabase.h"
-#include "link/SendRecord.h"
+#include "link/SendSteps.h"
 #include "link/SignLink.h"
 
 #include <gtest/gtest.h>
@@ -307,8 +307,8 @@ TEST_F(ExchangeTest, AFailedStepStopsNothingThatFollows) {
         void stepEnds(const SendStep& s) override { lines << s.serial + " " + s.what; }
     } seenSteps;
     const QStringList& seen = seenSteps.lines;
-    const auto steps = SendRecord(link, send, SendKind::OpeningHours, ProgramKind::Normal,
-                                  &QDateTime::currentDateTime, &seenSteps);
+    const auto steps = SendSingleCommand(link, send, SendKind::OpeningHours, ProgramKind::Normal,
+                                         &QDateTime::currentDateTime, &seenSteps);
     ASSERT_EQ(steps.size(), 6);
     EXPECT_EQ(steps[0].result.error, LinkError::NoAnswer);
     for (int i = 1; i < 6; ++i)

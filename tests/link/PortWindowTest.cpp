@@ -52,9 +52,9 @@ class PortWindowTest : public ::testing::Test {
         sel.portNumber = 3;
         sel.manualMode = true;
         sel.manualDevice = sim.devicePath();
-        status = std::make_unique<Tformerror>(data.path("tiaoping.ini"));
+        status = std::make_unique<StatusWindow>(data.path("tiaoping.ini"));
         link = std::make_unique<SignLink>(port, waiter, sel, status.get());
-        window = std::make_unique<Tsetform>(
+        window = std::make_unique<PortWindow>(
             *link, PortWindowFiles{data.path("tiaoping.ini"), data.path("Regedit")});
         window->setStatusWindow(status.get());
         window->setQuestion([this](const QString& q) {
@@ -102,9 +102,9 @@ class PortWindowTest : public ::testing::Test {
     Port port;
     EventLoopWaiter events;
     PauseSkippingWaiter waiter{events, 200};
-    std::unique_ptr<Tformerror> status;
+    std::unique_ptr<StatusWindow> status;
     std::unique_ptr<SignLink> link;
-    std::unique_ptr<Tsetform> window;
+    std::unique_ptr<PortWindow> window;
     QStringList questions;
     bool yes = true;
 };
@@ -144,7 +144,7 @@ TEST_F(PortWindowTest, ShowingSelectsTheStoredValues) {
 
 TEST_F(PortWindowTest, DisplaysAreAddedBySerialAndForgotten) {
     show();
-    QSignalSpy changed(window.get(), &Tsetform::displaysChanged);
+    QSignalSpy changed(window.get(), &PortWindow::displaysChanged);
     const struct {
         const char* typed;
         const char* message; // shown afterwards, or nullptr

@@ -49,8 +49,8 @@ class StatusWindowTest : public ::testing::Test {
         Messages::load("FRANCAIS");
         data.write("s.ini",
                    "[Language]\nLanguage=ENGLISH\n[system]\nContactAddress=help@example.org\n");
-        status = std::make_unique<Tformerror>(data.path("s.ini"));
-        portErr = std::make_unique<TfrmPortErr>(data.path("s.ini"));
+        status = std::make_unique<StatusWindow>(data.path("s.ini"));
+        portErr = std::make_unique<PortErrorWindow>(data.path("s.ini"));
         status->setPortErrorWindow(portErr.get());
         PortSelection sel;
         sel.manualMode = true;
@@ -70,8 +70,8 @@ class StatusWindowTest : public ::testing::Test {
     crosstest::TempDataFolder data;
     FakeClockWaiter clock;
     ScriptedLine line{clock};
-    std::unique_ptr<Tformerror> status;
-    std::unique_ptr<TfrmPortErr> portErr;
+    std::unique_ptr<StatusWindow> status;
+    std::unique_ptr<PortErrorWindow> portErr;
     std::unique_ptr<SignLink> link;
 };
 
@@ -125,7 +125,7 @@ TEST_F(StatusWindowTest, APortThatCannotBeOpenedBringsTheDriverWindow) {
         return DeviceDiagnosis{DeviceProblem::NoPermission, device, QStringLiteral("dialout"),
                                AccessRemedy::JoinGroup};
     });
-    QSignalSpy faq(portErr.get(), &TfrmPortErr::faqRequested);
+    QSignalSpy faq(portErr.get(), &PortErrorWindow::faqRequested);
     status->begin(Messages::text("Sending"));
     EXPECT_EQ(link->AckExchange(OutlineFrame(kSerial, 1)).error, LinkError::PortNotOpened);
     EXPECT_FALSE(status->isVisible());

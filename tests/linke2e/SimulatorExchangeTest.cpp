@@ -4,7 +4,7 @@
 #include "link/FrameCodec.h"
 #include "link/Port.h"
 #include "link/SendDatabase.h"
-#include "link/SendRecord.h"
+#include "link/SendSteps.h"
 #include "link/SignLink.h"
 #include "link/SignSimulator.h"
 #include "link/Waiter.h"
@@ -78,7 +78,7 @@ TEST_F(SimulatorTest, ClockFrameCarriesTheGivenLocalTime) {
     send.append(QString::fromLatin1(kSerial));
     const QDateTime at(QDate(2021, 1, 3), QTime(9, 5, 7));
     const auto steps =
-        SendRecord(*link, send, SendKind::Clock, ProgramKind::Normal, [&] { return at; });
+        SendSingleCommand(*link, send, SendKind::Clock, ProgramKind::Normal, [&] { return at; });
     ASSERT_EQ(steps.size(), 1);
     EXPECT_TRUE(steps.first().result.ok()) << steps.first().result.detail.toStdString();
     const QJsonObject f = frames().first();
@@ -97,7 +97,7 @@ TEST_F(SimulatorTest, CheckedRecordIsRetriedAfterOneWrongAnswer) {
     send.Timeness = QByteArrayLiteral("0900120014001800");
     send.TimeStop = QByteArrayLiteral("2400");
     send.TimeStart = QByteArrayLiteral("0800");
-    const auto steps = SendRecord(*link, send, SendKind::OpeningHours, ProgramKind::Normal);
+    const auto steps = SendSingleCommand(*link, send, SendKind::OpeningHours, ProgramKind::Normal);
     ASSERT_EQ(steps.size(), 3);
     for (const SendStep& s : steps)
         EXPECT_TRUE(s.result.ok()) << s.what.toStdString() << ": " << s.result.detail.toStdString();
@@ -118,7 +118,7 @@ TEST_F(SimulatorTest, DutyHoursSendOnlyTheDutyPeriods) {
     SendDatabase send;
     send.append(QString::fromLatin1(kSerial));
     send.Timeness = QByteArrayLiteral("00A");
-    const auto steps = SendRecord(*link, send, SendKind::OpeningHours, ProgramKind::Duty);
+    const auto steps = SendSingleCommand(*link, send, SendKind::OpeningHours, ProgramKind::Duty);
     ASSERT_EQ(steps.size(), 1);
     EXPECT_TRUE(steps.first().result.ok());
     ASSERT_EQ(frames().size(), 1);

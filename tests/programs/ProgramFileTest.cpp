@@ -447,7 +447,7 @@ TEST_F(FileFixture, ErrorPartWayKeepsItemsReadAndSaysSo) {
         const SaveResult sr = SaveNewDATA(m, file, {});
         ASSERT_TRUE(sr.ok) << sr.error.toStdString();
     }
-    // Record 3 (item 1) is damaged.
+    // FileRow 3 (item 1) is damaged.
     sql(file, QStringLiteral("UPDATE program SET date_time = 'zz' WHERE \"index\" = '1'"));
     ProgramModel loaded;
     loaded.DutyMode = ProgramKind::Normal;
@@ -455,7 +455,7 @@ TEST_F(FileFixture, ErrorPartWayKeepsItemsReadAndSaysSo) {
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.loaded);
     EXPECT_TRUE(r.error.contains(QLatin1String("record 3"))) << r.error.toStdString();
-    EXPECT_EQ(r.recordsRead, 2);
+    EXPECT_EQ(r.rowsRead, 2);
     ASSERT_EQ(loaded.itemCount(), 4);
     EXPECT_EQ(loaded.item(3).stoptime, 9);
     EXPECT_EQ(loaded.entry(3).caption, QStringLiteral("4:Heure"));

@@ -1,7 +1,7 @@
 // A text of any length is cut to what the sign shows before it is drawn;
 // the result is the one the editor's character-by-character cut gives.
-#include "render/PainBmp.h"
 #include "render/RenderModels.h"
+#include "render/TextItemBitmap.h"
 #include "support/TempDataFolder.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // The sign preview driven tick by tick on a virtual clock.
 #include "render/PreviewEngine.h"
 #include "render/ClockFonts.h"
-#include "render/PreviewRecorder.h"
+#include "render/PreviewCapture.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -242,15 +242,15 @@ TEST(PreviewEngine, InverseColoursCrossMotifAndDarkCases) {
     EXPECT_EQ(anim.timer(), PreviewTimer::AnimationPlayer);
 }
 
-TEST(PreviewRecorder, PlayAllMovesOnAndWrapsToTheFirstItem) {
+TEST(PreviewCapture, PlayAllMovesOnAndWrapsToTheFirstItem) {
     PreviewItem text = item(FreeTextType, 1); // static, pause 2000 ms
     PreviewItem clock = item(TimeType, 1);
-    RecordOptions o;
+    CaptureOptions o;
     o.now = kNow;
     o.playAll = true;
     o.maxFrames = 3;
-    const QList<RecordedFrame> frames =
-        recordPreview({text, clock}, 0, o, [](const PreviewItem& i) {
+    const QList<CapturedFrame> frames =
+        capturePreview({text, clock}, 0, o, [](const PreviewItem& i) {
             return IsTextType(i.nameint) ? solidText(48) : QImage();
         });
     ASSERT_EQ(frames.size(), 3);
@@ -260,7 +260,7 @@ TEST(PreviewRecorder, PlayAllMovesOnAndWrapsToTheFirstItem) {
     EXPECT_EQ(frames[2].item, 0);
 
     o.playAll = false; // a static item stays
-    EXPECT_EQ(
-        recordPreview({text, clock}, 0, o, [](const PreviewItem&) { return solidText(48); }).size(),
-        1);
+    EXPECT_EQ(capturePreview({text, clock}, 0, o, [](const PreviewItem&) { return solidText(48); })
+                  .size(),
+              1);
 }

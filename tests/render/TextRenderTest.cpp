@@ -1,11 +1,11 @@
 // Text items drawn into model bitmaps, read back from disk; the editor's
 // drawings held until they are needed.
 #include "render/LedData.h"
-#include "render/PainBmp.h"
-#include "render/PainText2Bmp.h"
 #include "render/PixelFonts.h"
 #include "render/RenderModels.h"
 #include "render/TextBitmapFiles.h"
+#include "render/TextItemBitmap.h"
+#include "render/TwoLineBitmap.h"
 #include "support/TempDataFolder.h"
 
 #include <QFile>
@@ -51,7 +51,7 @@ PreviewItem textItem(const TempDataFolder& dir, int fontsize = 9, int sizeCode =
 
 } // namespace
 
-TEST(PainBmp, EmptyTextGivesOneBlankScreenPerModelWithItsFileName) {
+TEST(DrawTextItemBitmap, EmptyTextGivesOneBlankScreenPerModelWithItsFileName) {
     TempDataFolder dir;
     PreviewItem item = textItem(dir);
     const TextRenderRun run = renderTextItem(item, QString(), {}, 1080);
@@ -67,7 +67,7 @@ TEST(PainBmp, EmptyTextGivesOneBlankScreenPerModelWithItsFileName) {
     }
 }
 
-TEST(PainBmp, DrawsWithoutAntialiasingAndRoundsWidthUpWithABlankColumn) {
+TEST(DrawTextItemBitmap, DrawsWithoutAntialiasingAndRoundsWidthUpWithABlankColumn) {
     TempDataFolder dir;
     PreviewItem item = textItem(dir);
     const QString text = QStringLiteral("Pharmacie de garde Fermé ô ï ç à è");
@@ -90,13 +90,13 @@ TEST(PainBmp, DrawsWithoutAntialiasingAndRoundsWidthUpWithABlankColumn) {
     PreviewItem accented = textItem(dir);
     accented.dirstr = dir.path("accent.bmp");
     TextStyle s;
-    PainBmp(plain, QStringLiteral("e"), s, u"LD0", 1080);
-    PainBmp(accented, QStringLiteral("é"), s, u"LD0", 1080);
+    DrawTextItemBitmap(plain, QStringLiteral("e"), s, u"LD0", 1080);
+    DrawTextItemBitmap(accented, QStringLiteral("é"), s, u"LD0", 1080);
     EXPECT_GT(litPixels(dir.path("accent_LD0.bmp")).pixels.size(),
               litPixels(dir.path("plain_LD0.bmp")).pixels.size());
 }
 
-TEST(PainBmp, TextFillingWholeScreensGetsOneMoreScreen) {
+TEST(DrawTextItemBitmap, TextFillingWholeScreensGetsOneMoreScreen) {
     TempDataFolder dir;
     const ModelGeometry* g = geometryOf(u"LD0");
     const QFontMetrics fm(renderFont(drawingSizeOf(*g, 9), {}));
@@ -110,12 +110,12 @@ TEST(PainBmp, TextFillingWholeScreensGetsOneMoreScreen) {
     const int w = fm.horizontalAdvance(exact);
     PreviewItem item = textItem(dir);
     TextStyle s;
-    const TextBitmapResult r = PainBmp(item, exact, s, u"LD0", 1080);
+    const TextBitmapResult r = DrawTextItemBitmap(item, exact, s, u"LD0", 1080);
     ASSERT_EQ(r.outcome, TextBitmapOutcome::Written);
     EXPECT_EQ(QImage(r.file).width(), w + 48);
 }
 
-TEST(PainBmp, WidthLimitCutsTheEditorTextOrDrawsThePrefixByModelFamily) {
+TEST(DrawTextItemBitmap, WidthLimitCutsTheEditorTextOrDrawsThePrefixByModelFamily) {
     TempDataFolder dir;
     const QString longText(90, QLatin1Char('W'));
     struct Case {
@@ -133,7 +133,8 @@ TEST(PainBmp, WidthLimitCutsTheEditorTextOrDrawsThePrefixByModelFamily) {
     for (const Case& c : cases) {
         PreviewItem item = textItem(dir);
         TextStyle s;
-        const TextBitmapResult r = PainBmp(item, longText, s, QStringView(c.model), c.limit);
+        const TextBitmapResult r =
+            DrawTextItemBitmap(item, longText, s, QStringView(c.model), c.limit);
         EXPECT_EQ(r.outcome, c.outcome) << c.limit;
         if (c.outcome == TextBitmapOutcome::Written) {
             EXPECT_LT(r.drawnWidth, c.limit);
@@ -151,19 +152,19 @@ TEST(PainBmp, WidthLimitCutsTheEditorTextOrDrawsThePrefixByModelFamily) {
     EXPECT_EQ(TextWidthLimit({3}), 720);
 }
 
-TEST(PainBmp, OutlineIsBoldRedOutlineAndStyleIsRecorded) {
+TEST(DrawTextItemBitmap, OutlineIsBoldRedOutlineAndStyleIsRecorded) {
     TempDataFolder dir;
     PreviewItem filled = textItem(dir, 16, 144);
     filled.dirstr = dir.path("filled.bmp");
     TextStyle fs{true, false, false};
-    ASSERT_EQ(PainBmp(filled, QStringLiteral("MED"), fs, u"LD0", 1080).outcome,
+    ASSERT_EQ(DrawTextItemBitmap(filled, QStringLiteral("MED"), fs, u"LD0", 1080).outcome,
               TextBitmapOutcome::Written);
 
     PreviewItem outline = textItem(dir, 17, 160);
     outline.dirstr = dir.path("outline.bmp");
     outline.fontbold = 0x30; // inverse and another high bit stay
     TextStyle os;
-    ASSERT_EQ(PainBmp(outline, QStringLiteral("MED"), os, u"LD0", 1080).outcome,
+    ASSERT_EQ(DrawTextItemBitmap(outline, QStringLiteral("MED"), os, u"LD0", 1080).outcome,
               TextBitmapOutcome::Written);
     EXPECT_TRUE(os.bold);
     const Lit o = litPixels(dir.path("outline_LD0.bmp"));
@@ -172,24 +173,24 @@ TEST(PainBmp, OutlineIsBoldRedOutlineAndStyleIsRecorded) {
     EXPECT_GT(o.pixels.size(), 20);
     EXPECT_NE(o.pixels, f.pixels);
     // A later model records bold, keeping the high bits.
-    PainBmp(outline, QStringLiteral("MED"), os, u"LD1", 1080);
+    DrawTextItemBitmap(outline, QStringLiteral("MED"), os, u"LD1", 1080);
     EXPECT_EQ(outline.fontbold, 0x31);
     EXPECT_EQ(outline.datastring, QStringLiteral("MED"));
 }
 
-TEST(PainBmp, InformationKindsAreNotRenderedAndARelativePathIsRefused) {
+TEST(DrawTextItemBitmap, InformationKindsAreNotRenderedAndARelativePathIsRefused) {
     TempDataFolder dir;
     PreviewItem relative = textItem(dir);
     relative.dirstr = QStringLiteral("Texte_1.bmp");
     TextStyle rs;
-    EXPECT_EQ(PainBmp(relative, QStringLiteral("x"), rs, u"LD0", 1080).outcome,
+    EXPECT_EQ(DrawTextItemBitmap(relative, QStringLiteral("x"), rs, u"LD0", 1080).outcome,
               TextBitmapOutcome::Failed);
-    EXPECT_FALSE(PainText2Bmp(relative, QStringLiteral("x"), u"LD0").ok);
+    EXPECT_FALSE(DrawTwoLineBitmap(relative, QStringLiteral("x"), u"LD0").ok);
     for (int kind : {138, 139, 140}) {
         PreviewItem item = textItem(dir);
         item.nameint = kind;
         TextStyle s;
-        EXPECT_EQ(PainBmp(item, QStringLiteral("x"), s, u"LD0", 1080).outcome,
+        EXPECT_EQ(DrawTextItemBitmap(item, QStringLiteral("x"), s, u"LD0", 1080).outcome,
                   TextBitmapOutcome::Skipped);
     }
 }
@@ -212,14 +213,14 @@ QSet<QPair<int, int>> glyphPixels(char ch, int x0, int y0, bool hd3) {
 
 } // namespace
 
-TEST(PainText2Bmp, TwoLettersAreCentredAtTheTablePositions) {
+TEST(DrawTwoLineBitmap, TwoLettersAreCentredAtTheTablePositions) {
     TempDataFolder dir;
     PreviewItem item;
     item.nameint = TwoLineTextType;
     item.Font5x7 = 1;
     item.dirstr = dir.path("Text2_1_4.bmp");
-    ASSERT_TRUE(PainText2Bmp(item, QStringLiteral("AB"), u"LD0").ok);
-    ASSERT_TRUE(PainText2Bmp(item, QStringLiteral("AB"), u"HD3").ok);
+    ASSERT_TRUE(DrawTwoLineBitmap(item, QStringLiteral("AB"), u"LD0").ok);
+    ASSERT_TRUE(DrawTwoLineBitmap(item, QStringLiteral("AB"), u"HD3").ok);
     const Lit ld0 = litPixels(dir.path("Text2_1_4_LD0.bmp"));
     EXPECT_EQ(QImage(dir.path("Text2_1_4_LD0.bmp")).size(), QSize(48, 16));
     EXPECT_EQ(ld0.pixels, glyphPixels('A', 18, 0, false) + glyphPixels('B', 24, 0, false));
@@ -228,14 +229,14 @@ TEST(PainText2Bmp, TwoLettersAreCentredAtTheTablePositions) {
     EXPECT_EQ(hd3.pixels, glyphPixels('A', 27, 2, true) + glyphPixels('B', 36, 2, true));
 }
 
-TEST(PainText2Bmp, LinesAreCentredAloneAndUnknownCharactersStayDark) {
+TEST(DrawTwoLineBitmap, LinesAreCentredAloneAndUnknownCharactersStayDark) {
     TempDataFolder dir;
     PreviewItem item;
     item.Font5x7 = 1;
     item.dirstr = dir.path("t.bmp");
     // Line 1 has 8 characters (no padding; é and space dark), line 2 one
     // character (4 leading cells), a third line is dropped.
-    ASSERT_TRUE(PainText2Bmp(item, QStringLiteral("Ferm\u00e9 1A\nZ\nlost"), u"GB0").ok);
+    ASSERT_TRUE(DrawTwoLineBitmap(item, QStringLiteral("Ferm\u00e9 1A\nZ\nlost"), u"GB0").ok);
     EXPECT_EQ(item.datastring, QStringLiteral("Ferm\u00e9 1A\nZ"));
     const Lit lit = litPixels(dir.path("t_GB0.bmp"));
     QSet<QPair<int, int>> expected;
@@ -248,9 +249,9 @@ TEST(PainText2Bmp, LinesAreCentredAloneAndUnknownCharactersStayDark) {
 
     // A line beyond 8 characters is cut and stays inside the canvas.
     for (const char16_t* model : {u"LD0", u"HD1", u"HD2", u"HD3", u"HD4"})
-        EXPECT_TRUE(
-            PainText2Bmp(item, QStringLiteral("WWWWWWWWWWWW\nMMMMMMMMMMMM"), QStringView(model))
-                .ok);
+        EXPECT_TRUE(DrawTwoLineBitmap(item, QStringLiteral("WWWWWWWWWWWW\nMMMMMMMMMMMM"),
+                                      QStringView(model))
+                        .ok);
     EXPECT_EQ(centredLine(QStringLiteral("ABCDEFGHIJ")), QStringLiteral("ABCDEFGH"));
     EXPECT_EQ(centredLine(QStringLiteral("ABC")), QStringLiteral("   ABC"));
     EXPECT_EQ(GlyphLookup(u" "), 62);
@@ -284,7 +285,7 @@ QImage drawnByQPainter(const QString& text, QStringView model, const TextStyle& 
 
 } // namespace
 
-TEST(PainBmp, EveryModelIsWhatQPainterDrawsOfTheTextItShows) {
+TEST(DrawTextItemBitmap, EveryModelIsWhatQPainterDrawsOfTheTextItShows) {
     TempDataFolder dir;
     const QString kerned = QStringLiteral("AV Wa To Ty LT P. Y, f) ffi Été 24h/24 ");
     // Too wide for the 720 pixels of LD0 at this limit: LD0 draws what fits.
@@ -337,7 +338,7 @@ TEST(TextBitmapFiles, TheEditorsDrawingsAreReadAsDrawnAndWrittenWhenNeeded) {
     // A file written by other means wins over a drawing held for it; the
     // rest are written when asked.
     TextStyle style;
-    ASSERT_EQ(PainBmp(second, QStringLiteral("X"), style, u"HD3", 1080).outcome,
+    ASSERT_EQ(DrawTextItemBitmap(second, QStringLiteral("X"), style, u"HD3", 1080).outcome,
               TextBitmapOutcome::Written);
     ASSERT_TRUE(writeHeldTextBitmaps());
     EXPECT_EQ(QImage(dir.path("Texte_3_18_HD3.bmp")).width(), 72); // "X", not the held text
@@ -349,7 +350,7 @@ TEST(TextBitmapFiles, TheEditorsDrawingsAreReadAsDrawnAndWrittenWhenNeeded) {
     EXPECT_EQ(heldTextBitmap(modelBitmapPath(second.dirstr, u"LD0")), std::nullopt);
 }
 
-TEST(PainBmp, ArialResolvesToAMetricCompatibleFamily) {
+TEST(DrawTextItemBitmap, ArialResolvesToAMetricCompatibleFamily) {
     QString family;
     EXPECT_TRUE(checkRenderFont(&family)) << family.toStdString();
 }

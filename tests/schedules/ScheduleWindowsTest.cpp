@@ -53,7 +53,7 @@ class OpeningHoursWindowTest : public ::testing::Test {
     void open(const QByteArray& settings = "") {
         data.write("hours.ini", settings);
         form = std::make_unique<OpeningHoursForm>(data.path("hours.ini"));
-        window = std::make_unique<TtimeForm>(*form, send);
+        window = std::make_unique<OpeningHoursWindow>(*form, send);
         window->setMessageSink([this](const QString& m) { messages << m; });
         // As a send shows it: the form loaded first.
         form->FormShow();
@@ -72,7 +72,7 @@ class OpeningHoursWindowTest : public ::testing::Test {
     crosstest::TempDataFolder data;
     SendDatabase send;
     std::unique_ptr<OpeningHoursForm> form;
-    std::unique_ptr<TtimeForm> window;
+    std::unique_ptr<OpeningHoursWindow> window;
     QStringList messages;
 };
 
@@ -214,7 +214,7 @@ class SpecialDaysWindowTest : public ::testing::Test {
     void open(const QByteArray& settings = "") {
         data.write("days.ini", settings);
         form = std::make_unique<SpecialDaysForm>(data.path("days.ini"));
-        window = std::make_unique<TnewTime>(*form, send);
+        window = std::make_unique<SpecialDaysWindow>(*form, send);
         window->setMessageSink([this](const QString& m) { messages << m; });
         // As a send shows it: the form loaded first, on the send's clock.
         shown = form->FormShow(QDateTime(QDate(2030, 5, 10), QTime(10, 0)));
@@ -236,7 +236,7 @@ class SpecialDaysWindowTest : public ::testing::Test {
     crosstest::TempDataFolder data;
     SendDatabase send;
     std::unique_ptr<SpecialDaysForm> form;
-    std::unique_ptr<TnewTime> window;
+    std::unique_ptr<SpecialDaysWindow> window;
     SpecialDaysResult shown;
     QStringList messages;
 };
@@ -366,12 +366,12 @@ class DateWindowTest : public ::testing::Test {
         model.DutyMode = ProgramKind::Normal;
         ASSERT_TRUE(model.AddItem(1));
         caption = model.entry(0).caption;
-        window = std::make_unique<TFDTsel>(model.dates);
+        window = std::make_unique<ItemDateWindowDialog>(model.dates);
         // What the run does with the window's answers.
         QObject::connect(window.get(), &QDialog::accepted, [this] {
             ItemEditor(model).applyDateWindow(window->slot(), window->window());
         });
-        QObject::connect(window.get(), &TFDTsel::nonStopChosen,
+        QObject::connect(window.get(), &ItemDateWindowDialog::nonStopChosen,
                          [this](bool on) { model.dates.Ctimeflag = on ? 1 : 0; });
         window->setToday([] { return QDate(2021, 12, 20); });
         window->setSlot(0);
@@ -385,7 +385,7 @@ class DateWindowTest : public ::testing::Test {
     crosstest::TempDataFolder data;
     ProgramModel model;
     QString caption;
-    std::unique_ptr<TFDTsel> window;
+    std::unique_ptr<ItemDateWindowDialog> window;
 };
 
 TEST_F(DateWindowTest, OkStoresTheWindowAndPrefixesTheCaption) {

@@ -2,7 +2,7 @@
 #include "schedules/OpeningHours.h"
 #include "schedules/SpecialDays.h"
 #include "settings/IniFile.h"
-#include "settings/TIniOptions.h"
+#include "settings/TimeAndBrightnessKeys.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ using namespace cross;
 TEST(SettingsObjectValues, WindowsReadWhatTheSettingsObjectWrites) {
     crosstest::TempDataFolder dir;
     const QString path = dir.path("tiaoping.ini");
-    TIniOptions options;
+    TimeAndBrightnessKeys options;
     options.Ftimenonstop.fill(false);
     options.Ftimenonstop[6] = true;
     options.FtimeNormalCheck = true;

@@ -245,7 +245,7 @@ TEST(WeekPlan, ProgramItemsOfTheModel) {
 TEST(WeekWindow, OpensOffscreenAndPrints) {
     crosstest::expectDemosLookRight({{"frmWeek", DemoWeek}});
     auto w = DemoWeek();
-    auto* week = qobject_cast<TfrmWeek*>(w.get());
+    auto* week = qobject_cast<WeekWindow*>(w.get());
     ASSERT_TRUE(week);
     w->show();
     EXPECT_EQ(week->plan().from, QDate(2025, 6, 2));

@@ -46,7 +46,7 @@ class RegeditShowTest : public ::testing::Test {
     QRadioButton* answer(int index) { return rg1()->findChildren<QRadioButton*>()[index]; }
 
     DisplaySelection selection;
-    TFRegeditShow window{selection};
+    DisplaySelectionWindow window{selection};
     QStringList messages;
 };
 

@@ -32,7 +32,7 @@ class WorkflowTest : public crosstest::SendFixture {
         Messages::load("ENGLISH");
         startSign(options, fast);
         workflow = std::make_unique<SendWorkflow>(program.model, displays, *link, windows);
-        workflow->setRecorder(HistorySendRecorder(db, &names));
+        workflow->setEntryWriter(HistoryEntryWriter(db, &names));
         workflow->setLocalTime([] { return QDateTime(QDate(2021, 1, 3), QTime(9, 5, 7)); });
     }
     static HistoryNames names() {
@@ -118,16 +118,16 @@ TEST_F(WorkflowTest, HistoryEntryIsWrittenBeforeTheFirstByteEvenWhenTheSignIsSil
     int opensBeforeRecording = -1;
     qint64 bytesBeforeRecording = -1;
     std::optional<SendOutcome> whileSending;
-    SendRecorder record = HistorySendRecorder(db, &names);
-    const auto recordEntry = record.record;
-    record.record = [&](const SendWorkflow& w) {
+    SendEntryWriter record = HistoryEntryWriter(db, &names);
+    const auto recordEntry = record.begin;
+    record.begin = [&](const SendWorkflow& w) {
         opensBeforeRecording = port.opens;
         bytesBeforeRecording = port.bytesWritten;
         const QString recorded = recordEntry(w);
         whileSending = db.GetList(1).value.outcome;
         return recorded;
     };
-    workflow->setRecorder(record);
+    workflow->setEntryWriter(record);
     workflow->sendProgram(ProgramKind::Normal);
     EXPECT_EQ(opensBeforeRecording, 0);
     EXPECT_EQ(bytesBeforeRecording, 0);

@@ -1,7 +1,7 @@
 #include "settings/IniFile.h"
 #include "settings/PortSettings.h"
 #include "settings/SettingsKeys.h"
-#include "settings/TIniOptions.h"
+#include "settings/TimeAndBrightnessKeys.h"
 #include "support/TempDataFolder.h"
 
 #include <QDateTime>
@@ -148,15 +148,15 @@ TEST(SettingsKeys, DefaultsOfTheTable) {
     EXPECT_FALSE(settingDefault("time", "starth8.1").has_value());
 }
 
-TEST(TIniOptions, RoundTripsEveryField) {
+TEST(TimeAndBrightnessKeys, RoundTripsEveryField) {
     TempDataFolder dir;
-    TIniOptions defaults;
+    TimeAndBrightnessKeys defaults;
     EXPECT_EQ(defaults.Ftimestarth[0][1], 14);
     EXPECT_TRUE(defaults.Ftimenonstop[3]);
     EXPECT_EQ(defaults.FtimeSpecialTime[3], "00AS");
 
     dir.write("s.ini", "[time]\nnon-stop4=0\nnon-stop5=2\nstarth2.1=x\n[bright]\nbright=3\n");
-    TIniOptions o;
+    TimeAndBrightnessKeys o;
     o.LoadFromFile(dir.path("s.ini"));
     EXPECT_FALSE(o.Ftimenonstop[3]);
     EXPECT_TRUE(o.Ftimenonstop[4]);
@@ -166,16 +166,16 @@ TEST(TIniOptions, RoundTripsEveryField) {
     o.Ftimeendm[6][1] = 45;
     o.FtimeSpecialTimeYear[5] = "2027-12-25";
     ASSERT_TRUE(o.SaveToFile(dir.path("s.ini")));
-    TIniOptions back;
+    TimeAndBrightnessKeys back;
     back.LoadFromFile(dir.path("s.ini"));
     EXPECT_EQ(back.Ftimeendm[6][1], 45);
     EXPECT_EQ(back.FtimeSpecialTimeYear[5], "2027-12-25");
     EXPECT_EQ(IniFile(dir.path("s.ini")).readInteger("time", "endm7.2", 0), 45);
 }
 
-TEST(TIniOptions, SavesSectionsAndKeysInTheFileOrder) {
+TEST(TimeAndBrightnessKeys, SavesSectionsAndKeysInTheFileOrder) {
     TempDataFolder dir;
-    ASSERT_TRUE(TIniOptions().SaveToFile(dir.path("fresh.ini")));
+    ASSERT_TRUE(TimeAndBrightnessKeys().SaveToFile(dir.path("fresh.ini")));
     const IniDocument doc = IniDocument::load(dir.path("fresh.ini"));
     EXPECT_EQ(doc.sections(), QStringList({"bright", "time"}));
     EXPECT_EQ(doc.keys("bright"), QStringList({"brightauto", "bright", "Sbrightauto", "Sbright"}));

@@ -30,7 +30,7 @@ class LanguageWindowTest : public ::testing::Test {
                    "[Translations]\ntimeForm.Caption=Poh\ntimeForm.Button9.Caption=Qapla\n"
                    "probe.rg1.Items.1=cha'\nprobe.rg1.Caption=wa'\n"
                    "[Message]\nSendingOk=majQa\n");
-        chooser = std::make_unique<TlanguageForm>();
+        chooser = std::make_unique<LanguageWindow>();
     }
     void showChooser() {
         chooser->show();
@@ -39,7 +39,7 @@ class LanguageWindowTest : public ::testing::Test {
     QComboBox* combo() { return chooser->findChild<QComboBox*>("languagecombobox"); }
 
     crosstest::TempDataFolder data;
-    std::unique_ptr<TlanguageForm> chooser;
+    std::unique_ptr<LanguageWindow> chooser;
 };
 
 TEST_F(LanguageWindowTest, OffersTheLanguageFilesAndShowsFrancais) {
@@ -62,7 +62,7 @@ TEST_F(LanguageWindowTest, OffersTheLanguageFilesAndShowsFrancais) {
 TEST_F(LanguageWindowTest, ChoosingALanguageRetranslatesTheOpenWindows) {
     SendDatabase send;
     OpeningHoursForm form(DataFolder::settingsFile());
-    TtimeForm hours(form, send);
+    OpeningHoursWindow hours(form, send);
     hours.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&hours));
     QDialog probe;
@@ -70,7 +70,7 @@ TEST_F(LanguageWindowTest, ChoosingALanguageRetranslatesTheOpenWindows) {
     auto* rg1 = new RadioGroup("rg1", "Mode", {"un", "deux"}, 1, &probe);
     probe.show();
 
-    QSignalSpy chosen(chooser.get(), &TlanguageForm::languageChosen);
+    QSignalSpy chosen(chooser.get(), &LanguageWindow::languageChosen);
     showChooser();
     combo()->setCurrentIndex(combo()->findText("KLINGON"));
     QTest::mouseClick(chooser->findChild<QPushButton*>("Button1"), Qt::LeftButton);
@@ -89,7 +89,7 @@ TEST_F(LanguageWindowTest, ChoosingALanguageRetranslatesTheOpenWindows) {
 TEST_F(LanguageWindowTest, CtrlZeroWritesTheTemplateOfEveryWindow) {
     SendDatabase send;
     OpeningHoursForm form(DataFolder::settingsFile());
-    TtimeForm hours(form, send);
+    OpeningHoursWindow hours(form, send);
     hours.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&hours));
     QTest::keyClick(hours.findChild<QPushButton*>("Button9"), Qt::Key_0, Qt::ControlModifier);

@@ -4,7 +4,7 @@
 #include "shell/ui/MainWindow.h"
 #include "AnsweringUser.h"
 #include "ModalDriver.h"
-#include "history/HistoryRecorder.h"
+#include "history/HistoryWriter.h"
 #include "history/ui/HistoryWindow.h"
 #include "link/SendDatabase.h"
 #include "programs/ItemEditor.h"
@@ -105,7 +105,7 @@ class MainWindowTest : public ::testing::Test {
     crosstest::TempDataFolder data;
     crosstest::AnsweredWindows answered;
     DesktopWindows& windows = answered.windows;
-    Ttpform* w = nullptr;
+    MainWindow* w = nullptr;
 };
 
 } // namespace
@@ -446,13 +446,13 @@ TEST_F(MainWindowTest, ATextFromAnotherProgramPutsTheLastSentProgramBack) {
         OpeningHoursForm hours(data.path("tiaoping.ini"));
         hours.FormShow();
         ProgramModel program = model();
-        HistoryRecording r;
+        SendEntry r;
         r.displays = &send;
         r.names.ProgramName = "Programme normal";
         r.NormalTimeSnapshot = hours.currentTimeString();
         r.brightness = {2, 2};
         r.snapshot = ProgramSnapshotWriter(program, ProgramKind::Normal);
-        ASSERT_TRUE(RecordSend(db, r).ok());
+        ASSERT_TRUE(AddSendEntry(db, r).ok());
     }
     click("BitBtn3");
     ASSERT_TRUE(captions("listview2").isEmpty());

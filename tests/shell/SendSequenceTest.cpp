@@ -112,7 +112,7 @@ class SendSequenceTest : public crosstest::SendFixture {
 
     crosstest::AnsweredWindows answered;
     DesktopWindows& windows = answered.windows;
-    Ttpform* w = nullptr;
+    MainWindow* w = nullptr;
     ModalDriver driver;
     QStringList asked;
     Answer saveAnswer = Answer::No;
@@ -154,7 +154,7 @@ TEST_F(SendSequenceTest, FullSendFromButton6ThroughEveryWindow) {
     EXPECT_EQ(sent[3]["fields"].toObject()["level"], "2"); // "Normale"
     EXPECT_EQ(historyEntries(), 1);
 
-    Tformerror* status = windows.formerror;
+    StatusWindow* status = windows.formerror;
     ASSERT_TRUE(status->isVisible());
     auto* label = status->findChild<QLabel*>("Label1");
     EXPECT_EQ(label->text(), Messages::text("SendingOk"));
@@ -256,7 +256,7 @@ TEST_F(SendSequenceTest, SilentSignShowsAnswerErrorInRed) {
     action("TimeMenu")->trigger();
     EXPECT_TRUE(driver.shown.isEmpty());
     EXPECT_EQ(frameNames(), QStringList{"LD010-0006 clock"});
-    Tformerror* status = windows.formerror;
+    StatusWindow* status = windows.formerror;
     ASSERT_TRUE(status->isVisible());
     auto* label = status->findChild<QLabel*>("Label1");
     EXPECT_EQ(label->text(), Messages::text("AnswerError"));
@@ -349,7 +349,7 @@ TEST_F(SendSequenceTest, ARestoreIsRefusedWhileASendRuns) {
     const std::vector<ProgramEntry> before = desk().model().programs[0].entries;
     ASSERT_EQ(before.size(), 3u);
 
-    TfrmHistory* history = windows.frmHistory;
+    HistoryWindow* history = windows.frmHistory;
     history->showRequested(false);
     bool restoreUsable = true;
     bool clearUsable = true;

@@ -2,7 +2,7 @@
 // settings.
 #include "link/CommandCatalogue.h"
 #include "support/TempDataFolder.h"
-#include "upgrade/AnimaIni.h"
+#include "upgrade/AnimationConfig.h"
 #include "upgrade/BlockBuffer.h"
 #include "upgrade/PackageLayout.h"
 #include "upgrade/UpgradeExchanges.h"
@@ -169,7 +169,7 @@ TEST_F(LayoutTest, FixedNamesAreFoundInAnyCase) {
 TEST(AnimaIniTest, MissingKeysAndFilesGiveTheDefaults) {
     crosstest::TempDataFolder data;
     data.write("Config.ini", "[setting]\nStaticFrame=5\nMirrorID=200\n[Country]\nENGLISH=Cross\n");
-    TAnmiConfigIniOptions o;
+    AnimationConfig o;
     o.LoadFromFile(data.path("Config.ini"));
     EXPECT_EQ(o.FsettingStaticFrame, 5);
     EXPECT_EQ(o.FsettingMirrorID, 200);
@@ -183,7 +183,7 @@ TEST(AnimaIniTest, MissingKeysAndFilesGiveTheDefaults) {
     o.FsettingMirrorID = 77;
     o.FCountryNEDERLANDS = "Kruis";
     ASSERT_TRUE(o.SaveToFile(data.path("saved.ini")));
-    TAnmiConfigIniOptions back;
+    AnimationConfig back;
     back.LoadFromFile(data.path("saved.ini"));
     EXPECT_EQ(back.FsettingMirrorID, 77);
     EXPECT_EQ(back.FCountryNEDERLANDS, "Kruis");

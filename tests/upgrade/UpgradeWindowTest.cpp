@@ -36,7 +36,7 @@ class UpgradeWindowTest : public ::testing::Test {
         sel.manualMode = true;
         sel.manualDevice = sim.devicePath();
         link = std::make_unique<SignLink>(port, waiter, sel);
-        window = std::make_unique<TfrmUpgrade>(*link);
+        window = std::make_unique<UpgradeWindow>(*link);
         window->setMessageSink([this](const QString& m) { messages << m; });
         window->setApplicationEnd([this] { ++ends; });
         window->setPackageChooser([this] { return chosen; });
@@ -69,7 +69,7 @@ class UpgradeWindowTest : public ::testing::Test {
     EventLoopWaiter events;
     PauseSkippingWaiter waiter{events, 200};
     std::unique_ptr<SignLink> link;
-    std::unique_ptr<TfrmUpgrade> window;
+    std::unique_ptr<UpgradeWindow> window;
     QStringList messages;
     QString chosen;
     int ends = 0;

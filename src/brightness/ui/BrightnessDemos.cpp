@@ -21,7 +21,7 @@ Kept<DemoFolder>* demoData(int index) {
 
 std::unique_ptr<QWidget> DemoBrightform() {
     auto* data = demoData(2);
-    auto w = std::make_unique<Tbrightform>(data->value.settings(), ProgramKind::Normal);
+    auto w = std::make_unique<BrightnessWindow>(data->value.settings(), ProgramKind::Normal);
     data->keepWith(w.get());
     return w;
 }
@@ -31,7 +31,7 @@ std::unique_ptr<QWidget> DemoNewBright() {
     auto* send = new Kept<SendDatabase>();
     auto* chooser = new Kept<BrightnessChooser>(data->value.settings(), ProgramKind::Normal);
     chooser->value.FormShow();
-    auto w = std::make_unique<TfrmNewBright>(chooser->value, send->value);
+    auto w = std::make_unique<BrightnessChooserWindow>(chooser->value, send->value);
     data->keepWith(w.get());
     send->keepWith(w.get());
     chooser->keepWith(w.get());

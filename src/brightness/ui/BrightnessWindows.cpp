@@ -25,7 +25,7 @@ QPushButton* button(const char* name, const char* text, QWidget* parent) {
 }
 } // namespace
 
-Tbrightform::Tbrightform(const QString& settingsPath, ProgramKind kind, QWidget* parent)
+BrightnessWindow::BrightnessWindow(const QString& settingsPath, ProgramKind kind, QWidget* parent)
     : QDialog(parent), m_path(settingsPath), m_form(kind) {
     setObjectName(QStringLiteral("brightform"));
     setWindowTitle(QStringLiteral("Luminosite"));
@@ -88,7 +88,7 @@ Tbrightform::Tbrightform(const QString& settingsPath, ProgramKind kind, QWidget*
     refresh();
 }
 
-void Tbrightform::showEvent(QShowEvent* event) {
+void BrightnessWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
@@ -96,7 +96,7 @@ void Tbrightform::showEvent(QShowEvent* event) {
     refresh();
 }
 
-void Tbrightform::refresh() {
+void BrightnessWindow::refresh() {
     m_auto->setChecked(m_form.automaticChecked());
     m_manual->setChecked(m_form.manualChecked());
     // The levels may all be clear, which an exclusive group refuses.
@@ -108,7 +108,8 @@ void Tbrightform::refresh() {
     m_levelGroup->setExclusive(true);
 }
 
-TfrmNewBright::TfrmNewBright(BrightnessChooser& chooser, SendDatabase& send, QWidget* parent)
+BrightnessChooserWindow::BrightnessChooserWindow(BrightnessChooser& chooser, SendDatabase& send,
+                                                 QWidget* parent)
     : QDialog(parent), m_chooser(chooser), m_send(send) {
     setObjectName(QStringLiteral("frmNewBright"));
     setWindowTitle(QStringLiteral("LUMINOSITE"));
@@ -131,7 +132,7 @@ TfrmNewBright::TfrmNewBright(BrightnessChooser& chooser, SendDatabase& send, QWi
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TfrmNewBright::showEvent(QShowEvent* event) {
+void BrightnessChooserWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         m_buttons->BitmapSeltct(m_chooser.highlighted());

@@ -20,10 +20,10 @@ class BrightnessButtons;
 // (`RadioButton3`..`RadioButton5`); "Valider" (`Button1`) writes the
 // settings of the program `kind`, "Quitter" (`Button2`) closes.
 // Showing it loads the settings. A view over BrightnessForm.
-class Tbrightform : public QDialog {
+class BrightnessWindow : public QDialog {
     Q_OBJECT
   public:
-    Tbrightform(const QString& settingsPath, ProgramKind kind, QWidget* parent = nullptr);
+    BrightnessWindow(const QString& settingsPath, ProgramKind kind, QWidget* parent = nullptr);
 
     BrightnessForm& form() { return m_form; }
     void setKind(ProgramKind kind) { m_form.setKind(kind); }
@@ -55,10 +55,11 @@ class Tbrightform : public QDialog {
 // list's `Brightness` at once; "OK" saves the choice, rebuilds `Brightness`
 // from what was saved and accepts the window. The chooser and the send list
 // belong to whoever runs the send.
-class TfrmNewBright : public QDialog {
+class BrightnessChooserWindow : public QDialog {
     Q_OBJECT
   public:
-    TfrmNewBright(BrightnessChooser& chooser, SendDatabase& send, QWidget* parent = nullptr);
+    BrightnessChooserWindow(BrightnessChooser& chooser, SendDatabase& send,
+                            QWidget* parent = nullptr);
 
     BrightnessChooser& chooser() { return m_chooser; }
     // The program whose settings and command bytes apply, set before showing.

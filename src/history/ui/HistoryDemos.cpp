@@ -56,7 +56,7 @@ std::unique_ptr<QWidget> DemoHistory() {
     auto* db = new Kept<HistoryDatabase>(folder.file(QStringLiteral("history.db")),
                                          folder.file(QStringLiteral("temp")));
     WriteDemoHistory(db->value);
-    auto w = std::make_unique<TfrmHistory>(db->value);
+    auto w = std::make_unique<HistoryWindow>(db->value);
     // The folder outlives the window's history connection.
     db->keepWith(w.get());
     data->keepWith(w.get());

@@ -51,7 +51,7 @@ QPushButton* imageButton(const char* name, QStyle::StandardPixmap icon, const QS
 
 } // namespace
 
-TfrmHistory::TfrmHistory(HistoryDatabase& db, QWidget* parent) : QDialog(parent) {
+HistoryWindow::HistoryWindow(HistoryDatabase& db, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("History"));
     m_model = new HistoryListModel(db, this);
@@ -80,7 +80,7 @@ TfrmHistory::TfrmHistory(HistoryDatabase& db, QWidget* parent) : QDialog(parent)
     m_grid->setColumnWidth(HistoryListModel::ResultColumn, kResultColumnWidth);
     m_grid->setMinimumSize(kTimeColumnWidth + kNameColumnWidth + kResultColumnWidth + 4,
                            m_grid->verticalHeader()->defaultSectionSize() * kVisibleRows);
-    connect(m_grid, &QTableView::doubleClicked, this, &TfrmHistory::btn1Click);
+    connect(m_grid, &QTableView::doubleClicked, this, &HistoryWindow::restoreSelected);
 
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("lblError"));
@@ -90,10 +90,10 @@ TfrmHistory::TfrmHistory(HistoryDatabase& db, QWidget* parent) : QDialog(parent)
 
     m_btn1 = imageButton("btn1", QStyle::SP_BrowserReload, QStringLiteral("Restaurer"),
                          QStringLiteral("Remettre en place l'envoi choisi pour le renvoyer"), this);
-    connect(m_btn1, &QPushButton::clicked, this, &TfrmHistory::btn1Click);
+    connect(m_btn1, &QPushButton::clicked, this, &HistoryWindow::restoreSelected);
     m_btnBitBtn3 = imageButton("btnBitBtn3", QStyle::SP_TrashIcon, QStringLiteral("Tout effacer"),
                                QStringLiteral("Effacer tout l'historique des envois"), this);
-    connect(m_btnBitBtn3, &QPushButton::clicked, this, &TfrmHistory::btnBitBtn3Click);
+    connect(m_btnBitBtn3, &QPushButton::clicked, this, &HistoryWindow::clearAll);
     for (size_t i = 0; i < m_hidden.size(); ++i) {
         const HiddenAction& a = kHiddenActions[i];
         m_hidden[i] = new QPushButton(this);
@@ -124,9 +124,9 @@ TfrmHistory::TfrmHistory(HistoryDatabase& db, QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 }
 
-TfrmHistory::~TfrmHistory() = default;
+HistoryWindow::~HistoryWindow() = default;
 
-void TfrmHistory::showRequested(bool toFront) {
+void HistoryWindow::showRequested(bool toFront) {
     if (!isVisible())
         show();
     if (toFront) {
@@ -135,7 +135,7 @@ void TfrmHistory::showRequested(bool toFront) {
     }
 }
 
-void TfrmHistory::setChangesEnabled(bool enabled) {
+void HistoryWindow::setChangesEnabled(bool enabled) {
     m_btn1->setEnabled(enabled);
     m_btnBitBtn3->setEnabled(enabled);
     for (QPushButton* b : m_hidden)
@@ -143,17 +143,17 @@ void TfrmHistory::setChangesEnabled(bool enabled) {
     m_grid->setEnabled(enabled);
 }
 
-void TfrmHistory::showEvent(QShowEvent* event) {
+void HistoryWindow::showEvent(QShowEvent* event) {
     refresh();
     QDialog::showEvent(event);
 }
 
-void TfrmHistory::hideEvent(QHideEvent* event) {
+void HistoryWindow::hideEvent(QHideEvent* event) {
     m_model->release();
     QDialog::hideEvent(event);
 }
 
-void TfrmHistory::changeEvent(QEvent* event) {
+void HistoryWindow::changeEvent(QEvent* event) {
     // A send recorded while the window stood open appears when the user
     // comes back to it.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() &&
@@ -162,13 +162,13 @@ void TfrmHistory::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
-void TfrmHistory::applyMessages() {
+void HistoryWindow::applyMessages() {
     m_model->setTitles(Messages::text("HISTORYTIME"), Messages::text("HISTORYNAME"),
                        Messages::text("HISTORYRESULT"));
     m_model->setKindNames(CurrentHistoryKindNames());
 }
 
-void TfrmHistory::refresh() {
+void HistoryWindow::refresh() {
     applyMessages();
     const HistoryResult r = m_model->refresh();
     m_error->setVisible(!r.ok());
@@ -178,14 +178,14 @@ void TfrmHistory::refresh() {
     m_grid->scrollToTop();
 }
 
-void TfrmHistory::btn1Click() {
+void HistoryWindow::restoreSelected() {
     if (!m_btn1->isEnabled())
         return;
     if (const std::optional<HistoryListRow> row = m_model->entry(m_grid->currentIndex().row()))
         emit restoreRequested(*row);
 }
 
-void TfrmHistory::report(const QList<EntryRestore>& done) {
+void HistoryWindow::report(const QList<EntryRestore>& done) {
     close();
     QStringList problems;
     for (const EntryRestore& e : done)
@@ -195,7 +195,7 @@ void TfrmHistory::report(const QList<EntryRestore>& done) {
                problems.join(QStringLiteral("\n- ")));
 }
 
-void TfrmHistory::btnBitBtn3Click() {
+void HistoryWindow::clearAll() {
     if (!m_btnBitBtn3->isEnabled() || !m_ask(m_askClear->text()))
         return;
     // No page statement stays open while the tables are emptied.
@@ -203,7 +203,7 @@ void TfrmHistory::btnBitBtn3Click() {
     emit clearRequested();
 }
 
-void TfrmHistory::cleared(const HistoryResult& result) {
+void HistoryWindow::cleared(const HistoryResult& result) {
     refresh();
     if (!result.ok())
         m_tell(m_notCleared->text() + QStringLiteral("\n\n") + result.detail);

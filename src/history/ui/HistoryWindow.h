@@ -14,7 +14,7 @@ class QTableView;
 
 namespace cross {
 
-// The history window `TfrmHistory` ("History"): the recorded sends, newest
+// The history window `HistoryWindow` ("History"): the recorded sends, newest
 // first (`DBGrid1`: `HISTORYTIME`, `HISTORYNAME`), the restore button
 // `btn1`, the clear-all button `btnBitBtn3`, and the hidden restore
 // actions `Button1` (newest of both programs), `Button2` (newest normal
@@ -22,11 +22,11 @@ namespace cross {
 // process press. Shown without blocking. A view over the history: restores
 // are the run's commands, asked for by signals; what could not be restored
 // is told (`report`), never left to look restored.
-class TfrmHistory : public QDialog {
+class HistoryWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit TfrmHistory(HistoryDatabase& db, QWidget* parent = nullptr);
-    ~TfrmHistory() override;
+    explicit HistoryWindow(HistoryDatabase& db, QWidget* parent = nullptr);
+    ~HistoryWindow() override;
 
     // The yes/no question ("no" preselected) and the message box;
     // replaceable where nobody answers.
@@ -66,8 +66,8 @@ class TfrmHistory : public QDialog {
 
   private:
     void refresh();
-    void btn1Click();
-    void btnBitBtn3Click();
+    void restoreSelected();
+    void clearAll();
 
     HistoryListModel* m_model = nullptr;
     std::function<bool(const QString&)> m_ask;

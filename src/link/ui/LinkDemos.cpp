@@ -31,7 +31,7 @@ std::unique_ptr<QWidget> DemoFormerror() {
     // The messages of a program that has not translated itself yet.
     if (Messages::text("AnswerError").isEmpty())
         Messages::load(QStringLiteral("FRANCAIS"));
-    auto w = std::make_unique<Tformerror>(data->value.settings());
+    auto w = std::make_unique<StatusWindow>(data->value.settings());
     data->keepWith(w.get());
     w->prepare(QStringLiteral("patientez svp..."));
     w->progress(60);
@@ -43,7 +43,7 @@ std::unique_ptr<QWidget> DemoFormerror() {
 
 std::unique_ptr<QWidget> DemoPortErr() {
     auto* data = frenchSettings();
-    auto w = std::make_unique<TfrmPortErr>(data->value.settings());
+    auto w = std::make_unique<PortErrorWindow>(data->value.settings());
     data->keepWith(w.get());
     w->setDiagnosis([](const QString& device) {
         return DeviceDiagnosis{DeviceProblem::NoPermission, device, QStringLiteral("dialout"),
@@ -82,7 +82,7 @@ std::unique_ptr<QWidget> DemoSetform() {
     selection.portNumber = 2;
     selection.manualMode = true;
     selection.manualDevice = QStringLiteral("/dev/ttyUSB0");
-    auto w = std::make_unique<Tsetform>(data->value.link, files);
+    auto w = std::make_unique<PortWindow>(data->value.link, files);
     w->setDeviceLister([] {
         return QList<SerialDeviceEntry>{
             {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("ttyUSB0"), 0x0403,

@@ -40,7 +40,7 @@ constexpr int kTextWidth = 420;
 
 } // namespace
 
-TfrmPortErr::TfrmPortErr(const QString& settingsPath, QWidget* parent)
+PortErrorWindow::PortErrorWindow(const QString& settingsPath, QWidget* parent)
     : QDialog(parent), m_settingsPath(settingsPath),
       m_diagnose([](const QString& device) { return DiagnoseDevice(device); }) {
     setObjectName(QStringLiteral("frmPortErr"));
@@ -63,7 +63,7 @@ TfrmPortErr::TfrmPortErr(const QString& settingsPath, QWidget* parent)
             panel);
         link->setObjectName(QStringLiteral("lblLink%1").arg(i + 1));
         link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-        connect(link, &QLabel::linkActivated, this, &TfrmPortErr::faqRequested);
+        connect(link, &QLabel::linkActivated, this, &PortErrorWindow::faqRequested);
         auto* rights = new QLabel(panel);
         rights->setObjectName(QStringLiteral("lblRights%1").arg(i + 1));
         rights->setStyleSheet(QStringLiteral("color: rgb(160, 0, 0);"));
@@ -90,16 +90,17 @@ TfrmPortErr::TfrmPortErr(const QString& settingsPath, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-TfrmPortErr::TfrmPortErr(QWidget* parent) : TfrmPortErr(DataFolder::settingsFile(), parent) {}
+PortErrorWindow::PortErrorWindow(QWidget* parent)
+    : PortErrorWindow(DataFolder::settingsFile(), parent) {}
 
-void TfrmPortErr::showFor(const QString& device, const QString& error) {
+void PortErrorWindow::showFor(const QString& device, const QString& error) {
     prepare(device, error);
     show();
     raise();
     activateWindow();
 }
 
-void TfrmPortErr::prepare(const QString& device, const QString& error) {
+void PortErrorWindow::prepare(const QString& device, const QString& error) {
     const IniDocument settings = IniDocument::load(m_settingsPath);
     showLanguagePanel(m_panels, settingText(settings, kLanguage, "Language"));
     const DeviceDiagnosis d = m_diagnose(device);

@@ -18,12 +18,12 @@ namespace cross {
 // four for another language. When the device exists but this user may not
 // open it, each panel says that instead, in its language, and what to do
 // about it (`AccessAdvice`).
-class TfrmPortErr : public QDialog {
+class PortErrorWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit TfrmPortErr(const QString& settingsPath, QWidget* parent = nullptr);
+    explicit PortErrorWindow(const QString& settingsPath, QWidget* parent = nullptr);
     // Over the data folder's settings file.
-    explicit TfrmPortErr(QWidget* parent = nullptr);
+    explicit PortErrorWindow(QWidget* parent = nullptr);
 
     // Shows the window for a device that could not be opened, always on top.
     void showFor(const QString& device, const QString& error);

@@ -60,17 +60,17 @@ PortWindowFiles PortWindowFiles::dataFolder() {
     return {DataFolder::settingsFile(), KnownDisplaysFolder()};
 }
 
-Tsetform::Tsetform(SignLink& link, PortWindowFiles files, QWidget* parent)
+PortWindow::PortWindow(SignLink& link, PortWindowFiles files, QWidget* parent)
     : QDialog(parent), m_link(link), m_files(std::move(files)) {
     build();
     // Created once: the stored outline, style and addressed display.
     m_stored = PortSettings::read(m_files.settings);
 }
 
-Tsetform::Tsetform(SignLink& link, QWidget* parent)
-    : Tsetform(link, PortWindowFiles::dataFolder(), parent) {}
+PortWindow::PortWindow(SignLink& link, QWidget* parent)
+    : PortWindow(link, PortWindowFiles::dataFolder(), parent) {}
 
-void Tsetform::build() {
+void PortWindow::build() {
     setObjectName(QStringLiteral("setform"));
     setWindowTitle(QStringLiteral("Port"));
     m_listDevices = [] { return ListSerialDevices(); };
@@ -86,7 +86,7 @@ void Tsetform::build() {
         m_rdcom->button(i)->setToolTip(NumberedDevice(i + 1));
     m_checkBox1 = new QCheckBox(this);
     m_checkBox1->setObjectName(QStringLiteral("CheckBox1"));
-    connect(m_checkBox1, &QCheckBox::clicked, this, &Tsetform::CheckBox1Click);
+    connect(m_checkBox1, &QCheckBox::clicked, this, &PortWindow::setManualMode);
     m_cbbDevice = new QComboBox(this);
     m_cbbDevice->setObjectName(QStringLiteral("cbbDevice"));
     m_cbbDevice->setEditable(true);
@@ -97,7 +97,7 @@ void Tsetform::build() {
         m_cbbDevice->setEditText(m_cbbDevice->itemData(index).toString());
         deviceChosen();
     });
-    connect(m_cbbDevice->lineEdit(), &QLineEdit::editingFinished, this, &Tsetform::deviceChosen);
+    connect(m_cbbDevice->lineEdit(), &QLineEdit::editingFinished, this, &PortWindow::deviceChosen);
     auto* manual = new QHBoxLayout;
     manual->addWidget(label("Label1", QStringLiteral("REGLAGE MANUEL:"), this));
     manual->addWidget(m_checkBox1);
@@ -113,14 +113,14 @@ void Tsetform::build() {
     m_cbb1->setObjectName(QStringLiteral("cbb1"));
     m_cbb1->setMinimumContentsLength(12);
     m_btnRemove = button("btnRemove", QStringLiteral("OUBLIER"), displays);
-    connect(m_btnRemove, &QPushButton::clicked, this, &Tsetform::btnRemoveClick);
+    connect(m_btnRemove, &QPushButton::clicked, this, &PortWindow::removeDisplay);
     m_edtSerial = new QLineEdit(displays);
     m_edtSerial->setObjectName(QStringLiteral("edtSerial"));
     m_edtSerial->setMaxLength(16);
     m_edtSerial->setPlaceholderText(QStringLiteral("LD010-0006"));
     m_btnAdd = button("btnAdd", QStringLiteral("AJOUTER"), displays);
-    connect(m_btnAdd, &QPushButton::clicked, this, &Tsetform::btnAddClick);
-    connect(m_edtSerial, &QLineEdit::returnPressed, this, &Tsetform::btnAddClick);
+    connect(m_btnAdd, &QPushButton::clicked, this, &PortWindow::addDisplay);
+    connect(m_edtSerial, &QLineEdit::returnPressed, this, &PortWindow::addDisplay);
     m_badSerial = serialMessage(
         "lblBadSerial",
         QStringLiteral("Numéro de série invalide : deux lettres, trois chiffres, « - », quatre "
@@ -149,13 +149,13 @@ void Tsetform::build() {
     m_rg1 = new RadioGroup(QStringLiteral("rg1"), QString(),
                            {QStringLiteral("BB1"), QStringLiteral("BB2")}, 2, this);
     m_button1 = button("Button1", QStringLiteral("OK"), this);
-    connect(m_button1, &QPushButton::clicked, this, &Tsetform::Button1Click);
+    connect(m_button1, &QPushButton::clicked, this, &PortWindow::saveAndClose);
     m_spinEdit1 = new QSpinBox(this);
     m_spinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     m_spinEdit1->setRange(kCalibrationMin, kCalibrationMax);
     m_spinEdit1->setValue(0);
     m_button2 = button("Button2", QStringLiteral("℃"), this);
-    connect(m_button2, &QPushButton::clicked, this, &Tsetform::Button2Click);
+    connect(m_button2, &QPushButton::clicked, this, &PortWindow::sendCalibration);
     m_rzbtbtn1 = button("rzbtbtn1", QStringLiteral("…"), this);
     m_rzbtbtn1->setToolTip(QStringLiteral("DM13 / 595"));
     m_rzbtbtn1->setFlat(true);
@@ -166,7 +166,7 @@ void Tsetform::build() {
     m_rgStyle = new RadioGroup(QStringLiteral("rgStyle"), QString(),
                                {QStringLiteral("DM13"), QStringLiteral("595")}, 2, this);
     m_btn1 = button("btn1", QStringLiteral("OK"), this);
-    connect(m_btn1, &QPushButton::clicked, this, &Tsetform::btn1Click);
+    connect(m_btn1, &QPushButton::clicked, this, &PortWindow::sendStyle);
 
     // Each setting on its row, its button at the right end.
     auto* calibration = new QHBoxLayout;
@@ -193,7 +193,7 @@ void Tsetform::build() {
     m_btn1->hide();
 }
 
-void Tsetform::showEvent(QShowEvent* event) {
+void PortWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
@@ -212,7 +212,7 @@ void Tsetform::showEvent(QShowEvent* event) {
     showSerialMessage(nullptr);
 }
 
-void Tsetform::fillDisplays(const QString& select) {
+void PortWindow::fillDisplays(const QString& select) {
     m_cbb1->clear();
     // Every file, a malformed name included, so that it can be removed here.
     for (const KnownDisplay& d : RebuildKnownDisplays(m_files.displays))
@@ -221,7 +221,7 @@ void Tsetform::fillDisplays(const QString& select) {
     m_btnRemove->setEnabled(m_cbb1->currentIndex() >= 0);
 }
 
-void Tsetform::fillDevices() {
+void PortWindow::fillDevices() {
     const QString typed = m_cbbDevice->currentText();
     m_cbbDevice->clear();
     // Every device is listed; one this user may not open is marked so, with
@@ -245,14 +245,14 @@ void Tsetform::fillDevices() {
     m_noAccess->setVisible(!advice.isEmpty());
 }
 
-void Tsetform::CheckBox1Click(bool on) {
+void PortWindow::setManualMode(bool on) {
     m_link.selection().manualMode = on;
     m_cbbDevice->setEnabled(on);
     if (on)
         fillDevices();
 }
 
-void Tsetform::deviceChosen() {
+void PortWindow::deviceChosen() {
     const QString device = m_cbbDevice->currentText().trimmed();
     if (device == m_link.selection().manualDevice)
         return;
@@ -263,12 +263,12 @@ void Tsetform::deviceChosen() {
     m_stored = PortSettings::read(m_files.settings);
 }
 
-void Tsetform::showSerialMessage(QLabel* shown) {
+void PortWindow::showSerialMessage(QLabel* shown) {
     for (QLabel* l : {m_badSerial, m_knownSerial, m_notWritten})
         l->setVisible(l == shown);
 }
 
-void Tsetform::btnAddClick() {
+void PortWindow::addDisplay() {
     const AddDisplayResult r = AddKnownDisplay(m_edtSerial->text(), m_files.displays);
     switch (r.outcome) {
     case AddDisplayOutcome::Added:
@@ -290,7 +290,7 @@ void Tsetform::btnAddClick() {
     }
 }
 
-void Tsetform::btnRemoveClick() {
+void PortWindow::removeDisplay() {
     const QString serial = m_cbb1->currentText();
     if (serial.isEmpty() || !m_ask(m_removeQuestion->text().arg(serial)))
         return;
@@ -304,7 +304,7 @@ void Tsetform::btnRemoveClick() {
     emit displaysChanged();
 }
 
-PortSettings Tsetform::taken() const {
+PortSettings PortWindow::taken() const {
     PortSettings v = m_stored;
     // No item chosen (a stored port above 6): the port number stays.
     if (m_rdcom->itemIndex() >= 0)
@@ -318,7 +318,7 @@ PortSettings Tsetform::taken() const {
     return v;
 }
 
-void Tsetform::sendSetting(HardwareSetting setting, const QString& serial, int value) {
+void PortWindow::sendSetting(HardwareSetting setting, const QString& serial, int value) {
     if (serial.isEmpty())
         return;
     if (m_status)
@@ -328,7 +328,7 @@ void Tsetform::sendSetting(HardwareSetting setting, const QString& serial, int v
         m_status->setSendFinished(true);
 }
 
-void Tsetform::Button1Click() {
+void PortWindow::saveAndClose() {
     // One exchange at a time: a click during another one does nothing.
     if (SignLink::exchangeRunning())
         return;
@@ -340,7 +340,7 @@ void Tsetform::Button1Click() {
     sendSetting(HardwareSetting::Outline, v.HardSN, v.Outline);
 }
 
-void Tsetform::Button2Click() {
+void PortWindow::sendCalibration() {
     if (SignLink::exchangeRunning())
         return;
     const PortSettings v = taken();
@@ -351,7 +351,7 @@ void Tsetform::Button2Click() {
     sendSetting(HardwareSetting::Calibration, v.HardSN, v.regulateTem);
 }
 
-void Tsetform::btn1Click() {
+void PortWindow::sendStyle() {
     if (SignLink::exchangeRunning())
         return;
     const PortSettings v = taken();

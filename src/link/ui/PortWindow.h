@@ -18,7 +18,7 @@ namespace cross {
 
 class RadioGroup;
 class SignLink;
-class Tformerror;
+class StatusWindow;
 
 // Where the Port window reads and writes: the settings file and the known
 // displays folder ("Regedit").
@@ -39,13 +39,13 @@ struct PortWindowFiles {
 //
 // Manual mode and the port number act on the link's port selection; every
 // exchange shows its progress in the status window.
-class Tsetform : public QDialog {
+class PortWindow : public QDialog {
     Q_OBJECT
   public:
-    Tsetform(SignLink& link, PortWindowFiles files, QWidget* parent = nullptr);
-    explicit Tsetform(SignLink& link, QWidget* parent = nullptr);
+    PortWindow(SignLink& link, PortWindowFiles files, QWidget* parent = nullptr);
+    explicit PortWindow(SignLink& link, QWidget* parent = nullptr);
 
-    void setStatusWindow(Tformerror* status) { m_status = status; }
+    void setStatusWindow(StatusWindow* status) { m_status = status; }
     // The serial devices offered for manual mode; replaceable in tests.
     void setDeviceLister(std::function<QList<SerialDeviceEntry>()> list) {
         m_listDevices = std::move(list);
@@ -69,18 +69,18 @@ class Tsetform : public QDialog {
     // Sends one setting with the status window around it; nothing without a
     // display.
     void sendSetting(HardwareSetting setting, const QString& serial, int value);
-    void Button1Click();
-    void Button2Click();
-    void btn1Click();
-    void btnAddClick();
-    void btnRemoveClick();
-    void CheckBox1Click(bool on);
+    void saveAndClose();
+    void sendCalibration();
+    void sendStyle();
+    void addDisplay();
+    void removeDisplay();
+    void setManualMode(bool on);
     void deviceChosen();
 
     SignLink& m_link;
     PortWindowFiles m_files;
     PortSettings m_stored;
-    Tformerror* m_status = nullptr;
+    StatusWindow* m_status = nullptr;
     std::function<QList<SerialDeviceEntry>()> m_listDevices;
     std::function<bool(const QString&)> m_ask;
 

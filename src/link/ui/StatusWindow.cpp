@@ -39,7 +39,7 @@ constexpr int kWidth = 420;
 
 } // namespace
 
-Tformerror::Tformerror(const QString& settingsPath, QWidget* parent)
+StatusWindow::StatusWindow(const QString& settingsPath, QWidget* parent)
     : QDialog(parent), m_settingsPath(settingsPath) {
     setObjectName(QStringLiteral("formerror"));
     setWindowTitle(QStringLiteral("Communication"));
@@ -82,7 +82,7 @@ Tformerror::Tformerror(const QString& settingsPath, QWidget* parent)
     m_button1 = new QPushButton(QStringLiteral("OK"), this);
     m_button1->setObjectName(QStringLiteral("Button1"));
     m_button1->setEnabled(false);
-    connect(m_button1, &QPushButton::clicked, this, &Tformerror::Button1Click);
+    connect(m_button1, &QPushButton::clicked, this, &StatusWindow::confirm);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_button1);
@@ -98,22 +98,22 @@ Tformerror::Tformerror(const QString& settingsPath, QWidget* parent)
     m_panel1->setFixedWidth(kWidth);
 }
 
-Tformerror::Tformerror(QWidget* parent) : Tformerror(DataFolder::settingsFile(), parent) {}
+StatusWindow::StatusWindow(QWidget* parent) : StatusWindow(DataFolder::settingsFile(), parent) {}
 
-void Tformerror::begin(const QString& text) {
+void StatusWindow::begin(const QString& text) {
     prepare(text);
     show();
     raise();
 }
 
-void Tformerror::prepare(const QString& text) {
+void StatusWindow::prepare(const QString& text) {
     m_panel1->hide();
     m_progressBar1->setValue(0);
     setStatus(text, StatusColour::Green);
     setSendFinished(false);
 }
 
-void Tformerror::setStatus(const QString& text, StatusColour colour) {
+void StatusWindow::setStatus(const QString& text, StatusColour colour) {
     m_label1->setText(text);
     QPalette p = m_label1->palette();
     p.setColor(QPalette::WindowText,
@@ -121,20 +121,20 @@ void Tformerror::setStatus(const QString& text, StatusColour colour) {
     m_label1->setPalette(p);
 }
 
-void Tformerror::setSendFinished(bool finished) {
+void StatusWindow::setSendFinished(bool finished) {
     m_sendFinished = finished;
     m_button1->setEnabled(finished);
 }
 
-void Tformerror::statusText(std::string_view key, StatusColour colour) {
+void StatusWindow::statusText(std::string_view key, StatusColour colour) {
     setStatus(Messages::text(key), colour);
 }
 
-void Tformerror::progress(int percent) {
+void StatusWindow::progress(int percent) {
     m_progressBar1->setValue(percent);
 }
 
-void Tformerror::fillAdvice() {
+void StatusWindow::fillAdvice() {
     const IniDocument settings = IniDocument::load(m_settingsPath);
     const QString contact = settingText(settings, kSystem, "ContactAddress");
     for (int i = 0; i < kLanguagePanels; ++i)
@@ -144,12 +144,12 @@ void Tformerror::fillAdvice() {
     showLanguagePanel(m_panels, settingText(settings, kLanguage, "Language"));
 }
 
-void Tformerror::troubleshooting() {
+void StatusWindow::troubleshooting() {
     fillAdvice();
     m_panel1->show();
 }
 
-void Tformerror::portOpenFailed(const QString& device, const QString& error) {
+void StatusWindow::portOpenFailed(const QString& device, const QString& error) {
     // The driver-problem window takes over; nothing of this exchange is
     // left to watch here.
     hide();
@@ -158,11 +158,11 @@ void Tformerror::portOpenFailed(const QString& device, const QString& error) {
     emit portNotOpened(device, error);
 }
 
-void Tformerror::Button1Click() {
+void StatusWindow::confirm() {
     reject();
 }
 
-void Tformerror::closeEvent(QCloseEvent* event) {
+void StatusWindow::closeEvent(QCloseEvent* event) {
     if (!m_sendFinished) {
         event->ignore();
         return;
@@ -170,7 +170,7 @@ void Tformerror::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event); // through reject()
 }
 
-void Tformerror::reject() {
+void StatusWindow::reject() {
     // Escape and the title bar count as close requests.
     if (!m_sendFinished)
         return;

@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace cross {
 
-class TfrmPortErr;
+class PortErrorWindow;
 
 // Text colours of the status line.
 inline constexpr QRgb kStatusGreen = 0xFF008000; // RGB 0, 128, 0
@@ -25,12 +25,12 @@ inline constexpr QRgb kStatusRed = 0xFFFF0000;   // RGB 255, 0, 0
 // contact address of the settings) shown after a failure, and `Button1`
 // "OK" closes it, enabled only once the sequence allows closing
 // (`SendFinished`); until then a close request is refused.
-class Tformerror : public QDialog, public LinkObserver {
+class StatusWindow : public QDialog, public LinkObserver {
     Q_OBJECT
   public:
-    explicit Tformerror(const QString& settingsPath, QWidget* parent = nullptr);
+    explicit StatusWindow(const QString& settingsPath, QWidget* parent = nullptr);
     // Over the data folder's settings file.
-    explicit Tformerror(QWidget* parent = nullptr);
+    explicit StatusWindow(QWidget* parent = nullptr);
 
     // A sequence starts: the window shows `text` in green ("patientez
     // svp...", `Sending`, `SendingOk`), the progress at 0, no advice, and
@@ -43,7 +43,7 @@ class Tformerror : public QDialog, public LinkObserver {
     void setSendFinished(bool finished);
     bool sendFinished() const { return m_sendFinished; }
     // The window that a port that cannot be opened brings up instead.
-    void setPortErrorWindow(TfrmPortErr* window) { m_portError = window; }
+    void setPortErrorWindow(PortErrorWindow* window) { m_portError = window; }
 
     // LinkObserver.
     void statusText(std::string_view key, StatusColour colour) override;
@@ -60,12 +60,12 @@ class Tformerror : public QDialog, public LinkObserver {
     void reject() override;
 
   private:
-    void Button1Click();
+    void confirm();
     void fillAdvice();
 
     QString m_settingsPath;
     bool m_sendFinished = false;
-    TfrmPortErr* m_portError = nullptr;
+    PortErrorWindow* m_portError = nullptr;
     QLabel* m_label1 = nullptr;
     QProgressBar* m_progressBar1 = nullptr;
     QWidget* m_panel1 = nullptr;

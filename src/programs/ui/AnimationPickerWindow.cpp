@@ -34,7 +34,7 @@ QSlider* stepBar(const QString& name, QWidget* parent) {
 
 } // namespace
 
-TfrmAnimationFlash::TfrmAnimationFlash(QWidget* parent) : QDialog(parent) {
+AnimationPickerWindow::AnimationPickerWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAnimationFlash"));
     setWindowTitle(QStringLiteral("Animations"));
     m_show = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
@@ -109,14 +109,14 @@ TfrmAnimationFlash::TfrmAnimationFlash(QWidget* parent) : QDialog(parent) {
         m_picker.setColourChoice(i, id == 0, flag);
         preview(i);
     });
-    connect(ok, &QPushButton::clicked, this, &TfrmAnimationFlash::okClick);
+    connect(ok, &QPushButton::clicked, this, &AnimationPickerWindow::okClick);
 }
 
-int TfrmAnimationFlash::current() const {
+int AnimationPickerWindow::current() const {
     return m_lv1->indexOfTopLevelItem(m_lv1->currentItem());
 }
 
-void TfrmAnimationFlash::load(const ProgramModel& model, const AnimationFiles& files) {
+void AnimationPickerWindow::load(const ProgramModel& model, const AnimationFiles& files) {
     m_kind = model.DutyMode.value_or(ProgramKind::Normal);
     m_catalog = files.catalog;
     m_director.setFiles(files);
@@ -133,24 +133,24 @@ void TfrmAnimationFlash::load(const ProgramModel& model, const AnimationFiles& f
     select(m_picker.count() > 0 ? 0 : -1);
 }
 
-void TfrmAnimationFlash::showEvent(QShowEvent* event) {
+void AnimationPickerWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (parentWidget())
         move(parentWidget()->geometry().center() - rect().center());
 }
 
-void TfrmAnimationFlash::hideEvent(QHideEvent* event) {
+void AnimationPickerWindow::hideEvent(QHideEvent* event) {
     m_director.stop();
     m_timers->sync();
     QDialog::hideEvent(event);
 }
 
-void TfrmAnimationFlash::select(int i) {
+void AnimationPickerWindow::select(int i) {
     showEntry(i);
     preview(i);
 }
 
-void TfrmAnimationFlash::showEntry(int i) {
+void AnimationPickerWindow::showEntry(int i) {
     const bool valid = i >= 0 && i < m_picker.count();
     for (QWidget* w : {static_cast<QWidget*>(m_speed), static_cast<QWidget*>(m_pause),
                        static_cast<QWidget*>(m_staticBox)})
@@ -171,7 +171,7 @@ void TfrmAnimationFlash::showEntry(int i) {
     m_colour->button(d.dirstr[k] == QLatin1String("0") ? 0 : 1)->setChecked(true);
 }
 
-void TfrmAnimationFlash::preview(int i) {
+void AnimationPickerWindow::preview(int i) {
     if (i < 0 || i >= m_picker.count()) {
         m_director.stop();
     } else {
@@ -190,7 +190,7 @@ void TfrmAnimationFlash::preview(int i) {
     m_player->update();
 }
 
-void TfrmAnimationFlash::entryChecked(int i, bool on) {
+void AnimationPickerWindow::entryChecked(int i, bool on) {
     const int limit = AnimationLimit(m_kind);
     if (!m_picker.setChecked(i, on, limit)) {
         const QSignalBlocker block(m_lv1);
@@ -201,7 +201,7 @@ void TfrmAnimationFlash::entryChecked(int i, bool on) {
     m_lv1->setCurrentItem(m_lv1->topLevelItem(i));
 }
 
-void TfrmAnimationFlash::okClick() {
+void AnimationPickerWindow::okClick() {
     accept();
 }
 

@@ -19,15 +19,15 @@ class ProgramModel;
 class GifPlayerView;
 class PreviewTimers;
 
-// The animation picker (`TfrmAnimationFlash`): every animation of the
+// The animation picker (`AnimationPickerWindow`): every animation of the
 // catalog with a check box and its own speed, pause, static and colour
 // choice, previewed on its own player. A view over AnimationPicker: "OK"
 // accepts the choice, which the run puts into the program being edited in
 // place of its animation items.
-class TfrmAnimationFlash : public QDialog {
+class AnimationPickerWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit TfrmAnimationFlash(QWidget* parent = nullptr);
+    explicit AnimationPickerWindow(QWidget* parent = nullptr);
 
     // Fills the list from the catalog of `files` (the run's, and where its
     // files are) and the program being edited.

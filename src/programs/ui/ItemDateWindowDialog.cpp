@@ -18,12 +18,12 @@
 
 namespace cross {
 
-TFDTsel::TFDTsel(const TheDateAndTime& windows, QWidget* parent)
+ItemDateWindowDialog::ItemDateWindowDialog(const TheDateAndTime& windows, QWidget* parent)
     : QDialog(parent), m_windows(windows) {
     build();
 }
 
-void TFDTsel::build() {
+void ItemDateWindowDialog::build() {
     setObjectName(QStringLiteral("FDTsel"));
     setWindowTitle(QStringLiteral("Date"));
     m_today = [] { return QDate::currentDate(); };
@@ -89,12 +89,12 @@ void TFDTsel::build() {
     m_checkBox1 = new QCheckBox(QStringLiteral("NON-STOP"), this);
     m_checkBox1->setObjectName(QStringLiteral("CheckBox1"));
     m_checkBox1->hide();
-    connect(m_checkBox1, &QCheckBox::clicked, this, &TFDTsel::setNonStop);
+    connect(m_checkBox1, &QCheckBox::clicked, this, &ItemDateWindowDialog::setNonStop);
 
     m_button1 = new QPushButton(QStringLiteral("OK"), this);
     m_button1->setObjectName(QStringLiteral("Button1"));
     m_button1->setAutoDefault(false);
-    connect(m_button1, &QPushButton::clicked, this, &TFDTsel::Button1Click);
+    connect(m_button1, &QPushButton::clicked, this, &ItemDateWindowDialog::confirm);
     m_button2 = new QPushButton(QStringLiteral("Cancel"), this);
     m_button2->setObjectName(QStringLiteral("Button2"));
     m_button2->setAutoDefault(false);
@@ -111,7 +111,7 @@ void TFDTsel::build() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TFDTsel::showEvent(QShowEvent* event) {
+void ItemDateWindowDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
@@ -119,7 +119,7 @@ void TFDTsel::showEvent(QShowEvent* event) {
     refresh();
 }
 
-void TFDTsel::setNonStop(bool on) {
+void ItemDateWindowDialog::setNonStop(bool on) {
     // The mode is the whole program's: it changes at once, even on Cancel.
     TheDateAndTime mode;
     m_window.setNonStop(on, &mode);
@@ -127,7 +127,7 @@ void TFDTsel::setNonStop(bool on) {
     emit nonStopChosen(on);
 }
 
-void TFDTsel::refresh() {
+void ItemDateWindowDialog::refresh() {
     m_cal1->setSelectedDate(m_window.startDate());
     m_cal2->setSelectedDate(m_window.endDate());
     m_edt1->setText(DateWindowDateText(m_window.startDate()));
@@ -138,7 +138,7 @@ void TFDTsel::refresh() {
     m_rg1->setItemIndex(m_window.nonStop() ? 1 : 0);
 }
 
-void TFDTsel::Button1Click() {
+void ItemDateWindowDialog::confirm() {
     accept();
 }
 

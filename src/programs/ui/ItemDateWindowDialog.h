@@ -24,10 +24,10 @@ class TimeField;
 // ItemDateWindow, shown over the program's date windows: "OK" accepts the
 // window, which the run stores with its prefix in front of the item's
 // caption.
-class TFDTsel : public QDialog {
+class ItemDateWindowDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit TFDTsel(const TheDateAndTime& windows, QWidget* parent = nullptr);
+    explicit ItemDateWindowDialog(const TheDateAndTime& windows, QWidget* parent = nullptr);
 
     // The slot (item index) the next showing edits.
     void setSlot(int slot) { m_slot = slot; }
@@ -48,7 +48,7 @@ class TFDTsel : public QDialog {
     void build();
     void refresh();
     void setNonStop(bool on);
-    void Button1Click();
+    void confirm();
 
     const TheDateAndTime& m_windows;
     ItemDateWindow m_window;

@@ -19,7 +19,7 @@ std::unique_ptr<QWidget> DemoFDTsel() {
     window.SetTime(ItemDateWindow::EH, 19);
     window.SetTime(ItemDateWindow::EM, 0);
     window.accept(&dates, 0);
-    auto w = std::make_unique<TFDTsel>(dates);
+    auto w = std::make_unique<ItemDateWindowDialog>(dates);
     w->setToday([] { return QDate(2021, 12, 20); });
     w->setSlot(0);
     windows->keepWith(w.get());
@@ -57,7 +57,7 @@ std::unique_ptr<QWidget> DemoWeek() {
          ItemRun{QDate(2024, 12, 20), QDate(2025, 1, 2), QTime(0, 0), QTime(23, 55), true}},
         {ProgramKind::Duty, 1, QStringLiteral("Pharmacie de garde"), std::nullopt},
     };
-    auto w = std::make_unique<TfrmWeek>();
+    auto w = std::make_unique<WeekWindow>();
     w->setSources(sources, monday);
     return w;
 }

@@ -34,7 +34,7 @@ class WeekView : public QWidget {
     const WeekPlan& m_plan;
 };
 
-TfrmWeek::TfrmWeek(QWidget* parent) : QDialog(parent) {
+WeekWindow::WeekWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmWeek"));
     setWindowTitle(QStringLiteral("La semaine en un coup d'œil"));
     m_view = new WeekView(m_plan, this);
@@ -60,29 +60,29 @@ TfrmWeek::TfrmWeek(QWidget* parent) : QDialog(parent) {
         m_plan.from = m_plan.from.addDays(kWeekDays);
         rebuild();
     });
-    connect(print, &QPushButton::clicked, this, &TfrmWeek::print);
+    connect(print, &QPushButton::clicked, this, &WeekWindow::print);
     m_plan.from = QDate::currentDate();
     rebuild();
 }
 
-QString TfrmWeek::load(const QDate& from) {
+QString WeekWindow::load(const QDate& from) {
     const StoredWeek stored = LoadStoredWeek(QDateTime::currentDateTime());
     setSources(stored.sources, from);
     return stored.errors.join(QLatin1Char('\n'));
 }
 
-void TfrmWeek::setSources(const WeekSources& sources, const QDate& from) {
+void WeekWindow::setSources(const WeekSources& sources, const QDate& from) {
     m_sources = sources;
     m_plan.from = from;
     rebuild();
 }
 
-void TfrmWeek::rebuild() {
+void WeekWindow::rebuild() {
     m_plan = BuildWeekPlan(m_sources, m_plan.from);
     m_view->update();
 }
 
-bool TfrmWeek::printTo(QPrinter& printer) const {
+bool WeekWindow::printTo(QPrinter& printer) const {
     printer.setPageOrientation(QPageLayout::Landscape);
     QPainter p;
     if (!p.begin(&printer))
@@ -92,7 +92,7 @@ bool TfrmWeek::printTo(QPrinter& printer) const {
     return p.end();
 }
 
-void TfrmWeek::print() {
+void WeekWindow::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(windowTitle());
@@ -102,9 +102,9 @@ void TfrmWeek::print() {
 }
 
 void ShowWeekWindow(QWidget* parent) {
-    auto* window = parent->findChild<TfrmWeek*>(QStringLiteral("frmWeek"));
+    auto* window = parent->findChild<WeekWindow*>(QStringLiteral("frmWeek"));
     if (!window)
-        window = new TfrmWeek(parent);
+        window = new WeekWindow(parent);
     translateWindow(window, translationFile(Messages::language()));
     const QString errors = window->load(QDate::currentDate());
     window->show();

@@ -14,10 +14,10 @@ class WeekView;
 // "The week at a glance": the week drawn by `PaintWeek`, a week earlier or
 // later, and printing through the system's print dialog. A view over the
 // stored settings and programs (or the sources it is given).
-class TfrmWeek : public QDialog {
+class WeekWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit TfrmWeek(QWidget* parent = nullptr);
+    explicit WeekWindow(QWidget* parent = nullptr);
 
     // Reads the stored settings and programs again and shows the week from
     // `from`; what could not be read is listed in the returned text.

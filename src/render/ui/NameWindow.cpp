@@ -10,7 +10,7 @@
 
 namespace cross {
 
-TnameForm::TnameForm(QString settingsPath, QWidget* parent)
+NameWindow::NameWindow(QString settingsPath, QWidget* parent)
     : QDialog(parent), m_settingsPath(std::move(settingsPath)) {
     setObjectName(QStringLiteral("nameForm"));
     setWindowTitle(QStringLiteral("Noms des animations"));
@@ -30,23 +30,23 @@ TnameForm::TnameForm(QString settingsPath, QWidget* parent)
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Button1"));
     grid->addWidget(ok, kRows, 0, 1, 4);
-    connect(ok, &QPushButton::clicked, this, &TnameForm::okClick);
+    connect(ok, &QPushButton::clicked, this, &NameWindow::okClick);
 }
 
-void TnameForm::load() {
+void NameWindow::load() {
     const QStringList names = ReadAnimationNames(IniDocument::load(m_settingsPath));
     for (int i = 0; i < m_fields.size(); ++i)
         m_fields[i]->setText(names.value(i));
 }
 
-QStringList TnameForm::names() const {
+QStringList NameWindow::names() const {
     QStringList out;
     for (const QLineEdit* f : m_fields)
         out << f->text();
     return out;
 }
 
-void TnameForm::okClick() {
+void NameWindow::okClick() {
     if (SaveAnimationNames(m_settingsPath, names()))
         emit namesSaved(names());
     accept();

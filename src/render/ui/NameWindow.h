@@ -7,13 +7,13 @@ class QLineEdit;
 
 namespace cross {
 
-// The animation naming window (`TnameForm`): the 29 names of section `name`,
+// The animation naming window (`NameWindow`): the 29 names of section `name`,
 // one field each; OK writes them back when the settings file can be made
 // writable, and then they replace the names of the animation-type list.
-class TnameForm : public QDialog {
+class NameWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit TnameForm(QString settingsPath, QWidget* parent = nullptr);
+    explicit NameWindow(QString settingsPath, QWidget* parent = nullptr);
 
     // Reads the names into the fields.
     void load();

@@ -31,13 +31,13 @@ QLabel* separator(const char* text, QWidget* parent) {
 
 } // namespace
 
-TtimeForm::TtimeForm(OpeningHoursForm& form, SendDatabase& send, QWidget* parent)
+OpeningHoursWindow::OpeningHoursWindow(OpeningHoursForm& form, SendDatabase& send, QWidget* parent)
     : QDialog(parent), m_form(form), m_send(send) {
     build();
 }
 
-TimeField* TtimeForm::pickerField(const QString& name, bool hours,
-                                  std::function<void(int value)> apply) {
+TimeField* OpeningHoursWindow::pickerField(const QString& name, bool hours,
+                                           std::function<void(int value)> apply) {
     auto* f = new TimeField(name, this);
     const QString picker = name.startsWith(QLatin1String("rzdt"))  ? QStringLiteral("PumuShow3")
                            : name.startsWith(QLatin1String("edt")) ? QStringLiteral("PumuShow2")
@@ -52,7 +52,7 @@ TimeField* TtimeForm::pickerField(const QString& name, bool hours,
     return f;
 }
 
-QWidget* TtimeForm::period(int day, int p) {
+QWidget* OpeningHoursWindow::period(int day, int p) {
     // One period: start hour : start minute - end hour : end minute.
     auto* box = new QWidget(this);
     auto* row = new QHBoxLayout(box);
@@ -74,7 +74,7 @@ QWidget* TtimeForm::period(int day, int p) {
     return box;
 }
 
-void TtimeForm::build() {
+void OpeningHoursWindow::build() {
     setObjectName(QStringLiteral("timeForm"));
     setWindowTitle(QStringLiteral("Heures d'ouverture"));
     m_show = [this](const QString& text) {
@@ -151,7 +151,7 @@ void TtimeForm::build() {
     m_button9 = new QPushButton(QStringLiteral("Valider"), this);
     m_button9->setObjectName(QStringLiteral("Button9"));
     m_button9->setAutoDefault(false);
-    connect(m_button9, &QPushButton::clicked, this, &TtimeForm::Button9Click);
+    connect(m_button9, &QPushButton::clicked, this, &OpeningHoursWindow::validate);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_btn1);
     buttons->addStretch(1);
@@ -167,7 +167,7 @@ void TtimeForm::build() {
     refresh();
 }
 
-void TtimeForm::refresh() {
+void OpeningHoursWindow::refresh() {
     const OpeningHours& m = m_form.model();
     for (int n = 1; n <= kOpeningFieldCount; ++n) {
         m_edit[size_t(n - 1)]->setText(m.field(n));
@@ -184,7 +184,7 @@ void TtimeForm::refresh() {
         f->setEnabled(m.switchOffFieldsEnabled());
 }
 
-void TtimeForm::moveFocusOn(int number) {
+void OpeningHoursWindow::moveFocusOn(int number) {
     if (m_edit[size_t(number - 1)]->text().size() != 2)
         return;
     if (const auto next = nextFieldInRow(number))
@@ -193,20 +193,20 @@ void TtimeForm::moveFocusOn(int number) {
         m_nonStop[size_t(dayOfField(number) - 1)]->setFocus();
 }
 
-void TtimeForm::showEvent(QShowEvent* event) {
+void OpeningHoursWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Restoring a minimised window is no new showing.
     if (!event->spontaneous())
         refresh();
 }
 
-bool TtimeForm::Writeini(const QString& timestring) {
+bool OpeningHoursWindow::Writeini(const QString& timestring) {
     const bool ok = m_form.Writeini(timestring);
     refresh();
     return ok;
 }
 
-void TtimeForm::Button9Click() {
+void OpeningHoursWindow::validate() {
     m_form.Validate(m_send);
     accept();
 }

@@ -22,10 +22,10 @@ class TimeField;
 // (`FormShow`). "Valider" fills the send list's `Timeness`, `TimeStop` and
 // `TimeStart` and accepts the window. The form and the send list belong to
 // whoever runs the send.
-class TtimeForm : public QDialog {
+class OpeningHoursWindow : public QDialog {
     Q_OBJECT
   public:
-    TtimeForm(OpeningHoursForm& form, SendDatabase& send, QWidget* parent = nullptr);
+    OpeningHoursWindow(OpeningHoursForm& form, SendDatabase& send, QWidget* parent = nullptr);
 
     OpeningHoursForm& form() { return m_form; }
     // `Writeini`: restores the window and the settings from a stored time
@@ -45,7 +45,7 @@ class TtimeForm : public QDialog {
     TimeField* pickerField(const QString& name, bool hours, std::function<void(int value)> apply);
     void pickGrid(int number);
     void moveFocusOn(int number);
-    void Button9Click();
+    void validate();
 
     OpeningHoursForm& m_form;
     SendDatabase& m_send;

@@ -59,12 +59,12 @@ OpeningHours DemoPharmacyHours() {
 }
 
 std::unique_ptr<QWidget> DemoTimeForm() {
-    return sendStepDemo<TtimeForm, OpeningHoursForm>(
+    return sendStepDemo<OpeningHoursWindow, OpeningHoursForm>(
         [](IniDocument& ini) { DemoPharmacyHours().writeKeys(ini); });
 }
 
 std::unique_ptr<QWidget> DemoNewTime() {
-    return sendStepDemo<TnewTime, SpecialDaysForm>([](IniDocument& ini) {
+    return sendStepDemo<SpecialDaysWindow, SpecialDaysForm>([](IniDocument& ini) {
         const QDate today = QDate::currentDate();
         SpecialDays m;
         // Point, days from today, hour, minute.

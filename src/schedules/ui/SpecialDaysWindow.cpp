@@ -18,12 +18,12 @@
 
 namespace cross {
 
-TnewTime::TnewTime(SpecialDaysForm& form, SendDatabase& send, QWidget* parent)
+SpecialDaysWindow::SpecialDaysWindow(SpecialDaysForm& form, SendDatabase& send, QWidget* parent)
     : QDialog(parent), m_form(form), m_send(send) {
     build();
 }
 
-QWidget* TnewTime::point(int p) {
+QWidget* SpecialDaysWindow::point(int p) {
     // A point: its date, then hour : minute.
     auto* box = new QWidget(this);
     auto* row = new QHBoxLayout(box);
@@ -64,7 +64,7 @@ QWidget* TnewTime::point(int p) {
     return box;
 }
 
-void TnewTime::build() {
+void SpecialDaysWindow::build() {
     setObjectName(QStringLiteral("newTime"));
     setWindowTitle(QStringLiteral("Jours de garde"));
     m_show = [this](const QString& text) { QMessageBox::information(this, QString(), text); };
@@ -103,11 +103,11 @@ void TnewTime::build() {
     m_button1 = new QPushButton(QStringLiteral("VALIDER"), this);
     m_button1->setObjectName(QStringLiteral("Button1"));
     m_button1->setAutoDefault(false);
-    connect(m_button1, &QPushButton::clicked, this, &TnewTime::Button1Click);
+    connect(m_button1, &QPushButton::clicked, this, &SpecialDaysWindow::validate);
     m_rotaButton = new QPushButton(QStringLiteral("CALENDRIER..."), this);
     m_rotaButton->setObjectName(QStringLiteral("btnIcs"));
     m_rotaButton->setAutoDefault(false);
-    connect(m_rotaButton, &QPushButton::clicked, this, &TnewTime::fillFromRota);
+    connect(m_rotaButton, &QPushButton::clicked, this, &SpecialDaysWindow::fillFromRota);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_rotaButton);
     buttons->addStretch(1);
@@ -123,7 +123,7 @@ void TnewTime::build() {
     refresh();
 }
 
-void TnewTime::refresh() {
+void SpecialDaysWindow::refresh() {
     m_refreshing = true;
     const SpecialDays& m = m_form.model();
     for (int p = 1; p <= kSpecialPointCount; ++p) {
@@ -139,13 +139,13 @@ void TnewTime::refresh() {
     m_refreshing = false;
 }
 
-void TnewTime::showEvent(QShowEvent* event) {
+void SpecialDaysWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         refresh();
 }
 
-SpecialDaysResult TnewTime::Writeini(const QString& timestring) {
+SpecialDaysResult SpecialDaysWindow::Writeini(const QString& timestring) {
     const SpecialDaysResult r = m_form.Writeini(timestring);
     refresh();
     if (!r.ok)
@@ -153,7 +153,7 @@ SpecialDaysResult TnewTime::Writeini(const QString& timestring) {
     return r;
 }
 
-void TnewTime::fillFromRota() {
+void SpecialDaysWindow::fillFromRota() {
     const QString path = m_chooseRota();
     if (path.isEmpty())
         return;
@@ -170,7 +170,7 @@ void TnewTime::fillFromRota() {
     refresh();
 }
 
-void TnewTime::Button1Click() {
+void SpecialDaysWindow::validate() {
     m_form.Validate(m_send);
     accept();
 }

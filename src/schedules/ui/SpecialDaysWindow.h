@@ -24,10 +24,10 @@ class TimeField;
 // it has loaded (`FormShow`): every pick runs the order cascade; "VALIDER"
 // fills the send list's `Timeness` with the duty data and accepts the
 // window. The form and the send list belong to whoever runs the send.
-class TnewTime : public QDialog {
+class SpecialDaysWindow : public QDialog {
     Q_OBJECT
   public:
-    TnewTime(SpecialDaysForm& form, SendDatabase& send, QWidget* parent = nullptr);
+    SpecialDaysWindow(SpecialDaysForm& form, SendDatabase& send, QWidget* parent = nullptr);
 
     SpecialDaysForm& form() { return m_form; }
     // `Writeini`: restores the window and the settings from a stored string;
@@ -49,7 +49,7 @@ class TnewTime : public QDialog {
     void build();
     void refresh();
     QWidget* point(int p);
-    void Button1Click();
+    void validate();
     void fillFromRota();
 
     SpecialDaysForm& m_form;

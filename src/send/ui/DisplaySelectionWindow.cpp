@@ -24,7 +24,7 @@ constexpr int kNo = 1;
 constexpr int kWidth = 380;
 } // namespace
 
-TFRegeditShow::TFRegeditShow(DisplaySelection& selection, QWidget* parent)
+DisplaySelectionWindow::DisplaySelectionWindow(DisplaySelection& selection, QWidget* parent)
     : QDialog(parent), m_selection(selection) {
     setObjectName(QStringLiteral("FRegeditShow"));
     setWindowTitle(QStringLiteral("SELECT THE CROSSES"));
@@ -62,7 +62,7 @@ TFRegeditShow::TFRegeditShow(DisplaySelection& selection, QWidget* parent)
     m_button1 = new QPushButton(QStringLiteral("OK"), this);
     m_button1->setObjectName(QStringLiteral("Button1"));
     m_button1->setDefault(true);
-    connect(m_button1, &QPushButton::clicked, this, &TFRegeditShow::Button1Click);
+    connect(m_button1, &QPushButton::clicked, this, &DisplaySelectionWindow::confirm);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_button1);
@@ -77,7 +77,7 @@ TFRegeditShow::TFRegeditShow(DisplaySelection& selection, QWidget* parent)
     m_list->setMinimumWidth(kWidth);
 }
 
-void TFRegeditShow::refresh() {
+void DisplaySelectionWindow::refresh() {
     m_refreshing = true;
     const QList<DisplaySelection::Row>& rows = m_selection.rows();
     if (m_list->count() != rows.size()) {
@@ -103,13 +103,13 @@ void TFRegeditShow::refresh() {
     m_refreshing = false;
 }
 
-void TFRegeditShow::showEvent(QShowEvent* event) {
+void DisplaySelectionWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         refresh();
 }
 
-void TFRegeditShow::Button1Click() {
+void DisplaySelectionWindow::confirm() {
     if (const QString refusal = m_selection.refusal(); !refusal.isEmpty()) {
         m_show(refusal);
         return;

@@ -20,10 +20,10 @@ class DisplaySelection;
 // (`Button1`). A view over DisplaySelection, which decides every tick; the
 // selection belongs to the send workflow. "OK" closes the window only when
 // the selection can be sent to, else it shows why.
-class TFRegeditShow : public QDialog {
+class DisplaySelectionWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit TFRegeditShow(DisplaySelection& selection, QWidget* parent = nullptr);
+    explicit DisplaySelectionWindow(DisplaySelection& selection, QWidget* parent = nullptr);
 
     DisplaySelection& selection() { return m_selection; }
     // Shows the list as the selection holds it now (after a Load).
@@ -36,7 +36,7 @@ class TFRegeditShow : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void Button1Click();
+    void confirm();
 
     DisplaySelection& m_selection;
     std::function<void(const QString&)> m_show;

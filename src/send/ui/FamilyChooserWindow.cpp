@@ -7,7 +7,7 @@
 
 namespace cross {
 
-TFormStyle::TFormStyle(QWidget* parent) : QDialog(parent) {
+FamilyChooserWindow::FamilyChooserWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormStyle"));
     setWindowTitle(QStringLiteral("Type d'enseigne"));
     m_list = new QTreeWidget(this);
@@ -30,7 +30,7 @@ TFormStyle::TFormStyle(QWidget* parent) : QDialog(parent) {
     resize(260, 280);
 }
 
-void TFormStyle::load(const QStringList& displays) {
+void FamilyChooserWindow::load(const QStringList& displays) {
     m_choice = FamilyChoice(displays);
     const QSignalBlocker block(m_list);
     m_list->clear();
@@ -41,7 +41,7 @@ void TFormStyle::load(const QStringList& displays) {
     showChoice();
 }
 
-void TFormStyle::showChoice() {
+void FamilyChooserWindow::showChoice() {
     const QSignalBlocker block(m_list);
     for (int i = 0; i < m_list->topLevelItemCount(); ++i)
         m_list->topLevelItem(i)->setCheckState(0, m_choice.ticked(i) ? Qt::Checked : Qt::Unchecked);

@@ -8,12 +8,12 @@ class QTreeWidget;
 
 namespace cross {
 
-// The display family chooser (`TFormStyle`): the known displays with check
+// The display family chooser (`FamilyChooserWindow`): the known displays with check
 // boxes, one family ticked at a time; OK makes it the family of new items.
-class TFormStyle : public QDialog {
+class FamilyChooserWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit TFormStyle(QWidget* parent = nullptr);
+    explicit FamilyChooserWindow(QWidget* parent = nullptr);
 
     // Lists the displays (file names of "Regedit"), the first one ticked.
     void load(const QStringList& displays);

@@ -18,7 +18,7 @@ std::unique_ptr<QWidget> DemoRegeditShow() {
     }
     selection->value.Load(displays);
     selection->value.setSyncAnswer(true);
-    auto w = std::make_unique<TFRegeditShow>(selection->value);
+    auto w = std::make_unique<DisplaySelectionWindow>(selection->value);
     selection->keepWith(w.get());
     return w;
 }

@@ -21,7 +21,7 @@ namespace {
 const QString kShownLanguage = QStringLiteral("FRANCAIS");
 } // namespace
 
-TlanguageForm::TlanguageForm(const QString& settingsPath, QWidget* parent)
+LanguageWindow::LanguageWindow(const QString& settingsPath, QWidget* parent)
     : QDialog(parent), m_settingsPath(settingsPath) {
     setObjectName(QStringLiteral("languageForm"));
     setWindowTitle(QStringLiteral("Language"));
@@ -38,7 +38,7 @@ TlanguageForm::TlanguageForm(const QString& settingsPath, QWidget* parent)
     m_button1->setObjectName(QStringLiteral("Button1"));
     connect(m_combo, &QComboBox::currentTextChanged, this,
             [this](const QString& t) { m_button1->setEnabled(!t.isEmpty()); });
-    connect(m_button1, &QPushButton::clicked, this, &TlanguageForm::Button1Click);
+    connect(m_button1, &QPushButton::clicked, this, &LanguageWindow::applyChoice);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_combo, 1);
@@ -50,13 +50,14 @@ TlanguageForm::TlanguageForm(const QString& settingsPath, QWidget* parent)
     qApp->installEventFilter(this);
 }
 
-TlanguageForm::TlanguageForm(QWidget* parent) : TlanguageForm(DataFolder::settingsFile(), parent) {}
+LanguageWindow::LanguageWindow(QWidget* parent)
+    : LanguageWindow(DataFolder::settingsFile(), parent) {}
 
-TlanguageForm::~TlanguageForm() {
+LanguageWindow::~LanguageWindow() {
     qApp->removeEventFilter(this);
 }
 
-void TlanguageForm::showEvent(QShowEvent* event) {
+void LanguageWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
@@ -66,7 +67,7 @@ void TlanguageForm::showEvent(QShowEvent* event) {
     m_button1->setEnabled(!m_combo->currentText().isEmpty());
 }
 
-void TlanguageForm::Button1Click() {
+void LanguageWindow::applyChoice() {
     const QString language = m_combo->currentText();
     if (language.isEmpty())
         return;
@@ -76,12 +77,12 @@ void TlanguageForm::Button1Click() {
     emit languageChosen(language);
 }
 
-bool TlanguageForm::exportTemplate() {
+bool LanguageWindow::exportTemplate() {
     return cross::exportTemplate(DataFolder::path(QStringLiteral("example.ini")),
                                  collectAllWindowTexts());
 }
 
-bool TlanguageForm::eventFilter(QObject* watched, QEvent* event) {
+bool LanguageWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // The first widget that gets the key takes it, so parents and the

@@ -14,13 +14,13 @@ namespace cross {
 //
 // While the chooser exists, Ctrl+0 anywhere in the program writes the texts
 // of every window to "example.ini" in the data folder for translators.
-class TlanguageForm : public QDialog {
+class LanguageWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit TlanguageForm(const QString& settingsPath, QWidget* parent = nullptr);
+    explicit LanguageWindow(const QString& settingsPath, QWidget* parent = nullptr);
     // Over the data folder's settings file.
-    explicit TlanguageForm(QWidget* parent = nullptr);
-    ~TlanguageForm() override;
+    explicit LanguageWindow(QWidget* parent = nullptr);
+    ~LanguageWindow() override;
 
     // Writes the translators' template now; false when it could not be
     // written.
@@ -36,7 +36,7 @@ class TlanguageForm : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void Button1Click();
+    void applyChoice();
 
     QString m_settingsPath;
     QComboBox* m_combo = nullptr;

@@ -5,7 +5,7 @@
 namespace cross {
 
 std::unique_ptr<QWidget> DemoLanguageForm() {
-    return std::make_unique<TlanguageForm>(QString());
+    return std::make_unique<LanguageWindow>(QString());
 }
 
 } // namespace cross

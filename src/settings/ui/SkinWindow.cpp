@@ -12,7 +12,7 @@
 
 namespace cross {
 
-TsknForm::TsknForm(QString settingsPath, QWidget* parent)
+SkinWindow::SkinWindow(QString settingsPath, QWidget* parent)
     : QDialog(parent), m_settingsPath(std::move(settingsPath)) {
     setObjectName(QStringLiteral("sknForm"));
     setWindowTitle(QStringLiteral("Apparence"));
@@ -24,11 +24,11 @@ TsknForm::TsknForm(QString settingsPath, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addWidget(ok);
-    connect(ok, &QPushButton::clicked, this, &TsknForm::okClick);
+    connect(ok, &QPushButton::clicked, this, &SkinWindow::okClick);
     resize(220, 240);
 }
 
-void TsknForm::load() {
+void SkinWindow::load() {
     m_list->clear();
     m_list->addItems(QStyleFactory::keys());
     const QString stored = settingText(IniDocument::load(m_settingsPath), kSkin, "skin");
@@ -38,7 +38,7 @@ void TsknForm::load() {
             m_list->setCurrentRow(i);
 }
 
-void TsknForm::okClick() {
+void SkinWindow::okClick() {
     if (QListWidgetItem* item = m_list->currentItem()) {
         IniFile(m_settingsPath).writeString(qs(kSkin), QStringLiteral("skin"), item->text());
         ApplyStoredSkin(m_settingsPath);

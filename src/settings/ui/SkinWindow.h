@@ -6,12 +6,12 @@ class QListWidget;
 
 namespace cross {
 
-// The appearance window (`TsknForm`): the widget styles of this desktop; OK
+// The appearance window (`SkinWindow`): the widget styles of this desktop; OK
 // stores the choice (`skin`) and applies it.
-class TsknForm : public QDialog {
+class SkinWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit TsknForm(QString settingsPath, QWidget* parent = nullptr);
+    explicit SkinWindow(QString settingsPath, QWidget* parent = nullptr);
     void load();
 
   private:

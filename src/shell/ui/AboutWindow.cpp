@@ -9,7 +9,7 @@
 
 namespace cross {
 
-Toakfen::Toakfen(QWidget* parent) : QDialog(parent) {
+AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("oakfen"));
     setWindowTitle(QStringLiteral("A propos"));
     auto* name = new QLabel(

@@ -4,11 +4,11 @@
 
 namespace cross {
 
-// The about and contact window (`Toakfen`).
-class Toakfen : public QDialog {
+// The about and contact window (`AboutWindow`).
+class AboutWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit Toakfen(QWidget* parent = nullptr);
+    explicit AboutWindow(QWidget* parent = nullptr);
 };
 
 } // namespace cross

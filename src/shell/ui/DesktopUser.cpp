@@ -2,7 +2,7 @@
 
 #include "brightness/ui/BrightnessWindows.h"
 #include "link/ui/StatusWindow.h"
-#include "programs/ui/AskOpenWindow.h"
+#include "programs/ui/ProgramKindWindow.h"
 #include "schedules/ui/OpeningHoursWindow.h"
 #include "schedules/ui/SpecialDaysWindow.h"
 #include "send/ui/DisplaySelectionWindow.h"
@@ -44,7 +44,7 @@ bool DesktopUser::editSpecialDays(SpecialDaysForm& form, SendDatabase&) {
 }
 
 void DesktopUser::showStatus(const QString& text, StatusColour colour, bool buttonEnabled) {
-    Tformerror* status = m_windows->formerror;
+    StatusWindow* status = m_windows->formerror;
     status->begin(text);
     status->setStatus(text, colour);
     status->setSendFinished(buttonEnabled);

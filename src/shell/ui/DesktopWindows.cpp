@@ -8,8 +8,8 @@
 #include "link/ui/PortWindow.h"
 #include "link/ui/StatusWindow.h"
 #include "programs/ui/AnimationPickerWindow.h"
-#include "programs/ui/AskOpenWindow.h"
 #include "programs/ui/ItemDateWindowDialog.h"
+#include "programs/ui/ProgramKindWindow.h"
 #include "render/ui/NameWindow.h"
 #include "schedules/ui/OpeningHoursWindow.h"
 #include "schedules/ui/SpecialDaysWindow.h"
@@ -51,42 +51,43 @@ void DesktopWindows::createFirst() {
     m_user->attach(*this);
     Desk& desk = *m_desk;
     SendWorkflow& workflow = desk.workflow();
-    tpform = new Ttpform(desk);
-    FormStyle = new TFormStyle(tpform);
-    newTime = new TnewTime(workflow.specialDays(), workflow.validatedSend(), tpform);
-    frmAskOpen = new TfrmAskOpen(tpform);
-    frmHistory = new TfrmHistory(desk.history(), tpform);
-    frmPortErr = new TfrmPortErr(DataFolder::settingsFile(), tpform);
-    frmAnimationFlash = new TfrmAnimationFlash(tpform);
-    frmUpgrade = new TfrmUpgrade(desk.link(), tpform);
+    tpform = new MainWindow(desk);
+    FormStyle = new FamilyChooserWindow(tpform);
+    newTime = new SpecialDaysWindow(workflow.specialDays(), workflow.validatedSend(), tpform);
+    frmAskOpen = new ProgramKindWindow(tpform);
+    frmHistory = new HistoryWindow(desk.history(), tpform);
+    frmPortErr = new PortErrorWindow(DataFolder::settingsFile(), tpform);
+    frmAnimationFlash = new AnimationPickerWindow(tpform);
+    frmUpgrade = new UpgradeWindow(desk.link(), tpform);
 }
 
 void DesktopWindows::createRest() {
     Desk& desk = *m_desk;
     SendWorkflow& workflow = desk.workflow();
     const QString settings = DataFolder::settingsFile();
-    oakfen = new Toakfen(tpform);
-    formerror = new Tformerror(settings, tpform);
+    oakfen = new AboutWindow(tpform);
+    formerror = new StatusWindow(settings, tpform);
     formerror->setPortErrorWindow(frmPortErr);
     // Every exchange reports to the status window.
     desk.link().setObserver(formerror);
-    setform = new Tsetform(desk.link(), tpform);
+    setform = new PortWindow(desk.link(), tpform);
     setform->setStatusWindow(formerror);
-    nameForm = new TnameForm(settings, tpform);
-    timeForm = new TtimeForm(workflow.openingHours(), workflow.validatedSend(), tpform);
-    sknForm = new TsknForm(settings, tpform);
-    brightform = new Tbrightform(settings, ProgramKind::Normal, tpform);
-    languageForm = new TlanguageForm(settings, tpform);
-    FDTsel = new TFDTsel(desk.model().dates, tpform);
-    FRegeditShow = new TFRegeditShow(workflow.selection(), tpform);
-    frmNewBright = new TfrmNewBright(workflow.brightness(), workflow.validatedSend(), tpform);
+    nameForm = new NameWindow(settings, tpform);
+    timeForm = new OpeningHoursWindow(workflow.openingHours(), workflow.validatedSend(), tpform);
+    sknForm = new SkinWindow(settings, tpform);
+    brightform = new BrightnessWindow(settings, ProgramKind::Normal, tpform);
+    languageForm = new LanguageWindow(settings, tpform);
+    FDTsel = new ItemDateWindowDialog(desk.model().dates, tpform);
+    FRegeditShow = new DisplaySelectionWindow(workflow.selection(), tpform);
+    frmNewBright =
+        new BrightnessChooserWindow(workflow.brightness(), workflow.validatedSend(), tpform);
     log = new LogWindow(tpform);
     route();
 }
 
 void DesktopWindows::route() {
     Desk& desk = *m_desk;
-    Ttpform* main = tpform;
+    MainWindow* main = tpform;
     const auto menu = [main](const char* name) { return main->menuEntry(name); };
     const auto exec = [](QDialog* dialog) { return [dialog] { dialog->exec(); }; };
 
@@ -118,29 +119,29 @@ void DesktopWindows::route() {
                      [this] { openPicker(); });
     QObject::connect(main->programArea(), &ProgramArea::dateWindowRequested, main,
                      [this](int index) { openDateWindow(index); });
-    QObject::connect(FDTsel, &TFDTsel::nonStopChosen, &desk, &Desk::setNonStop);
-    QObject::connect(nameForm, &TnameForm::namesSaved, &desk, &Desk::renameAnimations);
-    QObject::connect(frmUpgrade, &TfrmUpgrade::logLine, log, &LogWindow::append);
-    QObject::connect(frmPortErr, &TfrmPortErr::faqRequested, main, &Ttpform::openFaq);
+    QObject::connect(FDTsel, &ItemDateWindowDialog::nonStopChosen, &desk, &Desk::setNonStop);
+    QObject::connect(nameForm, &NameWindow::namesSaved, &desk, &Desk::renameAnimations);
+    QObject::connect(frmUpgrade, &UpgradeWindow::logLine, log, &LogWindow::append);
+    QObject::connect(frmPortErr, &PortErrorWindow::faqRequested, main, &MainWindow::openFaq);
     QObject::connect(formerror, &QDialog::finished, &desk, [&desk] { desk.statusOk(); });
 
     // The language chooser stores the language; the run and every window
     // follow it.
-    QObject::connect(languageForm, &TlanguageForm::languageChosen, &desk, &Desk::setLanguage);
+    QObject::connect(languageForm, &LanguageWindow::languageChosen, &desk, &Desk::setLanguage);
     QObject::connect(&desk, &Desk::languageChanged, main,
                      [this](const QString& language) { TranslateWindows(*this, language); });
 
     ConnectHistoryWindow(*frmHistory, desk);
 }
 
-void ConnectHistoryWindow(TfrmHistory& window, Desk& desk) {
-    TfrmHistory* history = &window;
-    QObject::connect(&desk, &Desk::historyWindowRequested, history, &TfrmHistory::showRequested);
-    QObject::connect(&desk, &Desk::restored, history, &TfrmHistory::report);
-    QObject::connect(history, &TfrmHistory::restoreRequested, &desk,
+void ConnectHistoryWindow(HistoryWindow& window, Desk& desk) {
+    HistoryWindow* history = &window;
+    QObject::connect(&desk, &Desk::historyWindowRequested, history, &HistoryWindow::showRequested);
+    QObject::connect(&desk, &Desk::restored, history, &HistoryWindow::report);
+    QObject::connect(history, &HistoryWindow::restoreRequested, &desk,
                      [&desk](const HistoryListRow& row) { desk.restoreEntry(row); });
-    QObject::connect(history, &TfrmHistory::newestRequested, &desk, &Desk::restoreNewest);
-    QObject::connect(history, &TfrmHistory::clearRequested, &desk,
+    QObject::connect(history, &HistoryWindow::newestRequested, &desk, &Desk::restoreNewest);
+    QObject::connect(history, &HistoryWindow::clearRequested, &desk,
                      [&desk, history] { history->cleared(desk.clearHistory()); });
     const auto followBusy = [&desk, history] { history->setChangesEnabled(desk.controls().idle); };
     QObject::connect(&desk, &Desk::changed, history, followBusy);

@@ -11,25 +11,25 @@ namespace cross {
 class Desk;
 class DesktopUser;
 class LogWindow;
-class TFDTsel;
-class TFRegeditShow;
-class TFormStyle;
-class Tbrightform;
-class TfrmAnimationFlash;
-class TfrmAskOpen;
-class TfrmHistory;
-class TfrmNewBright;
-class TfrmPortErr;
-class TfrmUpgrade;
-class Tformerror;
-class TlanguageForm;
-class TnameForm;
-class TnewTime;
-class Toakfen;
-class Tsetform;
-class TsknForm;
-class TtimeForm;
-class Ttpform;
+class ItemDateWindowDialog;
+class DisplaySelectionWindow;
+class FamilyChooserWindow;
+class BrightnessWindow;
+class AnimationPickerWindow;
+class ProgramKindWindow;
+class HistoryWindow;
+class BrightnessChooserWindow;
+class PortErrorWindow;
+class UpgradeWindow;
+class StatusWindow;
+class LanguageWindow;
+class NameWindow;
+class SpecialDaysWindow;
+class AboutWindow;
+class PortWindow;
+class SkinWindow;
+class OpeningHoursWindow;
+class MainWindow;
 
 // The desktop program's run and every window over it, created once at start
 // in the entry sequence's order and shown on demand. It owns the run (and
@@ -47,27 +47,27 @@ class DesktopWindows {
     Desk& desk() { return *m_desk; }
     DesktopUser& user() { return *m_user; }
 
-    Ttpform* tpform = nullptr;
+    MainWindow* tpform = nullptr;
     // Created before the splash.
-    TFormStyle* FormStyle = nullptr;
-    TnewTime* newTime = nullptr;
-    TfrmAskOpen* frmAskOpen = nullptr;
-    TfrmHistory* frmHistory = nullptr;
-    TfrmPortErr* frmPortErr = nullptr;
-    TfrmAnimationFlash* frmAnimationFlash = nullptr;
-    TfrmUpgrade* frmUpgrade = nullptr;
+    FamilyChooserWindow* FormStyle = nullptr;
+    SpecialDaysWindow* newTime = nullptr;
+    ProgramKindWindow* frmAskOpen = nullptr;
+    HistoryWindow* frmHistory = nullptr;
+    PortErrorWindow* frmPortErr = nullptr;
+    AnimationPickerWindow* frmAnimationFlash = nullptr;
+    UpgradeWindow* frmUpgrade = nullptr;
     // Created after the splash.
-    Toakfen* oakfen = nullptr;
-    Tformerror* formerror = nullptr;
-    Tsetform* setform = nullptr;
-    TnameForm* nameForm = nullptr;
-    TtimeForm* timeForm = nullptr;
-    TsknForm* sknForm = nullptr;
-    Tbrightform* brightform = nullptr;
-    TlanguageForm* languageForm = nullptr;
-    TFDTsel* FDTsel = nullptr;
-    TFRegeditShow* FRegeditShow = nullptr;
-    TfrmNewBright* frmNewBright = nullptr;
+    AboutWindow* oakfen = nullptr;
+    StatusWindow* formerror = nullptr;
+    PortWindow* setform = nullptr;
+    NameWindow* nameForm = nullptr;
+    OpeningHoursWindow* timeForm = nullptr;
+    SkinWindow* sknForm = nullptr;
+    BrightnessWindow* brightform = nullptr;
+    LanguageWindow* languageForm = nullptr;
+    ItemDateWindowDialog* FDTsel = nullptr;
+    DisplaySelectionWindow* FRegeditShow = nullptr;
+    BrightnessChooserWindow* frmNewBright = nullptr;
     LogWindow* log = nullptr;
 
     // The run, the main window and the windows created before the splash.
@@ -99,7 +99,7 @@ void TranslateWindows(const DesktopWindows& windows, const QString& language);
 
 // The history window as a view over the run: its restores and clearing are
 // the run's commands, its restore buttons usable while no exchange runs.
-void ConnectHistoryWindow(TfrmHistory& window, Desk& desk);
+void ConnectHistoryWindow(HistoryWindow& window, Desk& desk);
 
 // Gives every control that shows no text of its own an accessible name from
 // its hint (icon buttons), so screen readers can name it.

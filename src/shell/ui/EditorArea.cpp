@@ -30,7 +30,7 @@ struct TypeButtonRow {
     const char* name;
     const char* caption;
 };
-// btn1..btn6 by editor type.
+// The type buttons by editor type.
 constexpr TypeButtonRow kTypeButtons[] = {
     {"btn1", "Animation"},   {"btn2", "Heure"}, {"btn3", "Date"},
     {"btn4", "Température"}, {"btn5", "Texte"}, {"btn6", "2 lignes"},

@@ -28,14 +28,14 @@ class EditorArea : public QGroupBox {
   public:
     EditorArea(Desk& desk, QWidget* parent);
 
-    // Type buttons `btn1`..`btn6`, by editor type (0 animation .. 5 two-line).
+    // The type buttons, by editor type (0 animation .. 5 two-line).
     QPushButton* typeButton(int editorType) const { return m_typeButtons[editorType]; }
     // The texts that come from the messages: the hint above the text, the
     // yes/no captions and the size box's fourth entry.
     void applyMessages(const QString& language);
 
   signals:
-    void pickerRequested(); // left press on btn1
+    void pickerRequested(); // left press on "Animation"
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,8 +67,8 @@ class EditorArea : public QGroupBox {
     QComboBox* m_cbb1 = nullptr;
     QComboBox* m_img3 = nullptr;
     QComboBox* m_img7 = nullptr;
-    QList<QPushButton*> m_sizeButtons;  // Button7, Button8, Button9
-    QList<QPushButton*> m_styleButtons; // Button4 bold, Button10 italic, Button11 underline
+    QList<QPushButton*> m_sizeButtons;  // small, medium, large
+    QList<QPushButton*> m_styleButtons; // bold, italic, underline
     QWidget* m_sizeRow = nullptr;
     QWidget* m_styleRow = nullptr;
     QWidget* m_colourRow = nullptr;

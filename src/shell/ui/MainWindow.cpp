@@ -36,7 +36,7 @@ constexpr int kAreaHeight = 506;
 
 } // namespace
 
-Ttpform::Ttpform(Desk& desk, QWidget* parent) : QMainWindow(parent), m_desk(desk) {
+MainWindow::MainWindow(Desk& desk, QWidget* parent) : QMainWindow(parent), m_desk(desk) {
     setObjectName(QStringLiteral("tpform"));
     setWindowTitle(QStringLiteral("CrossDesk"));
 
@@ -64,16 +64,16 @@ Ttpform::Ttpform(Desk& desk, QWidget* parent) : QMainWindow(parent), m_desk(desk
 
     m_timers = new PreviewTimers(desk.preview(), this);
     connect(m_timers, &PreviewTimers::updated, &desk, &Desk::previewTicked);
-    connect(&desk, &Desk::previewUpdated, this, &Ttpform::showPreview);
-    connect(&desk, &Desk::changed, this, &Ttpform::follow);
-    connect(&desk, &Desk::refused, this, &Ttpform::showRefusal);
+    connect(&desk, &Desk::previewUpdated, this, &MainWindow::showPreview);
+    connect(&desk, &Desk::changed, this, &MainWindow::follow);
+    connect(&desk, &Desk::refused, this, &MainWindow::showRefusal);
     connect(&desk, &Desk::closeReady, this, &QWidget::close);
     follow();
 }
 
-Ttpform::~Ttpform() = default;
+MainWindow::~MainWindow() = default;
 
-QWidget* Ttpform::buildAreaA() {
+QWidget* MainWindow::buildAreaA() {
     auto* area = new QGroupBox(this);
     area->setObjectName(QStringLiteral("Area_A"));
     auto* layout = new QVBoxLayout(area);
@@ -103,11 +103,11 @@ QWidget* Ttpform::buildAreaA() {
     connect(m_btn12, &QPushButton::clicked, this,
             [this] { m_desk.startProgram(ProgramKind::Duty); });
     connect(m_btn13, &QPushButton::clicked, &m_desk, &Desk::openProgram);
-    connect(m_btn14, &QPushButton::clicked, this, &Ttpform::openFaq);
+    connect(m_btn14, &QPushButton::clicked, this, &MainWindow::openFaq);
     return area;
 }
 
-void Ttpform::buildMenus() {
+void MainWindow::buildMenus() {
     QMenu* tools = menuBar()->addMenu(QStringLiteral("Outils"));
     tools->setObjectName(QStringLiteral("N1Menu"));
     tools->menuAction()->setObjectName(QStringLiteral("N1"));
@@ -146,16 +146,16 @@ void Ttpform::buildMenus() {
     connect(hours, &QAction::triggered, &m_desk, &Desk::sendOpeningHours);
     connect(time, &QAction::triggered, &m_desk, &Desk::setClock);
     connect(m_saveMenu, &QAction::triggered, &m_desk, &Desk::saveSelectedProgram);
-    connect(faq, &QAction::triggered, this, &Ttpform::openFaq);
+    connect(faq, &QAction::triggered, this, &MainWindow::openFaq);
     connect(week, &QAction::triggered, this, [this] { ShowWeekWindow(this); });
     connect(exit, &QAction::triggered, this, &QWidget::close);
 }
 
-QAction* Ttpform::menuEntry(const char* name) const {
+QAction* MainWindow::menuEntry(const char* name) const {
     return findChild<QAction*>(QLatin1String(name));
 }
 
-void Ttpform::follow() {
+void MainWindow::follow() {
     const DeskControls c = m_desk.controls();
     for (QAction* a : m_idleEntries)
         a->setEnabled(c.idle);
@@ -172,7 +172,7 @@ void Ttpform::follow() {
             Messages::text(playing ? "StopPreview" : "StartPreview"));
 }
 
-void Ttpform::FormShow() {
+void MainWindow::FormShow() {
     if (m_shown)
         return;
     m_shown = true;
@@ -187,7 +187,7 @@ void Ttpform::FormShow() {
     m_programs->BitmapSeltct(4);
 }
 
-void Ttpform::applyMessages(const QString& language) {
+void MainWindow::applyMessages(const QString& language) {
     m_editor->applyMessages(language);
     follow();
     if (language == QLatin1String("ITALIANO")) {
@@ -197,12 +197,12 @@ void Ttpform::applyMessages(const QString& language) {
     }
 }
 
-void Ttpform::showPreview(const PreviewUpdate& update) {
+void MainWindow::showPreview(const PreviewUpdate& update) {
     m_timers->sync();
     m_preview->display(update);
 }
 
-void Ttpform::showRefusal(const QString& reason) {
+void MainWindow::showRefusal(const QString& reason) {
     // Refusals in a row share one box rather than pile up.
     auto* box = findChild<QMessageBox*>(QStringLiteral("refusal"));
     if (!box) {
@@ -217,13 +217,13 @@ void Ttpform::showRefusal(const QString& reason) {
     box->raise();
 }
 
-void Ttpform::openFaq() {
+void MainWindow::openFaq() {
     const QString file = FaqDocumentFile(currentLanguage());
     if (!file.isEmpty())
         QDesktopServices::openUrl(QUrl::fromLocalFile(DataFolder::asset(file)));
 }
 
-void Ttpform::bringToFront() {
+void MainWindow::bringToFront() {
     showNormal();
     raise();
     activateWindow();
@@ -234,7 +234,7 @@ void Ttpform::bringToFront() {
     }
 }
 
-void Ttpform::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // A send in progress runs below this event: the window closes when it
     // has ended. An unsaved program is asked about first.
     if (m_desk.requestClose() != CloseDecision::Close) {

@@ -16,16 +16,16 @@ class PreviewTimers;
 class ProgramArea;
 class SignPreview;
 
-// The main window (`Ttpform`): the sign preview and the program buttons
+// The main window (`MainWindow`): the sign preview and the program buttons
 // (`Area_A`), the item editor (`Area_B`), the two programs (`Area_C`), the
 // menus and the preview timers. A view over the run: it shows the run's
 // state and hands every command to it; the windows it opens are routed by
 // the entry sequence (DesktopWindows).
-class Ttpform : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    explicit Ttpform(Desk& desk, QWidget* parent = nullptr);
-    ~Ttpform() override;
+    explicit MainWindow(Desk& desk, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     Desk& desk() { return m_desk; }
     EditorArea* editorArea() const { return m_editor; }

@@ -8,8 +8,8 @@
 #include "link/ui/StatusWindow.h"
 #include "programs/ProgramCodes.h"
 #include "programs/ui/AnimationPickerWindow.h"
-#include "programs/ui/AskOpenWindow.h"
 #include "programs/ui/ProgramDemos.h"
+#include "programs/ui/ProgramKindWindow.h"
 #include "render/SampleAnimations.h"
 #include "render/ui/NameWindow.h"
 #include "schedules/ui/ScheduleDemos.h"
@@ -81,7 +81,7 @@ QWidget* mainWindow(DesktopWindows& w) {
 const QList<ScreenshotRow>& rows() {
     static const QList<ScreenshotRow> table{
         {"tpform", mainWindow},
-        {"frmStart", [](DesktopWindows& w) -> QWidget* { return new TfrmStart(w.tpform); }},
+        {"frmStart", [](DesktopWindows& w) -> QWidget* { return new SplashWindow(w.tpform); }},
         {"frmAnimationFlash",
          [](DesktopWindows& w) -> QWidget* {
              w.frmAnimationFlash->load(w.desk().model(), w.desk().animationFiles());

@@ -15,7 +15,7 @@
 
 namespace cross {
 
-TfrmStart::TfrmStart(QWidget* parent)
+SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmStart"));
     setFixedSize(618, 206);

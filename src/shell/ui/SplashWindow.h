@@ -10,12 +10,12 @@ namespace cross {
 
 class SignView;
 
-// The splash (`TfrmStart`): borderless, 618 x 206, centred, with a small
+// The splash (`SplashWindow`): borderless, 618 x 206, centred, with a small
 // sign imitation playing the clock dropping in, one character at a time.
-class TfrmStart : public QWidget {
+class SplashWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit TfrmStart(QWidget* parent = nullptr);
+    explicit SplashWindow(QWidget* parent = nullptr);
 
   private:
     PreviewEngine m_engine;

@@ -23,9 +23,9 @@
 namespace cross {
 
 // Forwards the session's reports to the controls.
-class TfrmUpgrade::Observer final : public UpgradeObserver {
+class UpgradeWindow::Observer final : public UpgradeObserver {
   public:
-    explicit Observer(TfrmUpgrade& w) : m_w(w) {}
+    explicit Observer(UpgradeWindow& w) : m_w(w) {}
     void progress(int percent) override { m_w.m_pb1->setValue(percent); }
     void message(const QString& text) override { m_w.m_show(text); }
     void logLine(const QString& line) override { emit m_w.logLine(line); }
@@ -33,10 +33,10 @@ class TfrmUpgrade::Observer final : public UpgradeObserver {
     void endApplication() override { m_w.m_end(); }
 
   private:
-    TfrmUpgrade& m_w;
+    UpgradeWindow& m_w;
 };
 
-TfrmUpgrade::TfrmUpgrade(QWidget* parent)
+UpgradeWindow::UpgradeWindow(QWidget* parent)
     : QDialog(parent), m_port(std::make_unique<Port>()),
       m_waiter(std::make_unique<EventLoopWaiter>()),
       m_ownLink(std::make_unique<SignLink>(*m_port, *m_waiter, PortSelection::fromSettings())),
@@ -45,15 +45,15 @@ TfrmUpgrade::TfrmUpgrade(QWidget* parent)
     build();
 }
 
-TfrmUpgrade::TfrmUpgrade(SignLink& link, QWidget* parent)
+UpgradeWindow::UpgradeWindow(SignLink& link, QWidget* parent)
     : QDialog(parent), m_observer(std::make_unique<Observer>(*this)),
       m_session(std::make_unique<UpgradeSession>(link, m_observer.get())) {
     build();
 }
 
-TfrmUpgrade::~TfrmUpgrade() = default;
+UpgradeWindow::~UpgradeWindow() = default;
 
-void TfrmUpgrade::build() {
+void UpgradeWindow::build() {
     setObjectName(QStringLiteral("frmUpgrade"));
     setWindowTitle(QStringLiteral("UpGrade"));
     m_choose = [this] {
@@ -84,7 +84,7 @@ void TfrmUpgrade::build() {
     m_btn2->setObjectName(QStringLiteral("btn2"));
     m_edit1 = new QLineEdit(m_step2);
     m_edit1->setObjectName(QStringLiteral("Edit1"));
-    // The path of the package opened by btn2: LOAD sends that package.
+    // The path of the package opened by "UPGRADE MY VERSION": LOAD sends that package.
     m_edit1->setReadOnly(true);
     m_btn3 = new QPushButton(QStringLiteral("LOAD"), m_step2);
     m_btn3->setObjectName(QStringLiteral("btn3"));
@@ -103,14 +103,14 @@ void TfrmUpgrade::build() {
     layout->addWidget(m_pb1);
     resize(560, 400);
 
-    connect(m_btn1, &QPushButton::clicked, this, &TfrmUpgrade::btn1Click);
-    connect(m_btn2, &QPushButton::clicked, this, &TfrmUpgrade::btn2Click);
-    connect(m_btn3, &QPushButton::clicked, this, &TfrmUpgrade::btn3Click);
+    connect(m_btn1, &QPushButton::clicked, this, &UpgradeWindow::readVersions);
+    connect(m_btn2, &QPushButton::clicked, this, &UpgradeWindow::choosePackage);
+    connect(m_btn3, &QPushButton::clicked, this, &UpgradeWindow::transfer);
     connect(m_edit1, &QLineEdit::textChanged, this,
             [this] { m_btn3->setEnabled(!m_edit1->text().isEmpty() && !m_session->running()); });
 }
 
-void TfrmUpgrade::showEvent(QShowEvent* event) {
+void UpgradeWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Restoring a minimised window is no new start.
     if (event->spontaneous() || m_session->running())
@@ -125,7 +125,7 @@ void TfrmUpgrade::showEvent(QShowEvent* event) {
     setRunning(false);
 }
 
-void TfrmUpgrade::showRow(int row) {
+void UpgradeWindow::showRow(int row) {
     const UpgradeRow& r = m_session->rows().at(row);
     while (m_lv1->topLevelItemCount() <= row)
         m_lv1->addTopLevelItem(new QTreeWidgetItem(m_lv1));
@@ -135,19 +135,19 @@ void TfrmUpgrade::showRow(int row) {
     item->setText(2, r.upgrade);
 }
 
-void TfrmUpgrade::setRunning(bool running) {
+void UpgradeWindow::setRunning(bool running) {
     m_btn1->setEnabled(!running);
     m_btn2->setEnabled(!running && m_anyAnswered);
     m_btn3->setEnabled(!running && !m_edit1->text().isEmpty());
 }
 
-void TfrmUpgrade::btn1Click() {
+void UpgradeWindow::readVersions() {
     setRunning(true);
     m_anyAnswered = m_session->ReadVersions() || m_anyAnswered;
     setRunning(false);
 }
 
-void TfrmUpgrade::btn2Click() {
+void UpgradeWindow::choosePackage() {
     const QString path = m_choose();
     if (path.isEmpty())
         return;
@@ -158,7 +158,7 @@ void TfrmUpgrade::btn2Click() {
     setRunning(false);
 }
 
-void TfrmUpgrade::btn3Click() {
+void UpgradeWindow::transfer() {
     setRunning(true);
     m_session->Transfer();
     setRunning(false);

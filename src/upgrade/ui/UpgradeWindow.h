@@ -21,14 +21,14 @@ class Waiter;
 // displays, step 2 opens a package, LOAD sends it. A view over
 // UpgradeSession; the buttons that start an exchange are disabled while one
 // runs.
-class TfrmUpgrade : public QDialog {
+class UpgradeWindow : public QDialog {
     Q_OBJECT
   public:
     // Over its own link: the port of the settings, waiting in the event loop.
-    explicit TfrmUpgrade(QWidget* parent = nullptr);
+    explicit UpgradeWindow(QWidget* parent = nullptr);
     // Over a link owned by someone else.
-    explicit TfrmUpgrade(SignLink& link, QWidget* parent = nullptr);
-    ~TfrmUpgrade() override;
+    explicit UpgradeWindow(SignLink& link, QWidget* parent = nullptr);
+    ~UpgradeWindow() override;
 
     UpgradeSession& session() { return *m_session; }
 
@@ -48,9 +48,9 @@ class TfrmUpgrade : public QDialog {
   private:
     class Observer;
     void build();
-    void btn1Click();
-    void btn2Click();
-    void btn3Click();
+    void readVersions();
+    void choosePackage();
+    void transfer();
     void showRow(int row);
     void setRunning(bool running);
 

@@ -37,7 +37,7 @@ struct HistoryNames {
 };
 
 // Everything one send leaves in the history.
-struct HistoryRecording {
+struct SendEntry {
     SendKind send = SendKind::Full;
     ProgramKind program = ProgramKind::Normal; // full sends and schedules
     const SendDatabase* displays = nullptr;    // entries 0..Count-1 are recorded
@@ -45,25 +45,25 @@ struct HistoryRecording {
     HistoryNames names;
     QString NormalTimeSnapshot;  // opening hours (kinds 2 and 4)
     QString SpecialTimeSnapshot; // special days (kind 5)
-    RecordedBrightness brightness;
+    EntryBrightness brightness;
     SnapshotWriter snapshot; // full sends only
     QDateTime now = QDateTime::currentDateTime();
 };
 
-struct HistoryRecordResult {
+struct HistoryWriteResult {
     qint64 Bianhao = 0; // the new entry, when ok
     HistoryResult status;
     bool ok() const { return status.ok(); }
 };
 
-// Records a send before its first byte goes out: the `List` row, its
+// Writes the entry of a send before its first byte goes out: the `List` row, its
 // `SendResult` row (not ended yet), the rows of its kind and, for a full
 // send, the program snapshot "temp/<Bianhao>.db", all in one transaction.
 // The snapshot file is written before the commit and removed again when the
 // commit fails, so an entry is either complete or absent; a file left by a
 // crash before the commit has no entry and is replaced by the next snapshot
 // of that number. On failure (a locked or unusable database included)
-// nothing is recorded and the status says why; the send may go on.
-HistoryRecordResult RecordSend(HistoryDatabase& db, const HistoryRecording& recording);
+// nothing is written and the status says why; the send may go on.
+HistoryWriteResult AddSendEntry(HistoryDatabase& db, const SendEntry& entry);
 
 } // namespace cross

@@ -1,4 +1,4 @@
-#include "link/SendRecord.h"
+#include "link/SendSteps.h"
 
 #include "link/CommandCatalogue.h"
 #include "link/SendDatabase.h"
@@ -32,10 +32,10 @@ void SendSchedule(SignLink& link, const QByteArray& serial, std::optional<Progra
     }
 }
 
-QList<SendStep> SendRecord(SignLink& link, const SendDatabase& send, SendKind kind,
-                           std::optional<ProgramKind> dutyMode,
-                           const std::function<QDateTime()>& localTime,
-                           SendStepObserver* observer) {
+QList<SendStep> SendSingleCommand(SignLink& link, const SendDatabase& send, SendKind kind,
+                                  std::optional<ProgramKind> dutyMode,
+                                  const std::function<QDateTime()>& localTime,
+                                  SendStepObserver* observer) {
     StepRunner steps(observer);
     link.observer().statusText("SendingOk", StatusColour::Green);
     if (kind == SendKind::Full) {

@@ -34,8 +34,8 @@ struct TextBitmapResult {
 // Renders the single-line text of `item` for one model and writes
 // modelBitmapPath(item.dirstr, model). Records the style into the item's font
 // fields and the text into datastring; outline size forces `style.bold`.
-TextBitmapResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& style,
-                         QStringView model, int textWidthLimit);
+TextBitmapResult DrawTextItemBitmap(PreviewItem& item, const QString& editorText, TextStyle& style,
+                                    QStringView model, int textWidthLimit);
 
 // The font used for a model's drawing size (points; 0 = default height).
 QFont renderFont(int drawingPoints, const TextStyle& style);

@@ -11,7 +11,7 @@ class IniDocument;
 // The settings object: one field per key of sections `time` and `bright`
 // (except the special-day check marks), loaded and saved in one go by the
 // history window. Arrays are indexed [day - 1][period - 1].
-struct TIniOptions {
+struct TimeAndBrightnessKeys {
     std::array<std::array<int, 2>, 7> Ftimestarth{};
     std::array<std::array<int, 2>, 7> Ftimestartm{};
     std::array<std::array<int, 2>, 7> Ftimeendh{};
@@ -29,7 +29,7 @@ struct TIniOptions {
     int FbrightSbrightauto = 2;
     int FbrightSbright = 2;
 
-    TIniOptions(); // the table's defaults
+    TimeAndBrightnessKeys(); // the table's defaults
 
     void LoadSettings(const IniDocument* ini);
     void SaveSettings(IniDocument* ini) const;

@@ -7,13 +7,13 @@
 
 namespace cross {
 
-// The program-kind question (`TfrmAskOpen`) before a saved program is
+// The program-kind question (`ProgramKindWindow`) before a saved program is
 // opened: the normal program or the duty program. Closing the window
 // without an answer (Escape) opens nothing.
-class TfrmAskOpen : public QDialog {
+class ProgramKindWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit TfrmAskOpen(QWidget* parent = nullptr);
+    explicit ProgramKindWindow(QWidget* parent = nullptr);
     // Shows the window modally and returns the answer; none when it was
     // closed without one.
     std::optional<ProgramKind> ask();

@@ -83,9 +83,9 @@ void SendSchedule(SignLink& link, const QByteArray& serial, std::optional<Progra
 // opening-hours variant. The full send is the program upload's
 // (send/ProgramUpload.h) and is refused here.
 QList<SendStep>
-SendRecord(SignLink& link, const SendDatabase& send, SendKind kind,
-           std::optional<ProgramKind> dutyMode,
-           const std::function<QDateTime()>& localTime = &QDateTime::currentDateTime,
-           SendStepObserver* observer = nullptr);
+SendSingleCommand(SignLink& link, const SendDatabase& send, SendKind kind,
+                  std::optional<ProgramKind> dutyMode,
+                  const std::function<QDateTime()>& localTime = &QDateTime::currentDateTime,
+                  SendStepObserver* observer = nullptr);
 
 } // namespace cross

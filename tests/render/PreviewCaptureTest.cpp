@@ -1,7 +1,7 @@
 // Long previews stream their frames; animation items play their files;
 // GIFs are written frame by frame.
+#include "render/PreviewCapture.h"
 #include "render/GifWriter.h"
-#include "render/PreviewRecorder.h"
 #include "support/TempDataFolder.h"
 
 #include <QDirIterator>
@@ -62,7 +62,7 @@ TEST(GifStream, FramesWithNewColoursKeepThemAndTheFileFollowsTheUmask) {
 }
 
 TEST(PreviewRecording, TheSinkSeesEachFrameOnceAndTheEndSaysWhy) {
-    RecordOptions o;
+    CaptureOptions o;
     o.maxFrames = 1000;
     PreviewItem scroll;
     scroll.nameint = FreeTextType;
@@ -70,30 +70,30 @@ TEST(PreviewRecording, TheSinkSeesEachFrameOnceAndTheEndSaysWhy) {
     scroll.inspeed = 1;
 
     // Streaming gives the same frames as the collected list, and stops on request.
-    const QList<RecordedFrame> all = recordPreview({scroll}, 0, o, band);
+    const QList<CapturedFrame> all = capturePreview({scroll}, 0, o, band);
     int seen = 0;
-    const RecordSummary stopped =
-        recordPreview({scroll}, 0, o, band, {}, [&](const RecordedFrame& f) {
+    const CaptureSummary stopped =
+        capturePreview({scroll}, 0, o, band, {}, [&](const CapturedFrame& f) {
             EXPECT_EQ(f.grid, all[seen].grid);
             return ++seen < 10;
         });
     EXPECT_EQ(stopped.end, RecordEnd::Stopped);
     EXPECT_EQ(seen, 10);
 
-    const auto end = [&](const QList<PreviewItem>& items, const RecordOptions& opt,
+    const auto end = [&](const QList<PreviewItem>& items, const CaptureOptions& opt,
                          const AnimationLoader& anim = {}) {
-        return recordPreview(items, 0, opt, band, anim, [](const RecordedFrame&) { return true; });
+        return capturePreview(items, 0, opt, band, anim, [](const CapturedFrame&) { return true; });
     };
     // A static text without play-all: one frame, then nothing changes.
-    const RecordSummary still = end({staticText()}, o);
+    const CaptureSummary still = end({staticText()}, o);
     EXPECT_EQ(still.end, RecordEnd::Still);
     EXPECT_EQ(still.frames, 1);
     // The step bound ends a preview that asked for more than it made.
-    RecordOptions few = o;
+    CaptureOptions few = o;
     few.maxTicks = 50;
     EXPECT_EQ(end({scroll}, few).end, RecordEnd::TickLimit);
     // Enough frames: the limit.
-    RecordOptions ten = o;
+    CaptureOptions ten = o;
     ten.maxFrames = 10;
     EXPECT_EQ(end({scroll}, ten).frames, 10);
     EXPECT_EQ(end({scroll}, ten).end, RecordEnd::FrameLimit);
@@ -113,9 +113,9 @@ TEST(PreviewRecording, AnimationItemsPlayTheirFilesFrames) {
         ++loads;
         return pictures;
     };
-    RecordOptions o;
+    CaptureOptions o;
     o.maxFrames = 7;
-    const QList<RecordedFrame> frames = recordPreview({animation}, 0, o, band, loader);
+    const QList<CapturedFrame> frames = capturePreview({animation}, 0, o, band, loader);
     ASSERT_EQ(frames.size(), 7);
     for (int i = 0; i < 7; ++i) {
         EXPECT_FALSE(frames[i].gridVisible);

@@ -7,7 +7,7 @@
 
 namespace cross {
 
-struct Text2Result {
+struct TwoLineBitmapResult {
     bool ok = false;
     QString file;
     QString error;
@@ -16,10 +16,11 @@ struct Text2Result {
 // Two-line pixel-font text for one model: one screen, lines centred by their
 // own length, glyph pixels pure red. A text of three or more lines loses its
 // last line (once); lines beyond 8 characters are cut to 8.
-Text2Result PainText2Bmp(PreviewItem& item, const QString& editorText, QStringView model);
+TwoLineBitmapResult DrawTwoLineBitmap(PreviewItem& item, const QString& editorText,
+                                      QStringView model);
 // The same without writing: `bmp` gets the bytes for `result.file`.
-Text2Result drawText2Bmp(PreviewItem& item, const QString& editorText, QStringView model,
-                         QByteArray* bmp);
+TwoLineBitmapResult drawTwoLineBitmap(PreviewItem& item, const QString& editorText,
+                                      QStringView model, QByteArray* bmp);
 
 // The padded line as drawn: cut to 8 characters, then (9 - length) div 2
 // leading spaces when shorter than 8.

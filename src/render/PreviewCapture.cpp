@@ -1,4 +1,4 @@
-#include "render/PreviewRecorder.h"
+#include "render/PreviewCapture.h"
 
 #include "render/AnimationStepping.h"
 #include "render/RenderModels.h"
@@ -25,13 +25,13 @@ struct Player {
     QImage picture() const { return frames.isEmpty() ? QImage() : frames[state.current]; }
 };
 
-class Recorder {
+class Capture {
   public:
-    Recorder(const QList<PreviewItem>& items, const RecordOptions& o, const Ld0Loader& ld0,
-             const AnimationLoader& animation, const FrameSink& sink)
+    Capture(const QList<PreviewItem>& items, const CaptureOptions& o, const Ld0Loader& ld0,
+            const AnimationLoader& animation, const FrameSink& sink)
         : m_items(items), m_o(o), m_ld0(ld0), m_animation(animation), m_sink(sink) {}
 
-    RecordSummary run(int first) {
+    CaptureSummary run(int first) {
         startItem(first);
         if (!keep())
             return finish(RecordEnd::Stopped);
@@ -120,27 +120,27 @@ class Recorder {
             m_last.colours.arm == m_engine.colours().arm &&
             m_last.picture.cacheKey() == picture.cacheKey())
             return true;
-        m_last = RecordedFrame{m_engine.grid(), m_engine.colours(),        m_t,
+        m_last = CapturedFrame{m_engine.grid(), m_engine.colours(),        m_t,
                                m_current,       m_engine.ledGridVisible(), picture};
         m_lastChange = m_t;
         ++m_summary.frames;
         return m_sink(m_last);
     }
 
-    RecordSummary finish(RecordEnd end) {
+    CaptureSummary finish(RecordEnd end) {
         m_summary.end = end;
         return m_summary;
     }
 
     const QList<PreviewItem>& m_items;
-    const RecordOptions& m_o;
+    const CaptureOptions& m_o;
     const Ld0Loader& m_ld0;
     const AnimationLoader& m_animation;
     const FrameSink& m_sink;
     PreviewEngine m_engine;
     Player m_player;
-    RecordedFrame m_last;
-    RecordSummary m_summary;
+    CapturedFrame m_last;
+    CaptureSummary m_summary;
     int m_current = 0;
     qint64 m_t = 0;
     qint64 m_itemStart = 0;
@@ -149,19 +149,19 @@ class Recorder {
 
 } // namespace
 
-RecordSummary recordPreview(const QList<PreviewItem>& items, int first,
-                            const RecordOptions& options, const Ld0Loader& loadLd0,
-                            const AnimationLoader& loadAnimation, const FrameSink& sink) {
+CaptureSummary capturePreview(const QList<PreviewItem>& items, int first,
+                              const CaptureOptions& options, const Ld0Loader& loadLd0,
+                              const AnimationLoader& loadAnimation, const FrameSink& sink) {
     if (items.isEmpty() || first < 0 || first >= items.size() || options.maxFrames <= 0)
-        return RecordSummary{0, RecordEnd::Still};
-    return Recorder(items, options, loadLd0, loadAnimation, sink).run(first);
+        return CaptureSummary{0, RecordEnd::Still};
+    return Capture(items, options, loadLd0, loadAnimation, sink).run(first);
 }
 
-QList<RecordedFrame> recordPreview(const QList<PreviewItem>& items, int first,
-                                   const RecordOptions& options, const Ld0Loader& loadLd0,
-                                   const AnimationLoader& loadAnimation) {
-    QList<RecordedFrame> frames;
-    recordPreview(items, first, options, loadLd0, loadAnimation, [&](const RecordedFrame& f) {
+QList<CapturedFrame> capturePreview(const QList<PreviewItem>& items, int first,
+                                    const CaptureOptions& options, const Ld0Loader& loadLd0,
+                                    const AnimationLoader& loadAnimation) {
+    QList<CapturedFrame> frames;
+    capturePreview(items, first, options, loadLd0, loadAnimation, [&](const CapturedFrame& f) {
         frames.append(f);
         return true;
     });

@@ -1,4 +1,4 @@
-#include "RecordingFixture.h"
+#include "EntryFixture.h"
 #include "programs/ProgramFile.h"
 
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace cross;
-using crosstest::RecordingFixture;
+using crosstest::EntryFixture;
 
 namespace {
 
@@ -61,17 +61,17 @@ const KindCase kKindCases[] = {
 
 } // namespace
 
-TEST_F(RecordingFixture, EachKindWritesItsListRowAndItsCompanions) {
+TEST_F(EntryFixture, EachKindWritesItsListRowAndItsCompanions) {
     sendTo({"LD010-0006", "LD010-0007", "LD010-0008"});
     for (const KindCase& c : kKindCases) {
         crosstest::TempDataFolder fresh;
         HistoryDatabase history(historyFilePath(), snapshotFolder(), 0);
         buildProgram(c.program);
-        HistoryRecording r = recording(c.send, c.program);
+        SendEntry r = recording(c.send, c.program);
         r.brightness.program = c.brightness;
         r.NormalTimeSnapshot = "normal-hours";
         r.SpecialTimeSnapshot = "special-days";
-        const HistoryRecordResult result = RecordSend(history, r);
+        const HistoryWriteResult result = AddSendEntry(history, r);
         ASSERT_TRUE(result.ok()) << c.what << ": " << result.status.detail.toStdString();
 
         crosstest::OtherConnection other(fresh.path("history.db"));
@@ -96,13 +96,13 @@ TEST_F(RecordingFixture, EachKindWritesItsListRowAndItsCompanions) {
     }
 }
 
-TEST_F(RecordingFixture, TwoOpeningHoursSendsMakeTwoEntries) {
+TEST_F(EntryFixture, TwoOpeningHoursSendsMakeTwoEntries) {
     sendTo({"LD010-0006"});
-    HistoryRecording r = recording(SendKind::OpeningHours);
+    SendEntry r = recording(SendKind::OpeningHours);
     r.NormalTimeSnapshot = "first";
-    const qint64 first = RecordSend(db, r).Bianhao;
+    const qint64 first = AddSendEntry(db, r).Bianhao;
     r.NormalTimeSnapshot = "second";
-    const qint64 second = RecordSend(db, r).Bianhao;
+    const qint64 second = AddSendEntry(db, r).Bianhao;
     ASSERT_GT(first, 0);
     ASSERT_GT(second, first);
     EXPECT_EQ(db.GetNormalTimePeriod(first).value.time1, "first");
@@ -111,12 +111,12 @@ TEST_F(RecordingFixture, TwoOpeningHoursSendsMakeTwoEntries) {
     EXPECT_EQ(db.GetSn(second).value.total, 1);
 }
 
-TEST_F(RecordingFixture, TheSnapshotHoldsTheProgramWithTheEntrysScheduleAndBrightness) {
+TEST_F(EntryFixture, TheSnapshotHoldsTheProgramWithTheEntrysScheduleAndBrightness) {
     sendTo({"LD010-0006"});
     buildProgram(ProgramKind::Duty);
-    HistoryRecording r = recording(SendKind::Full, ProgramKind::Duty);
+    SendEntry r = recording(SendKind::Full, ProgramKind::Duty);
     r.SpecialTimeSnapshot = "special-days-string";
-    const HistoryRecordResult result = RecordSend(db, r);
+    const HistoryWriteResult result = AddSendEntry(db, r);
     ASSERT_TRUE(result.ok()) << result.status.detail.toStdString();
 
     ProgramModel opened;
@@ -128,18 +128,18 @@ TEST_F(RecordingFixture, TheSnapshotHoldsTheProgramWithTheEntrysScheduleAndBrigh
     EXPECT_EQ(loaded.Bright, 2 * 16 + 3);
 }
 
-TEST_F(RecordingFixture, AFailureMidEntryLeavesNoPartOfIt) {
+TEST_F(EntryFixture, AFailureMidEntryLeavesNoPartOfIt) {
     sendTo({"LD010-0006", "LD010-0007"});
     buildProgram(ProgramKind::Normal);
     struct Case {
         const char* what;
         std::function<void(crosstest::OtherConnection&, HistoryDatabase&)> before;
-        std::function<void(HistoryRecording&)> change;
+        std::function<void(SendEntry&)> change;
     };
     const Case cases[] = {
         {"the snapshot cannot be written",
          {},
-         [this](HistoryRecording& r) {
+         [this](SendEntry& r) {
              // The duty program is not the selected one.
              r.program = ProgramKind::Duty;
              r.snapshot = ProgramSnapshotWriter(model, ProgramKind::Duty);
@@ -170,10 +170,10 @@ TEST_F(RecordingFixture, AFailureMidEntryLeavesNoPartOfIt) {
         crosstest::OtherConnection other(fresh.path("history.db"));
         if (c.before)
             c.before(other, history);
-        HistoryRecording r = recording(SendKind::Full);
+        SendEntry r = recording(SendKind::Full);
         if (c.change)
             c.change(r);
-        const HistoryRecordResult result = RecordSend(history, r);
+        const HistoryWriteResult result = AddSendEntry(history, r);
         EXPECT_FALSE(result.ok()) << c.what;
         EXPECT_FALSE(result.status.detail.isEmpty()) << c.what;
         EXPECT_EQ(result.Bianhao, 0);
@@ -184,16 +184,16 @@ TEST_F(RecordingFixture, AFailureMidEntryLeavesNoPartOfIt) {
         // The next send is recorded in full, under the number the failed one
         // would have had.
         other.run("DROP TRIGGER IF EXISTS failing");
-        const HistoryRecordResult next = RecordSend(history, recording(SendKind::Full));
+        const HistoryWriteResult next = AddSendEntry(history, recording(SendKind::Full));
         ASSERT_TRUE(next.ok()) << c.what << ": " << next.status.detail.toStdString();
         EXPECT_EQ(next.Bianhao, 1);
         EXPECT_TRUE(QFile::exists(fresh.path(QString("temp/%1.db").arg(next.Bianhao))));
     }
 }
 
-TEST_F(RecordingFixture, AListBeingReadDoesNotHoldUpTheRecording) {
+TEST_F(EntryFixture, AListBeingReadDoesNotHoldUpTheRecording) {
     sendTo({"LD010-0006"});
-    ASSERT_TRUE(RecordSend(db, recording(SendKind::Clock)).ok());
+    ASSERT_TRUE(AddSendEntry(db, recording(SendKind::Clock)).ok());
     // Another program reads the list and has not finished.
     crosstest::OtherConnection other(dir.path("history.db"));
     other.run("BEGIN");
@@ -205,18 +205,18 @@ TEST_F(RecordingFixture, AListBeingReadDoesNotHoldUpTheRecording) {
     ASSERT_TRUE(reading.exec());
     ASSERT_TRUE(reading.next());
 
-    const HistoryRecordResult r = RecordSend(db, recording(SendKind::Clock));
+    const HistoryWriteResult r = AddSendEntry(db, recording(SendKind::Clock));
     EXPECT_TRUE(r.ok()) << r.status.detail.toStdString();
     reading.finish();
     other.run("COMMIT");
     EXPECT_EQ(other.count("List"), 2);
 }
 
-TEST_F(RecordingFixture, ALockedOrUnusableHistoryRecordsNothingAndSaysWhy) {
+TEST_F(EntryFixture, ALockedOrUnusableHistoryRecordsNothingAndSaysWhy) {
     sendTo({"LD010-0006"});
     buildProgram(ProgramKind::Normal);
     int snapshotsWritten = 0;
-    const auto counting = [&](HistoryRecording r) {
+    const auto counting = [&](SendEntry r) {
         const SnapshotWriter inner = r.snapshot;
         r.snapshot = [&snapshotsWritten, inner](const QString& folder, const QString& name,
                                                 const ProgramFileValues& values) {
@@ -230,7 +230,7 @@ TEST_F(RecordingFixture, ALockedOrUnusableHistoryRecordsNothingAndSaysWhy) {
         ASSERT_TRUE(db.open().ok());
         crosstest::OtherConnection other(dir.path("history.db"));
         other.run("BEGIN IMMEDIATE");
-        const HistoryRecordResult locked = RecordSend(db, counting(recording(SendKind::Full)));
+        const HistoryWriteResult locked = AddSendEntry(db, counting(recording(SendKind::Full)));
         EXPECT_EQ(locked.status.error, HistoryError::Locked);
         other.run("ROLLBACK");
         EXPECT_EQ(other.count("List"), 0);
@@ -240,7 +240,7 @@ TEST_F(RecordingFixture, ALockedOrUnusableHistoryRecordsNothingAndSaysWhy) {
     QDir().mkpath(dir.path("broken"));
     crosstest::OtherConnection(dir.path("broken/history.db")).run("CREATE TABLE List (x)");
     HistoryDatabase broken(dir.path("broken/history.db"), snapshotFolder(), 0);
-    const HistoryRecordResult unusable = RecordSend(broken, counting(recording(SendKind::Full)));
+    const HistoryWriteResult unusable = AddSendEntry(broken, counting(recording(SendKind::Full)));
     EXPECT_EQ(unusable.status.error, HistoryError::Unusable);
     EXPECT_TRUE(unusable.status.detail.contains("history.db"))
         << unusable.status.detail.toStdString();

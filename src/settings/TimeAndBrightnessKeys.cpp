@@ -1,11 +1,11 @@
-#include "settings/TIniOptions.h"
+#include "settings/TimeAndBrightnessKeys.h"
 
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
 
 namespace cross {
 
-TIniOptions::TIniOptions() {
+TimeAndBrightnessKeys::TimeAndBrightnessKeys() {
     forEachField([](const Field& f) {
         const QString def = settingDefault(f.section, f.key).value_or(QString());
         if (f.integer)
@@ -17,7 +17,7 @@ TIniOptions::TIniOptions() {
     });
 }
 
-void TIniOptions::forEachField(const std::function<void(const Field&)>& fn) {
+void TimeAndBrightnessKeys::forEachField(const std::function<void(const Field&)>& fn) {
     // Section `bright` comes before section `time` in the file's key order.
     const QString bright = qs(kBright);
     fn({bright, QStringLiteral("brightauto"), &Fbrightbrightauto, nullptr, nullptr});
@@ -47,11 +47,11 @@ void TIniOptions::forEachField(const std::function<void(const Field&)>& fn) {
             &FtimeSpecialTime[size_t(i - 1)]});
 }
 
-void TIniOptions::forEachField(const std::function<void(const Field&)>& fn) const {
-    const_cast<TIniOptions*>(this)->forEachField(fn);
+void TimeAndBrightnessKeys::forEachField(const std::function<void(const Field&)>& fn) const {
+    const_cast<TimeAndBrightnessKeys*>(this)->forEachField(fn);
 }
 
-void TIniOptions::LoadSettings(const IniDocument* ini) {
+void TimeAndBrightnessKeys::LoadSettings(const IniDocument* ini) {
     if (!ini)
         return;
     forEachField([ini](const Field& f) {
@@ -64,7 +64,7 @@ void TIniOptions::LoadSettings(const IniDocument* ini) {
     });
 }
 
-void TIniOptions::SaveSettings(IniDocument* ini) const {
+void TimeAndBrightnessKeys::SaveSettings(IniDocument* ini) const {
     if (!ini)
         return;
     forEachField([ini](const Field& f) {
@@ -77,13 +77,13 @@ void TIniOptions::SaveSettings(IniDocument* ini) const {
     });
 }
 
-bool TIniOptions::LoadFromFile(const QString& fileName) {
+bool TimeAndBrightnessKeys::LoadFromFile(const QString& fileName) {
     const IniDocument doc = IniDocument::load(fileName);
     LoadSettings(&doc);
     return true;
 }
 
-bool TIniOptions::SaveToFile(const QString& fileName) const {
+bool TimeAndBrightnessKeys::SaveToFile(const QString& fileName) const {
     return updateIniFile(fileName, [&](IniDocument& doc) { SaveSettings(&doc); }).ok;
 }
 

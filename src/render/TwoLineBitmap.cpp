@@ -1,4 +1,4 @@
-#include "render/PainText2Bmp.h"
+#include "render/TwoLineBitmap.h"
 
 #include "render/BmpFile.h"
 #include "render/PixelFonts.h"
@@ -75,9 +75,10 @@ QString centredLine(const QString& line) {
     return l;
 }
 
-Text2Result PainText2Bmp(PreviewItem& item, const QString& editorText, QStringView model) {
+TwoLineBitmapResult DrawTwoLineBitmap(PreviewItem& item, const QString& editorText,
+                                      QStringView model) {
     QByteArray bmp;
-    Text2Result result = drawText2Bmp(item, editorText, model, &bmp);
+    TwoLineBitmapResult result = drawTwoLineBitmap(item, editorText, model, &bmp);
     if (result.ok && !writeTextBitmap({result.file, bmp})) {
         result.ok = false;
         result.error = QStringLiteral("cannot write %1").arg(result.file);
@@ -85,9 +86,9 @@ Text2Result PainText2Bmp(PreviewItem& item, const QString& editorText, QStringVi
     return result;
 }
 
-Text2Result drawText2Bmp(PreviewItem& item, const QString& editorText, QStringView model,
-                         QByteArray* bmp) {
-    Text2Result result;
+TwoLineBitmapResult drawTwoLineBitmap(PreviewItem& item, const QString& editorText,
+                                      QStringView model, QByteArray* bmp) {
+    TwoLineBitmapResult result;
     QString text = editorText;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));

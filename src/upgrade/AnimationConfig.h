@@ -9,7 +9,7 @@ class IniDocument;
 // The settings of one animation package, "Config.ini" beside its ".txtbin":
 // section `setting` (StaticFrame, MirrorID) and section `Country` (the
 // animation's name per language). The upgrade sends only the two settings.
-struct TAnmiConfigIniOptions {
+struct AnimationConfig {
     int FsettingStaticFrame = 3;
     int FsettingMirrorID = 126;
     QString FCountryENGLISH = QStringLiteral("Animation 126");

@@ -1,4 +1,4 @@
-#include "history/HistoryRecorder.h"
+#include "history/HistoryWriter.h"
 
 #include "link/SendDatabase.h"
 #include "programs/ProgramModel.h"
@@ -44,13 +44,13 @@ const KindRows* rowsOf(HistoryKind kind) {
 
 // Writes one entry inside the open transaction; `snapshotFile` is set as soon
 // as a snapshot file may exist.
-HistoryResult writeEntry(HistoryDatabase& db, const HistoryRecording& r, HistoryKind kind,
-                         qint64 id, QString* snapshotFile) {
+HistoryResult writeEntry(HistoryDatabase& db, const SendEntry& r, HistoryKind kind, qint64 id,
+                         QString* snapshotFile) {
     const KindRows* rows = rowsOf(kind);
     if (!rows)
         return HistoryResult::failure(HistoryError::Failed,
                                       QStringLiteral("entries of this kind are not recorded"));
-    const RecordedBrightness& b = r.brightness;
+    const EntryBrightness& b = r.brightness;
     for (size_t k = 0; k < rows->count; ++k) {
         HistoryResult s;
         switch (rows->rows[k]) {
@@ -67,11 +67,11 @@ HistoryResult writeEntry(HistoryDatabase& db, const HistoryRecording& r, History
             // A brightness send of the duty program keeps its pair where a
             // duty full send does, so its restore knows whose keys it sets.
             s = kind == HistoryKind::Brightness && b.program == ProgramKind::Duty
-                    ? db.InsertBright2(id, b.RecordedBright, b.RecordedBrightAuto)
-                    : db.InsertBright(id, b.RecordedBright, b.RecordedBrightAuto);
+                    ? db.InsertBright2(id, b.EntryBright, b.EntryBrightAuto)
+                    : db.InsertBright(id, b.EntryBright, b.EntryBrightAuto);
             break;
         case EntryRow::Bright2:
-            s = db.InsertBright2(id, b.RecordedBright, b.RecordedBrightAuto);
+            s = db.InsertBright2(id, b.EntryBright, b.EntryBrightAuto);
             break;
         case EntryRow::NormalTimePeriod:
             s = db.InsertNormalTimePeriod(id, r.NormalTimeSnapshot);
@@ -97,7 +97,7 @@ HistoryResult writeEntry(HistoryDatabase& db, const HistoryRecording& r, History
             ProgramFileValues values;
             values.TimeSect =
                 kind == HistoryKind::DutyProgram ? r.SpecialTimeSnapshot : r.NormalTimeSnapshot;
-            values.Bright = b.RecordedBrightAuto * 16 + b.RecordedBright;
+            values.Bright = b.EntryBrightAuto * 16 + b.EntryBright;
             *snapshotFile = path;
             const SaveResult saved = r.snapshot(db.temp(), name, values);
             if (!saved.ok)
@@ -150,8 +150,8 @@ QString HistoryNames::nameFor(HistoryKind kind) const {
     return {};
 }
 
-HistoryRecordResult RecordSend(HistoryDatabase& db, const HistoryRecording& r) {
-    HistoryRecordResult out;
+HistoryWriteResult AddSendEntry(HistoryDatabase& db, const SendEntry& r) {
+    HistoryWriteResult out;
     const HistoryKind kind = HistoryKindOf(r.send, r.program);
     if (isProgramKind(kind) && !r.snapshot) {
         out.status = HistoryResult::failure(HistoryError::Failed,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HistorySql.h"
-#include "history/HistoryRecorder.h"
+#include "history/HistoryWriter.h"
 #include "link/SendDatabase.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramModel.h"
@@ -17,7 +17,7 @@ namespace crosstest {
 
 // A data folder with its history, a program being edited and the send list
 // of a send to `serials`.
-struct RecordingFixture : ::testing::Test {
+struct EntryFixture : ::testing::Test {
     TempDataFolder dir;
     cross::HistoryDatabase db{cross::historyFilePath(), cross::snapshotFolder(), 0};
     cross::ProgramModel model;
@@ -71,9 +71,9 @@ struct RecordingFixture : ::testing::Test {
         return days.FormClose().SpecialTimeSnapshot;
     }
 
-    cross::HistoryRecording recording(cross::SendKind kind,
-                                      cross::ProgramKind program = cross::ProgramKind::Normal) {
-        cross::HistoryRecording r;
+    cross::SendEntry recording(cross::SendKind kind,
+                               cross::ProgramKind program = cross::ProgramKind::Normal) {
+        cross::SendEntry r;
         r.send = kind;
         r.program = program;
         r.displays = &send;

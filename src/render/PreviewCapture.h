@@ -9,10 +9,10 @@
 namespace cross {
 
 // One distinct picture of the sign and when it appears.
-struct RecordedFrame {
+struct CapturedFrame {
     LedGrid grid;
     PreviewColours colours;
-    qint64 atMs = 0; // since the recording started
+    qint64 atMs = 0; // since the capture started
     int item = 0;    // index of the item being played
     bool gridVisible = true;
     // The animation player's frame, shown over the whole cross while the
@@ -20,16 +20,16 @@ struct RecordedFrame {
     QImage picture;
 };
 
-struct RecordOptions {
+struct CaptureOptions {
     QDateTime now;              // the clock at the start
     int maxFrames = 100;        // distinct frames to make
     qint64 maxTicks = 20000;    // hard bound on engine and player steps
     qint64 maxStillMs = 180000; // sign time without a change after which the picture is still
     bool playAll = false;       // auto-advance through the items
-    bool stopAtItemEnd = false; // end the recording when the first item asks for the next
+    bool stopAtItemEnd = false; // end the capture when the first item asks for the next
 };
 
-// Why a recording ended.
+// Why a capture ended.
 enum class RecordEnd {
     FrameLimit, // maxFrames frames were made
     ItemEnded,  // stopAtItemEnd, and the first item asked for the next
@@ -38,7 +38,7 @@ enum class RecordEnd {
     Stopped,    // the frame sink asked to stop
 };
 
-struct RecordSummary {
+struct CaptureSummary {
     int frames = 0;
     RecordEnd end = RecordEnd::FrameLimit;
 };
@@ -48,22 +48,22 @@ using Ld0Loader = std::function<QImage(const PreviewItem&)>;
 // none.
 using AnimationLoader = std::function<QList<QImage>(const PreviewItem&, int index)>;
 // Receives each distinct frame as it is made; returns false to stop.
-using FrameSink = std::function<bool(const RecordedFrame&)>;
+using FrameSink = std::function<bool(const CapturedFrame&)>;
 
 // Steps the engine with a virtual clock (each tick advances it by the
 // timer's interval) and hands on every frame that differs from the last
-// one, so a long recording needs no more memory than a short one. Items
+// one, so a long capture needs no more memory than a short one. Items
 // played from animation files step through the loader's frames with the
 // player's timer rules; without frames their hidden grid stays for the
 // pause and then, with play-all, the next item starts.
-RecordSummary recordPreview(const QList<PreviewItem>& items, int first,
-                            const RecordOptions& options, const Ld0Loader& loadLd0,
-                            const AnimationLoader& loadAnimation, const FrameSink& sink);
+CaptureSummary capturePreview(const QList<PreviewItem>& items, int first,
+                              const CaptureOptions& options, const Ld0Loader& loadLd0,
+                              const AnimationLoader& loadAnimation, const FrameSink& sink);
 
-// The same, keeping every frame (short recordings: samples, tests).
-QList<RecordedFrame> recordPreview(const QList<PreviewItem>& items, int first,
-                                   const RecordOptions& options, const Ld0Loader& loadLd0,
-                                   const AnimationLoader& loadAnimation = {});
+// The same, keeping every frame (short captures: samples, tests).
+QList<CapturedFrame> capturePreview(const QList<PreviewItem>& items, int first,
+                                    const CaptureOptions& options, const Ld0Loader& loadLd0,
+                                    const AnimationLoader& loadAnimation = {});
 
 // The "LD0" bitmap of a text item, from beside its dirstr.
 QImage loadLd0Bitmap(const PreviewItem& item);

@@ -1,11 +1,11 @@
-#include "programs/ui/AskOpenWindow.h"
+#include "programs/ui/ProgramKindWindow.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace cross {
 
-TfrmAskOpen::TfrmAskOpen(QWidget* parent) : QDialog(parent) {
+ProgramKindWindow::ProgramKindWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAskOpen"));
     setWindowTitle(QStringLiteral("Ouvrir un programme"));
     auto* normal = new QPushButton(QStringLiteral("CREER UN NOUVEAU PROGRAMME"), this);
@@ -30,7 +30,7 @@ TfrmAskOpen::TfrmAskOpen(QWidget* parent) : QDialog(parent) {
     setFixedWidth(340);
 }
 
-std::optional<ProgramKind> TfrmAskOpen::ask() {
+std::optional<ProgramKind> ProgramKindWindow::ask() {
     m_kind.reset();
     exec();
     return m_kind;

@@ -1,10 +1,10 @@
-#include "render/PainBmp.h"
+#include "render/TextItemBitmap.h"
 
-#include "render/PainText2Bmp.h"
 #include "render/RenderLog.h"
 #include "render/RenderModels.h"
 #include "render/TextBitmapFiles.h"
 #include "render/TextPicture.h"
+#include "render/TwoLineBitmap.h"
 
 #include <QFontInfo>
 
@@ -23,7 +23,7 @@ QFont renderFont(int drawingPoints, const TextStyle& style) {
 
 namespace {
 
-// PainBmp without writing: `bmp` gets the bitmap's bytes when it is drawn
+// DrawTextItemBitmap without writing: `bmp` gets the bitmap's bytes when it is drawn
 // (outcome Written).
 TextBitmapResult drawModel(PreviewItem& item, const QString& editorText, TextStyle& style,
                            QStringView model, int textWidthLimit, QByteArray* bmp) {
@@ -73,8 +73,8 @@ bool writeBitmap(const TextBitmapFile& file, QString* error) {
 
 } // namespace
 
-TextBitmapResult PainBmp(PreviewItem& item, const QString& editorText, TextStyle& style,
-                         QStringView model, int textWidthLimit) {
+TextBitmapResult DrawTextItemBitmap(PreviewItem& item, const QString& editorText, TextStyle& style,
+                                    QStringView model, int textWidthLimit) {
     QByteArray bmp;
     TextBitmapResult result = drawModel(item, editorText, style, model, textWidthLimit, &bmp);
     if (result.outcome == TextBitmapOutcome::Written &&
@@ -95,7 +95,7 @@ TextRenderRun renderTextItem(PreviewItem& item, const QString& editorText, TextS
         for (const QString& model : models) {
             QByteArray bmp;
             if (item.Font5x7 != 0) {
-                const Text2Result r = drawText2Bmp(item, run.text, model, &bmp);
+                const TwoLineBitmapResult r = drawTwoLineBitmap(item, run.text, model, &bmp);
                 run.text = item.datastring;
                 if (!r.ok) {
                     run.error = r.error;

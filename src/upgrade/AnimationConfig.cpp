@@ -1,4 +1,4 @@
-#include "upgrade/AnimaIni.h"
+#include "upgrade/AnimationConfig.h"
 
 #include "settings/IniFile.h"
 
@@ -10,19 +10,19 @@ const QString kCountry = QStringLiteral("Country");
 
 struct CountryKey {
     const char* key;
-    QString TAnmiConfigIniOptions::*field;
+    QString AnimationConfig::*field;
 };
 
 const CountryKey kCountryKeys[] = {
-    {"ENGLISH", &TAnmiConfigIniOptions::FCountryENGLISH},
-    {"FRANCAIS", &TAnmiConfigIniOptions::FCountryFRANCAIS},
-    {"ITALIANO", &TAnmiConfigIniOptions::FCountryITALIANO},
-    {"NEDERLANDS", &TAnmiConfigIniOptions::FCountryNEDERLANDS},
+    {"ENGLISH", &AnimationConfig::FCountryENGLISH},
+    {"FRANCAIS", &AnimationConfig::FCountryFRANCAIS},
+    {"ITALIANO", &AnimationConfig::FCountryITALIANO},
+    {"NEDERLANDS", &AnimationConfig::FCountryNEDERLANDS},
 };
 } // namespace
 
-void TAnmiConfigIniOptions::LoadSettings(const IniDocument* ini) {
-    *this = TAnmiConfigIniOptions();
+void AnimationConfig::LoadSettings(const IniDocument* ini) {
+    *this = AnimationConfig();
     if (!ini)
         return;
     FsettingStaticFrame =
@@ -32,7 +32,7 @@ void TAnmiConfigIniOptions::LoadSettings(const IniDocument* ini) {
         this->*c.field = ini->readString(kCountry, QLatin1String(c.key), this->*c.field);
 }
 
-void TAnmiConfigIniOptions::SaveSettings(IniDocument* ini) const {
+void AnimationConfig::SaveSettings(IniDocument* ini) const {
     if (!ini)
         return;
     ini->writeInteger(kSetting, QStringLiteral("StaticFrame"), FsettingStaticFrame);
@@ -41,13 +41,13 @@ void TAnmiConfigIniOptions::SaveSettings(IniDocument* ini) const {
         ini->writeString(kCountry, QLatin1String(c.key), this->*c.field);
 }
 
-bool TAnmiConfigIniOptions::LoadFromFile(const QString& fileName) {
+bool AnimationConfig::LoadFromFile(const QString& fileName) {
     const IniDocument doc = IniDocument::load(fileName);
     LoadSettings(&doc);
     return true;
 }
 
-bool TAnmiConfigIniOptions::SaveToFile(const QString& fileName) const {
+bool AnimationConfig::SaveToFile(const QString& fileName) const {
     IniDocument doc = IniDocument::load(fileName);
     SaveSettings(&doc);
     return doc.save(fileName);
