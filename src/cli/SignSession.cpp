@@ -6,7 +6,7 @@
 #include "link/PortDiscovery.h"
 #include "link/Serial.h"
 #include "link/SimulatedLine.h"
-#include "programs/ProgramUpload.h"
+#include "send/ProgramUpload.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
