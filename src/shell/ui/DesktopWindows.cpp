@@ -123,6 +123,8 @@ void DesktopWindows::route() {
     QObject::connect(frmUpgrade, &TfrmUpgrade::logLine, log, &LogWindow::append);
     QObject::connect(frmPortErr, &TfrmPortErr::faqRequested, main, &Ttpform::openFaq);
     QObject::connect(formerror, &QDialog::finished, &desk, [&desk] { desk.statusOk(); });
+    QObject::connect(formerror, &Tformerror::cancelRequested, &desk, &Desk::cancelSend);
+    QObject::connect(formerror, &Tformerror::resendRequested, &desk, &Desk::resendMissed);
 
     // The language chooser stores the language; the run and every window
     // follow it.
