@@ -4,6 +4,7 @@
 #include "link/KnownDisplays.h"
 #include "link/Port.h"
 #include "link/PortDiscovery.h"
+#include "link/PortTrouble.h"
 #include "link/SendProgress.h"
 #include "link/Serial.h"
 #include "link/SimulatedLine.h"
@@ -63,8 +64,11 @@ void PrintingObserver::portOpenFailed(const QString& device, const QString& erro
     m_progress.endStep();
     m_c.err << commandName(m_c.command) << ": cannot use the sign's port "
             << (device.isEmpty() ? QStringLiteral("(none)") : device) << ": " << error << "\n";
-    // A port this user may not open: what to do, in the user's language.
-    const QString advice = AccessAdvice(DiagnoseDevice(device), &Messages::text);
+    // Why, and what to do, in the user's language.
+    const QStringList transmitters = PluggedTransmitters();
+    const DeviceDiagnosis diagnosis = DiagnoseDevice(device);
+    const QString advice = PortTroubleAdvice(JudgePortTrouble(diagnosis, false, transmitters),
+                                             diagnosis, transmitters, &Messages::text);
     if (!advice.isEmpty())
         m_c.err << commandName(m_c.command) << ": " << advice << "\n";
     m_c.err.flush();

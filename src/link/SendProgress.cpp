@@ -1,6 +1,9 @@
 #include "link/SendProgress.h"
 
+#include "link/DeviceAccess.h"
 #include "settings/Localization.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -37,6 +40,8 @@ constexpr std::array kOutcomeMessages{
     OutcomeMessage{LinkError::NoAnswer, "NoAnswer"},
     OutcomeMessage{LinkError::Unsendable, "nofile"}, // a text bitmap that cannot be read
     OutcomeMessage{LinkError::Cancelled, "SendCancelled"},
+    OutcomeMessage{LinkError::DeviceLost, "PortLost"},
+    OutcomeMessage{LinkError::WriteFailed, "PortLost"},
 };
 constexpr std::string_view kOtherFailure = "AnswerError";
 
@@ -67,6 +72,8 @@ void SendProgress::start(const QStringList& displays, int stepCount, SendStepObs
     m_done.clear();
     m_stopError.clear();
     m_stoppedAt.clear();
+    m_deviceLost = false;
+    m_vanished.clear();
     m_stepCount = std::max(stepCount, 1);
     m_percent = 0;
     m_serial.clear();
@@ -158,6 +165,8 @@ QStringList SendProgress::summaryLines() const {
                               OutcomeText(r.firstFailure));
         }
     }
+    if (!m_vanished.isEmpty())
+        lines << MessageText("PortVanished").arg(m_vanished);
     if (!m_stoppedAt.isEmpty())
         lines << MessageText("SendCancelledAt").arg(m_stoppedAt);
     else if (!m_stopError.isEmpty())
@@ -198,6 +207,8 @@ void SendProgress::stepEnds(const SendStep& step) {
             where += QStringLiteral(", ") + MessageText("SendItem").arg(m_item + 1).arg(m_items);
         m_stoppedAt = where;
     }
+    if (step.result.error == LinkError::DeviceLost || step.result.error == LinkError::WriteFailed)
+        m_deviceLost = true;
     m_done << step;
     moveBar(m_done.size());
     if (m_steps)
@@ -236,6 +247,16 @@ void SendProgress::troubleshooting() {
 }
 
 void SendProgress::portOpenFailed(const QString& device, const QString& error) {
+    // The transmitter was there a moment ago: it was unplugged, which the
+    // account says; its driver is not in question.
+    const QString path = DevicePath(device);
+    if (m_deviceLost && !path.isEmpty() && !QFileInfo::exists(path)) {
+        if (m_vanished.isEmpty()) {
+            m_vanished = path;
+            changed();
+        }
+        return;
+    }
     if (m_link)
         m_link->portOpenFailed(device, error);
 }

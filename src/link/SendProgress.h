@@ -48,6 +48,10 @@ class SendProgress final : public SendStepObserver, public LinkObserver {
     // What is being done now, in the user's language ("Sending to
     // LD010-0006: program, item 3 of 12, attempt 2 of 5").
     QString statusLine() const;
+    // The transmitter's device that went away during the send (unplugged),
+    // empty when none did. Then the status window stays: no driver-problem
+    // window, the final account says what to do.
+    QString vanishedDevice() const { return m_vanished; }
     // Where the send was when the user cancelled it (empty: not cancelled).
     QString stoppedAt() const { return m_stoppedAt; }
     // One result per display of the send, in send order.
@@ -85,6 +89,8 @@ class SendProgress final : public SendStepObserver, public LinkObserver {
     QList<SendStep> m_done;
     QString m_stopError;
     QString m_stoppedAt;
+    bool m_deviceLost = false; // the device failed while the send had it open
+    QString m_vanished;        // the device that went away during the send
     int m_stepCount = 0;
     int m_percent = 0;
     QString m_serial;

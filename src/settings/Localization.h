@@ -69,6 +69,12 @@ inline constexpr std::array kMessageKeys{
     MessageKey{"PortRightsGroup", "NewMessage"},
     MessageKey{"PortRightsRule", "NewMessage"},
     MessageKey{"PortNoAccess", "NewMessage"},
+    // The other port troubles: the connection lost, the transmitter gone
+    // during a send, a port that does not exist, no transmitter at all.
+    MessageKey{"PortLost", "NewMessage"},
+    MessageKey{"PortVanished", "NewMessage"},
+    MessageKey{"PortMissing", "NewMessage"},
+    MessageKey{"PortNoDriver", "NewMessage"},
     // The history list's result column.
     MessageKey{"HISTORYRESULT", "NewMessage"},
     MessageKey{"HistorySent", "NewMessage"},

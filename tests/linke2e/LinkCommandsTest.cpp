@@ -315,7 +315,8 @@ TEST(LinkCommandsKilledSign, AKilledSimulatorFailsTheExchangeWithoutHanging) {
     EXPECT_EQ(client.exitCode(), 1);
     EXPECT_LT(clock.elapsed(), 4000);
     const QString out = QString::fromUtf8(client.readAllStandardOutput());
-    EXPECT_TRUE(out.startsWith("LD010-0006 outline: L'enseigne ne répond pas ou répond mal. ["))
+    // The line went away: said as such, not as a sign that did not answer.
+    EXPECT_TRUE(out.startsWith("LD010-0006 outline: La liaison avec l'émetteur a été perdue. ["))
         << out.toStdString();
 }
 

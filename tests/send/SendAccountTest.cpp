@@ -127,6 +127,41 @@ TEST_F(SendAccountTest, CancelStopsAtTheNextRecordAndSaysWhere) {
     EXPECT_EQ(account.summaryLines(), QStringList{"LD010-0006: everything received."});
 }
 
+// The transmitter unplugged during a record: the account says so and what
+// to do, and no driver-problem window is asked for.
+TEST_F(SendAccountTest, ATransmitterUnpluggedMidSendIsToldAsSuch) {
+    startSign();
+    const QString device = sim->devicePath();
+    TestProgram p;
+    p.add(DateType);
+    p.add(TimeType);
+    struct Unplugging : crosstest::ReportingObserver {
+        int portWindows = 0;
+        void portOpenFailed(const QString&, const QString&) override { ++portWindows; }
+    } shown;
+    watcher.cancelAtItem = [this](int index) {
+        if (index == 1)
+            sim.reset(); // the transmitter goes
+        return false;
+    };
+    send = sendList({"LD010-0006", "LD010-0007"});
+    account.start({"LD010-0006", "LD010-0007"}, SendStepCount(SendKind::Full, p.model.DutyMode, 2),
+                  &watcher, &shown);
+    link->setObserver(&account);
+    FullSendRequest request{send, kNoSyncMaster, frenchHd(),
+                            [] { return QDateTime(QDate(2021, 1, 3), QTime(9, 5, 7)); }};
+    FullSend(*link, p.model, request, &account);
+    account.finish();
+
+    EXPECT_EQ(account.vanishedDevice(), device);
+    EXPECT_EQ(shown.portWindows, 0);
+    const QStringList summary = account.summaryLines();
+    ASSERT_FALSE(summary.isEmpty());
+    EXPECT_EQ(summary.last(), Messages::text("PortVanished").arg(device));
+    EXPECT_TRUE(summary[0].endsWith(Messages::text("PortLost"))) << summary[0].toStdString();
+    EXPECT_FALSE(account.allReceived());
+}
+
 // A cancel while a silent sign is awaited ends the wait at once, without
 // the failure status of an unanswered exchange.
 TEST_F(SendAccountTest, CancelEndsTheWaitForAnAnswer) {
