@@ -12,8 +12,8 @@
 #include "link/Waiter.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramModel.h"
-#include "programs/ProgramUpload.h"
 #include "render/RenderModels.h"
+#include "send/ProgramUpload.h"
 #include "settings/DataFolder.h"
 #include "settings/SettingsKeys.h"
 

@@ -2,7 +2,7 @@
 // captions.
 #include "FuzzSupport.h"
 
-#include "history/SendHistory.h"
+#include "send/SendHistory.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
 #include "settings/SettingsKeys.h"

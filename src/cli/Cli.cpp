@@ -1,6 +1,8 @@
 #include "cli/Cli.h"
 
 #include "link/Serial.h"
+#include "settings/IniFile.h"
+#include "settings/Localization.h"
 
 #include <algorithm>
 
@@ -28,6 +30,11 @@ int Context::fail(const QString& reason) {
     err << commandName(command) << ": " << reason << "\n";
     err.flush();
     return ExitFailed;
+}
+
+void loadUserLanguage() {
+    Messages::loadFrom(translationFile(currentLanguage()),
+                       translationFile(QStringLiteral("ENGLISH")));
 }
 
 QString terminalSafe(const QString& text) {

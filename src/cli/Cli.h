@@ -84,6 +84,10 @@ struct Register {
 // "\u202e"; a backslash becomes "\\".
 QString terminalSafe(const QString& text);
 
+// Loads the messages of the data folder's language, English standing in for
+// what it lacks: what crossctl says comes from the same files as the windows.
+void loadUserLanguage();
+
 // The options that stand before the command.
 const QList<OptionSpec>& globalOptions();
 

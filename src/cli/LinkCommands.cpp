@@ -118,13 +118,12 @@ int brightnessCommand(Context& c) {
 // saved as if typed and validated in the special-days window.
 int fillFromDutyRota(Context& c, SpecialDaysForm& days, const QDateTime& now) {
     const QString path = c.args.value(QStringLiteral("ics"));
+    loadUserLanguage();
     const DutyRota rota = ReadDutyRotaFile(path, now);
     if (!rota.ok())
         return c.fail(rota.error);
     if (rota.periods.isEmpty())
-        return c.fail(QStringLiteral("%1 holds no duty period to come; nothing changed, "
-                                     "nothing sent")
-                          .arg(path));
+        return c.fail(MessageText("RotaNothingToCome").arg(path));
     FillDutyPeriods(days.model(), rota.periods);
     SendDatabase validated;
     if (!days.Validate(validated))

@@ -1,7 +1,7 @@
 // Settings and language commands on the data folder's settings file.
 #include "brightness/BrightnessSettings.h"
 #include "cli/Cli.h"
-#include "programs/ProgramKind.h"
+#include "common/ProgramKind.h"
 #include "schedules/OpeningHours.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"

@@ -8,7 +8,7 @@
 #include "link/SendProgress.h"
 #include "link/Serial.h"
 #include "link/SimulatedLine.h"
-#include "programs/ProgramUpload.h"
+#include "send/ProgramUpload.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
@@ -90,8 +90,7 @@ Session::Session(Context& c)
                  m_sleep),
       m_waiter(m_dryRun ? static_cast<Waiter&>(m_instant) : m_sleep, m_progress),
       m_observer(c, m_progress) {
-    Messages::loadFrom(translationFile(currentLanguage()),
-                       translationFile(QStringLiteral("ENGLISH")));
+    loadUserLanguage();
     if (m_dryRun) {
         auto line = std::make_unique<SimulatedLine>();
         line->setOnWritten([this](const QByteArray& written) {

@@ -16,8 +16,7 @@ int weekCommand(Context& c) {
         if (!from.isValid())
             return c.usage(QStringLiteral("--from must be a date like 2025-03-03"));
     }
-    Messages::loadFrom(translationFile(currentLanguage()),
-                       translationFile(QStringLiteral("ENGLISH")));
+    loadUserLanguage();
     const StoredWeek stored =
         LoadStoredWeek(QDateTime::currentDateTime(), c.args.value(QStringLiteral("normal")),
                        c.args.value(QStringLiteral("duty")));

@@ -1,7 +1,5 @@
 #include "history/HistoryFollowUp.h"
 
-#include "programs/SendWorkflow.h"
-
 namespace cross {
 
 std::string_view followUpDescription(HistoryFollowUp followUp) {
@@ -28,34 +26,6 @@ HistoryFollowUp FollowUpOf(HistoryKind kind, ProgramKind brightnessProgram) {
         return HistoryFollowUp::DutySend;
     }
     return HistoryFollowUp::None;
-}
-
-void StartFollowUp(SendWorkflow& workflow, HistoryFollowUp followUp) {
-    switch (followUp) {
-    case HistoryFollowUp::SetTime:
-        workflow.setClock();
-        break;
-    case HistoryFollowUp::BrightnessSend:
-        workflow.sendBrightness(ProgramKind::Normal);
-        break;
-    case HistoryFollowUp::DutyBrightnessSend:
-        workflow.sendBrightness(ProgramKind::Duty);
-        break;
-    case HistoryFollowUp::OpeningHoursSend:
-        workflow.sendOpeningHours(ProgramKind::Normal);
-        break;
-    case HistoryFollowUp::SpecialDaysSend:
-        workflow.sendOpeningHours(ProgramKind::Duty);
-        break;
-    case HistoryFollowUp::NormalSend:
-        workflow.sendProgram(ProgramKind::Normal);
-        break;
-    case HistoryFollowUp::DutySend:
-        workflow.sendProgram(ProgramKind::Duty);
-        break;
-    case HistoryFollowUp::None:
-        break;
-    }
 }
 
 } // namespace cross

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "common/ProgramKind.h"
 #include "history/HistoryKind.h"
-#include "programs/ProgramKind.h"
 
 #include <array>
 #include <string_view>
 
 namespace cross {
-
-class SendWorkflow;
 
 // The send that follows the restore of an entry: it puts what the entry
 // recorded back on the sign, through the same windows as the menu command
@@ -47,10 +45,5 @@ std::string_view followUpDescription(HistoryFollowUp followUp);
 // for, with that program's command; special days are sent again as the
 // duty periods.
 HistoryFollowUp FollowUpOf(HistoryKind kind, ProgramKind brightnessProgram);
-
-// Starts `followUp` in the send workflow, as its menu command or send button
-// would. The desktop's history window and `crossctl history restore --send`
-// both come here.
-void StartFollowUp(SendWorkflow& workflow, HistoryFollowUp followUp);
 
 } // namespace cross

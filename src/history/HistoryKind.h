@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/ProgramKind.h"
 #include "link/SendRecord.h"
-#include "programs/ProgramKind.h"
 
 #include <QString>
 #include <array>

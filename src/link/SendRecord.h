@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/ProgramKind.h"
 #include "link/LinkResult.h"
-#include "programs/ProgramKind.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -85,7 +85,7 @@ void SendSchedule(SignLink& link, const QByteArray& serial, std::optional<Progra
 // step stops nothing that follows. Recording the send in the history and
 // port discovery are the caller's, before this call. `dutyMode` chooses the
 // opening-hours variant. The full send is the program upload's
-// (programs/ProgramUpload.h) and is refused here.
+// (send/ProgramUpload.h) and is refused here.
 QList<SendStep>
 SendRecord(SignLink& link, const SendDatabase& send, SendKind kind,
            std::optional<ProgramKind> dutyMode,

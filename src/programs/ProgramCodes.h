@@ -1,7 +1,7 @@
 #pragma once
 
-#include "programs/ItemFields.h"
-#include "programs/ProgramKind.h"
+#include "common/ItemFields.h"
+#include "common/ProgramKind.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "programs/ProgramWeek.h"
 
-#include "programs/ItemFields.h"
+#include "common/ItemFields.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
 #include "settings/DataFolder.h"

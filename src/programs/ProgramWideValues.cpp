@@ -1,7 +1,7 @@
 #include "programs/ProgramWideValues.h"
 
 #include "brightness/BrightnessSettings.h"
-#include "programs/ItemFields.h"
+#include "common/ItemFields.h"
 #include "schedules/OpeningHours.h"
 #include "schedules/SpecialDays.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/ProgramKind.h"
 #include "programs/ProgramFile.h"
-#include "programs/ProgramKind.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #include "render/AnimationCatalog.h"
 
-#include "programs/ItemFields.h"
+#include "common/ItemFields.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programs/ItemFields.h"
+#include "common/ItemFields.h"
 
 #include <QString>
 #include <cstdint>

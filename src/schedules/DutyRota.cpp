@@ -2,6 +2,7 @@
 
 #include "schedules/SpecialDays.h"
 #include "schedules/TwoDigits.h"
+#include "settings/Localization.h"
 
 #include <QFile>
 #include <algorithm>
@@ -29,7 +30,7 @@ using Calendar = std::unique_ptr<icalcomponent, CalendarDeleter>;
 using Property = std::unique_ptr<icalproperty, PropertyDeleter>;
 
 QString lineError(int line, const QString& what) {
-    return QStringLiteral("line %1: %2").arg(line).arg(what);
+    return MessageText("RotaLine").arg(line).arg(what);
 }
 
 struct ContentLine {
@@ -68,12 +69,10 @@ struct LineCheck {
 LineCheck checkLines(const QByteArray& ics) {
     LineCheck check;
     if (const qsizetype nul = ics.indexOf('\0'); nul >= 0)
-        return {lineError(int(ics.left(nul).count('\n')) + 1,
-                          QStringLiteral("binary data, not an iCalendar file")),
-                {}};
+        return {lineError(int(ics.left(nul).count('\n')) + 1, MessageText("RotaBinary")), {}};
     const QList<ContentLine> lines = unfold(ics);
     if (lines.isEmpty())
-        return {lineError(1, QStringLiteral("the file is empty, not an iCalendar file")), {}};
+        return {lineError(1, MessageText("RotaEmpty")), {}};
     QList<std::pair<QByteArray, int>> open; // component name, line of its BEGIN
     for (const ContentLine& line : lines) {
         const QByteArray upper = line.text.toUpper();
@@ -81,10 +80,7 @@ LineCheck checkLines(const QByteArray& ics) {
         if (upper.startsWith("BEGIN:")) {
             const QByteArray name = upper.mid(6).trimmed();
             if (open.isEmpty() && name != "VCALENDAR")
-                return {lineError(line.number, QStringLiteral("\"%1\" where BEGIN:VCALENDAR "
-                                                              "should open the calendar")
-                                                   .arg(shown)),
-                        {}};
+                return {lineError(line.number, MessageText("RotaCalendarFirst").arg(shown)), {}};
             if (name == "VEVENT" && open.size() == 1)
                 check.eventLines << line.number;
             open.append({name, line.number});
@@ -95,9 +91,8 @@ LineCheck checkLines(const QByteArray& ics) {
             if (open.isEmpty() || open.last().first != name)
                 return {lineError(line.number,
                                   open.isEmpty()
-                                      ? QStringLiteral("\"%1\" closes nothing").arg(shown)
-                                      : QStringLiteral("\"%1\" where END:%2 (opened on line "
-                                                       "%3) was expected")
+                                      ? MessageText("RotaClosesNothing").arg(shown)
+                                      : MessageText("RotaWrongEnd")
                                             .arg(shown, QString::fromLatin1(open.last().first))
                                             .arg(open.last().second)),
                         {}};
@@ -105,19 +100,16 @@ LineCheck checkLines(const QByteArray& ics) {
             continue;
         }
         if (open.isEmpty())
-            return {lineError(line.number,
-                              QStringLiteral("\"%1\" outside the calendar (BEGIN:VCALENDAR "
-                                             "... END:VCALENDAR)")
-                                  .arg(shown)),
-                    {}};
+            return {lineError(line.number, MessageText("RotaOutside").arg(shown)), {}};
         const Property property(icalproperty_new_from_string(line.text.constData()));
         if (!property)
-            return {lineError(line.number, QStringLiteral("\"%1\" cannot be read").arg(shown)), {}};
+            return {lineError(line.number, MessageText("RotaUnreadableLine").arg(shown)), {}};
     }
     if (!open.isEmpty())
-        return {lineError(open.last().second, QStringLiteral("BEGIN:%1 is never closed")
-                                                  .arg(QString::fromLatin1(open.last().first))),
-                {}};
+        return {
+            lineError(open.last().second,
+                      MessageText("RotaNeverClosed").arg(QString::fromLatin1(open.last().first))),
+            {}};
     return check;
 }
 
@@ -227,10 +219,10 @@ DutyRota ReadDutyRota(const QByteArray& ics, const QDateTime& now,
         return {lines.error, {}};
     const Calendar calendar(icalparser_parse_string(ics.constData()));
     if (!calendar)
-        return {lineError(1, QStringLiteral("not an iCalendar file")), {}};
+        return {lineError(1, MessageText("RotaNotCalendar")), {}};
     // Every line was read on its own; the whole may still be refused.
     if (const int errors = icalcomponent_count_errors(calendar.get()); errors > 0)
-        return {QStringLiteral("libical finds %1 error(s) in the calendar").arg(errors), {}};
+        return {MessageText("RotaCalendarErrors").arg(errors), {}};
 
     struct Event {
         icalcomponent* component;
@@ -249,14 +241,11 @@ DutyRota ReadDutyRota(const QByteArray& ics, const QDateTime& now,
         const int line = lines.eventLines.value(index, 1);
         icalproperty* startProperty = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
         if (!startProperty)
-            return {lineError(line, QStringLiteral("the event has no start (DTSTART)")), {}};
+            return {lineError(line, MessageText("RotaNoStart")), {}};
         for (icalproperty* p :
              {startProperty, icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY)})
             if (const QString zoneName = unknownZone(p, c); !zoneName.isEmpty())
-                return {lineError(line, QStringLiteral("the event's time zone \"%1\" is "
-                                                       "unknown (no VTIMEZONE in the file)")
-                                            .arg(zoneName)),
-                        {}};
+                return {lineError(line, MessageText("RotaUnknownZone").arg(zoneName)), {}};
         const icaltimetype start = icalcomponent_get_dtstart(c);
         const bool hasEnd = icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY) ||
                             icalcomponent_get_first_property(c, ICAL_DURATION_PROPERTY);
@@ -273,7 +262,7 @@ DutyRota ReadDutyRota(const QByteArray& ics, const QDateTime& now,
         else
             e.shape.seconds = libicalSeconds(end) - libicalSeconds(start);
         if (e.shape.days < 0 || e.shape.seconds < 0)
-            return {lineError(line, QStringLiteral("the event ends before it starts")), {}};
+            return {lineError(line, MessageText("RotaEndsBeforeStart")), {}};
         if (icalproperty* movedFrom =
                 icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)) {
             // With the event, so its TZID is looked up in the file's zones.
@@ -320,7 +309,7 @@ DutyRota ReadDutyRota(const QByteArray& ics, const QDateTime& now,
 DutyRota ReadDutyRotaFile(const QString& path, const QDateTime& now) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()), {}};
+        return {MessageText("RotaFileUnreadable").arg(path, file.errorString()), {}};
     DutyRota rota = ReadDutyRota(file.readAll(), now);
     if (!rota.ok())
         rota.error = path + QStringLiteral(": ") + rota.error;

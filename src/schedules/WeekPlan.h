@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programs/ProgramKind.h"
+#include "common/ProgramKind.h"
 #include "schedules/ItemDateWindowTable.h"
 #include "schedules/OpeningHours.h"
 #include "schedules/SpecialDays.h"

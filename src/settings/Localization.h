@@ -117,6 +117,24 @@ inline constexpr std::array kMessageKeys{
     MessageKey{"WeekWindowEnded", "NewMessage"},
     MessageKey{"WeekSwitchOffDuringOpening", "NewMessage"},
     MessageKey{"WeekNotPrinted", "NewMessage"},
+    // A duty rota read from a calendar file: where a bad file is at fault
+    // (%1 the line, %2 what is wrong there) and what can be wrong.
+    MessageKey{"RotaLine", "NewMessage"},
+    MessageKey{"RotaFileUnreadable", "NewMessage"},
+    MessageKey{"RotaBinary", "NewMessage"},
+    MessageKey{"RotaEmpty", "NewMessage"},
+    MessageKey{"RotaNotCalendar", "NewMessage"},
+    MessageKey{"RotaCalendarFirst", "NewMessage"},
+    MessageKey{"RotaClosesNothing", "NewMessage"},
+    MessageKey{"RotaWrongEnd", "NewMessage"},
+    MessageKey{"RotaOutside", "NewMessage"},
+    MessageKey{"RotaUnreadableLine", "NewMessage"},
+    MessageKey{"RotaNeverClosed", "NewMessage"},
+    MessageKey{"RotaCalendarErrors", "NewMessage"},
+    MessageKey{"RotaNoStart", "NewMessage"},
+    MessageKey{"RotaUnknownZone", "NewMessage"},
+    MessageKey{"RotaEndsBeforeStart", "NewMessage"},
+    MessageKey{"RotaNothingToCome", "NewMessage"},
 };
 
 // The `Message` keys the template export writes, in its order.

@@ -1,6 +1,5 @@
 #include "shell/Desk.h"
 
-#include "history/SendHistory.h"
 #include "link/Port.h"
 #include "link/SignLink.h"
 #include "link/Waiter.h"
@@ -12,6 +11,8 @@
 #include "programs/SamplePrograms.h"
 #include "render/PreviewRecorder.h"
 #include "schedules/ItemDateWindow.h"
+#include "send/FollowUpSend.h"
+#include "send/SendHistory.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"

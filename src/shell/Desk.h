@@ -7,9 +7,9 @@
 #include "programs/ItemEditor.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
-#include "programs/RunDisplays.h"
-#include "programs/SendWorkflow.h"
 #include "render/PreviewDirector.h"
+#include "send/RunDisplays.h"
+#include "send/SendWorkflow.h"
 
 #include <QList>
 #include <QObject>

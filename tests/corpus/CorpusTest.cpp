@@ -1,10 +1,10 @@
 // The hostile and odd files that found faults, each run through its reader
 // with what must happen (README.md says what each file is). Readers of
 // databases and archives run as the user meets them, through crossctl.
-#include "history/SendHistory.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
 #include "render/LedData.h"
+#include "send/SendHistory.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
 #include "support/TempDataFolder.h"

@@ -2,9 +2,9 @@
 // family chooser, the questions of a new program, and opening and saving a
 // program file for editing.
 #include "programs/AnimationPicker.h"
-#include "programs/FamilyChoice.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramFileActions.h"
+#include "send/FamilyChoice.h"
 #include "settings/IniFile.h"
 #include "support/TempDataFolder.h"
 

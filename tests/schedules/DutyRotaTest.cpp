@@ -1,5 +1,6 @@
 #include "schedules/DutyRota.h"
 #include "schedules/SpecialDays.h"
+#include "settings/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -132,8 +133,10 @@ TEST(DutyRota, WholeDaysRoundingRunningAndEndedEvents) {
     EXPECT_TRUE(later.periods.isEmpty());
 }
 
-// A file that cannot be read is refused with the line at fault.
+// A file that cannot be read is refused with the line at fault, in the
+// user's language.
 TEST(DutyRota, BadFilesNameTheirLine) {
+    cross::Messages::load("ENGLISH");
     const QByteArray event = "BEGIN:VEVENT\r\nUID:x\r\nDTSTART:20240101T200000Z\r\n"
                              "DTEND:20240102T080000Z\r\nEND:VEVENT\r\n";
     struct Case {
@@ -174,6 +177,12 @@ TEST(DutyRota, BadFilesNameTheirLine) {
             << c.what << ": " << rota.error.toStdString();
         EXPECT_TRUE(rota.periods.isEmpty()) << c.what;
     }
+
+    cross::Messages::load("FRANCAIS");
+    const DutyRota french = ReadDutyRota("BEGIN:VCALENDAR\nEND:VEVENT\n",
+                                         utcAt("2024-01-01T00:00:00"), QTimeZone::utc());
+    EXPECT_EQ(french.error, QStringLiteral("ligne 2 : « END:VEVENT » là où END:VCALENDAR "
+                                           "(ouvert ligne 1) était attendu"));
 }
 
 // The periods fill the model as typed ones: two periods leave the third

@@ -156,11 +156,12 @@ TEST(ScheduleCommands, DutyPeriodsFromACalendarFile) {
     const auto bad =
         runCrossctl(d + QStringList{"hours", "--duty", "--ics", dir.path("bad.ics")} + sign);
     EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_TRUE(bad.err.contains("line 4: \"DTSTART:tomorrow\"")) << bad.err.toStdString();
+    // In the data folder's language, French here.
+    EXPECT_TRUE(bad.err.contains("ligne 4 : « DTSTART:tomorrow »")) << bad.err.toStdString();
     const auto past =
         runCrossctl(d + QStringList{"hours", "--duty", "--ics", dir.path("past.ics")} + sign);
     EXPECT_EQ(past.exitCode, 1);
-    EXPECT_TRUE(past.err.contains("no duty period to come")) << past.err.toStdString();
+    EXPECT_TRUE(past.err.contains("aucune garde à venir")) << past.err.toStdString();
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(runCrossctl(d + QStringList{"hours", "--ics", dir.path("rota.ics")}).exitCode, 2);
 

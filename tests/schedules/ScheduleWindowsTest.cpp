@@ -3,7 +3,8 @@
 #include "link/SendDatabase.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramModel.h"
-#include "schedules/ui/ItemDateWindowDialog.h"
+#include "programs/ui/ItemDateWindowDialog.h"
+#include "programs/ui/ProgramDemos.h"
 #include "schedules/ui/OpeningHoursWindow.h"
 #include "schedules/ui/ScheduleDemos.h"
 #include "schedules/ui/SpecialDaysWindow.h"
@@ -299,6 +300,7 @@ TEST_F(SpecialDaysWindowTest, AStoredDateThatDoesNotParseIsSaid) {
 // them. A bad file or one without a coming period is said and changes
 // nothing.
 TEST_F(SpecialDaysWindowTest, ADutyRotaFillsThePeriods) {
+    Messages::load("ENGLISH");
     open();
     data.write("rota.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:a\n"
                            "DTSTART:20300511T193000\nDTEND:20300512T090000\nEND:VEVENT\n"

@@ -1,11 +1,12 @@
 #include "schedules/WeekPlan.h"
 #include "programs/ProgramModel.h"
 #include "programs/ProgramWeek.h"
+#include "programs/ui/ProgramDemos.h"
+#include "programs/ui/WeekWindow.h"
 #include "schedules/ItemDateWindow.h"
 #include "schedules/WeekPainter.h"
 #include "schedules/WeekText.h"
 #include "schedules/ui/ScheduleDemos.h"
-#include "schedules/ui/WeekWindow.h"
 #include "support/TempDataFolder.h"
 #include "support/WindowCheck.h"
 

@@ -3,7 +3,7 @@
 // silent display, a bitmap that cannot be read.
 #include "SendFixture.h"
 #include "link/CommandCatalogue.h"
-#include "programs/ProgramUpload.h"
+#include "send/ProgramUpload.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "SendFixture.h"
 #include "link/CommandCatalogue.h"
 #include "link/SendProgress.h"
-#include "programs/ProgramUpload.h"
+#include "send/ProgramUpload.h"
 #include "settings/Localization.h"
 
 #include <QDateTime>

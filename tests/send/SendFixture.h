@@ -10,7 +10,7 @@
 #include "link/SignLink.h"
 #include "link/SignSimulator.h"
 #include "link/Waiter.h"
-#include "programs/ItemRecords.h"
+#include "send/ItemRecords.h"
 #include "support/TempDataFolder.h"
 #include "support/TestPrograms.h"
 

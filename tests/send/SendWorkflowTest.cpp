@@ -1,12 +1,12 @@
 // The send workflow with scripted answers in place of the windows, the
 // history database of the data folder and a simulated sign on a
 // pseudo-terminal.
-#include "programs/SendWorkflow.h"
+#include "send/SendWorkflow.h"
 #include "SendFixture.h"
 #include "history/HistorySql.h"
-#include "history/SendHistory.h"
 #include "programs/ProgramFile.h"
-#include "programs/RunDisplays.h"
+#include "send/RunDisplays.h"
+#include "send/SendHistory.h"
 #include "settings/DataFolder.h"
 #include "settings/Localization.h"
 #include "settings/SettingsKeys.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/ProgramKind.h"
 #include "history/HistoryActions.h"
 #include "history/HistoryListModel.h"
-#include "programs/ProgramKind.h"
 
 #include <QDialog>
 #include <array>

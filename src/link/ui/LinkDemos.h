@@ -20,5 +20,8 @@ std::unique_ptr<QWidget> DemoFormerror();
 void DemoSendAccount(SendProgress& progress, bool ended);
 // The driver-problem window for a device the user may not open.
 std::unique_ptr<QWidget> DemoPortErr();
+// The Port window over three known displays (in a temporary folder), a
+// link that is never used and two serial devices for manual mode.
+std::unique_ptr<QWidget> DemoSetform();
 
 } // namespace cross

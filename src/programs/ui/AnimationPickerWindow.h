@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/ProgramKind.h"
 #include "programs/AnimationPicker.h"
-#include "programs/ProgramKind.h"
 #include "render/PreviewDirector.h"
 
 #include <QDialog>

@@ -7,9 +7,11 @@ namespace cross {
 
 // The programs' windows with demonstration data, for screenshots.
 
-// The display selection over four known displays: two LD0 displays ticked,
-// so synchronising is offered and answered "yes", an LD1 display and a GB0
-// display of other families.
-std::unique_ptr<QWidget> DemoRegeditShow();
+// The date window of an item shown from 25 December to 2 January.
+std::unique_ptr<QWidget> DemoFDTsel();
+// The week at a glance of a pharmacy's week from Monday 2 June 2025: the
+// opening hours, a switch-off, a duty night overlapping Friday's opening,
+// items with and without date windows, one of them over.
+std::unique_ptr<QWidget> DemoWeek();
 
 } // namespace cross

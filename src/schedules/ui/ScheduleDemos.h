@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schedules/OpeningHours.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -13,11 +15,8 @@ namespace cross {
 std::unique_ptr<QWidget> DemoTimeForm();
 // Special days: two duty periods in the coming weeks and a frozen third.
 std::unique_ptr<QWidget> DemoNewTime();
-// The date window of an item shown from 25 December to 2 January.
-std::unique_ptr<QWidget> DemoFDTsel();
-// The week at a glance of a pharmacy's week from Monday 2 June 2025: the
-// opening hours, a switch-off, a duty night overlapping Friday's opening,
-// items with and without date windows, one of them over.
-std::unique_ptr<QWidget> DemoWeek();
+// A pharmacy's week: 09:00-12:00 and 14:00-19:00 (Saturday until 17:00),
+// Sunday Non-Stop, switched off from 21:00 to 07:30.
+OpeningHours DemoPharmacyHours();
 
 } // namespace cross

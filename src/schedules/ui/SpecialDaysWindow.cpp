@@ -3,6 +3,7 @@
 #include "schedules/DutyRota.h"
 #include "schedules/ui/PickerPopup.h"
 #include "schedules/ui/TimeField.h"
+#include "settings/Localization.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -163,7 +164,7 @@ void TnewTime::fillFromRota() {
         return;
     }
     if (rota.periods.isEmpty()) {
-        m_show(QStringLiteral("%1: no duty period to come; nothing changed.").arg(path));
+        m_show(MessageText("RotaNothingToCome").arg(path));
         return;
     }
     FillDutyPeriods(m_form.model(), rota.periods);

@@ -1,9 +1,9 @@
 #include "shell/ui/MainWindow.h"
 
 #include "programs/ProgramFile.h"
+#include "programs/ui/WeekWindow.h"
 #include "render/ui/PreviewTimers.h"
 #include "render/ui/SignPreview.h"
-#include "schedules/ui/WeekWindow.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"

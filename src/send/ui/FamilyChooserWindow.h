@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programs/FamilyChoice.h"
+#include "send/FamilyChoice.h"
 
 #include <QDialog>
 

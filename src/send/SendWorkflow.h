@@ -5,11 +5,11 @@
 #include "link/SendDatabase.h"
 #include "link/SendProgress.h"
 #include "link/SendRecord.h"
-#include "programs/DisplaySelection.h"
-#include "programs/ProgramUpload.h"
-#include "programs/Questions.h"
 #include "schedules/OpeningHours.h"
 #include "schedules/SpecialDays.h"
+#include "send/DisplaySelection.h"
+#include "send/ProgramUpload.h"
+#include "send/Questions.h"
 
 #include <QDateTime>
 #include <QList>
@@ -110,7 +110,7 @@ bool SaveProgramWithDialog(ProgramModel& model, ProgramKind kind, SendWindows& w
 // Records a send in the history: `record` before its first byte goes out,
 // `ended` once the transmission has ended (the workflow's `lastOutcome`
 // tells how). Each returns why it could not, empty when it did.
-// history/SendHistory.h has the recorder over the history database.
+// send/SendHistory.h has the recorder over the history database.
 struct SendRecorder {
     std::function<QString(const SendWorkflow& workflow)> record;
     std::function<QString(const SendWorkflow& workflow)> ended;

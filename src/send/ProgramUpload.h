@@ -2,7 +2,7 @@
 
 #include "link/CommandCatalogue.h"
 #include "link/SendRecord.h"
-#include "programs/ItemRecords.h"
+#include "send/ItemRecords.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -44,7 +44,8 @@ struct FullSendRequest {
     // synchronised, else "00000-0000".
     QByteArray syncMaster = kNoSyncMaster;
     RecordContext context;
-    std::function<QDateTime()> localTime = &QDateTime::currentDateTime;
+    // The local time of the clock frames.
+    std::function<QDateTime()> clock = &QDateTime::currentDateTime;
 };
 
 struct FullSendResult {

@@ -1,4 +1,4 @@
-#include "history/SendHistory.h"
+#include "send/SendHistory.h"
 
 #include "programs/ProgramModel.h"
 #include "settings/IniFile.h"

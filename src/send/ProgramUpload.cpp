@@ -1,4 +1,4 @@
-#include "programs/ProgramUpload.h"
+#include "send/ProgramUpload.h"
 
 #include "link/FrameCodec.h"
 #include "link/SendDatabase.h"
@@ -117,7 +117,7 @@ FullSendResult FullSend(SignLink& link, ProgramModel& model, const FullSendReque
         const QByteArray serial = s.toLatin1();
         link.observer().progress(0);
         steps.run(s, step::Clock,
-                  [&] { return link.EchoAckExchange(ClockFrame(serial, request.localTime())); });
+                  [&] { return link.EchoAckExchange(ClockFrame(serial, request.clock())); });
         steps.run(s, step::Brightness,
                   [&] { return link.AckExchange(BrightnessFrame(serial, send.Brightness)); });
         SendSchedule(link, serial, model.DutyMode, send, steps);

@@ -1,4 +1,4 @@
-#include "schedules/ui/WeekWindow.h"
+#include "programs/ui/WeekWindow.h"
 
 #include "programs/ProgramWeek.h"
 #include "schedules/WeekPainter.h"

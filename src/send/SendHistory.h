@@ -1,7 +1,7 @@
 #pragma once
 
 #include "history/HistoryRecorder.h"
-#include "programs/SendWorkflow.h"
+#include "send/SendWorkflow.h"
 
 #include <functional>
 

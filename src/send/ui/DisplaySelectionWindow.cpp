@@ -1,6 +1,6 @@
-#include "programs/ui/DisplaySelectionWindow.h"
+#include "send/ui/DisplaySelectionWindow.h"
 
-#include "programs/DisplaySelection.h"
+#include "send/DisplaySelection.h"
 #include "settings/Localization.h"
 #include "settings/ui/YesNoChoice.h"
 

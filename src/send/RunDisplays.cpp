@@ -1,4 +1,4 @@
-#include "programs/RunDisplays.h"
+#include "send/RunDisplays.h"
 
 #include "link/Serial.h"
 #include "programs/ProgramCodes.h"

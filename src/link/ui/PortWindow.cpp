@@ -1,4 +1,4 @@
-#include "settings/ui/PortWindow.h"
+#include "link/ui/PortWindow.h"
 
 #include "link/CommandCatalogue.h"
 #include "link/DeviceAccess.h"

@@ -1,4 +1,4 @@
-#include "programs/Questions.h"
+#include "send/Questions.h"
 
 #include "settings/Localization.h"
 

@@ -1,8 +1,8 @@
 // The display selection window as a view over its model: the boxes, the
 // synchronisation question and the master follow every click.
-#include "programs/ui/DisplaySelectionWindow.h"
-#include "programs/DisplaySelection.h"
-#include "programs/ui/ProgramDemos.h"
+#include "send/ui/DisplaySelectionWindow.h"
+#include "send/DisplaySelection.h"
+#include "send/ui/SendDemos.h"
 #include "support/WindowCheck.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 // The Port window against the simulated sign on a pseudo-terminal: the
 // displays it adds and forgets, the settings it stores and the hardware
 // settings it sends.
-#include "settings/ui/PortWindow.h"
+#include "link/ui/PortWindow.h"
 #include "link/CommandCatalogue.h"
 #include "link/KnownDisplays.h"
 #include "link/PauseSkippingWaiter.h"
@@ -10,6 +10,7 @@
 #include "link/SignLink.h"
 #include "link/SignSimulator.h"
 #include "link/Waiter.h"
+#include "link/ui/LinkDemos.h"
 #include "link/ui/StatusWindow.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"

@@ -1,4 +1,4 @@
-#include "programs/ui/FamilyChooserWindow.h"
+#include "send/ui/FamilyChooserWindow.h"
 
 #include <QHeaderView>
 #include <QPushButton>

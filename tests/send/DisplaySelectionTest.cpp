@@ -1,6 +1,6 @@
 // The display selection's rules: one family per send, never none ticked,
 // synchronising only displays of one model, at most a send list's worth.
-#include "programs/DisplaySelection.h"
+#include "send/DisplaySelection.h"
 #include "link/SendDatabase.h"
 #include "settings/Localization.h"
 #include "support/TempDataFolder.h"

@@ -1,4 +1,4 @@
-#include "programs/DisplaySelection.h"
+#include "send/DisplaySelection.h"
 
 #include "link/SendDatabase.h"
 #include "programs/ProgramCodes.h"

@@ -1,4 +1,4 @@
-#include "programs/FamilyChoice.h"
+#include "send/FamilyChoice.h"
 
 #include "programs/ProgramCodes.h"
 

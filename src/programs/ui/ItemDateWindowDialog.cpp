@@ -1,4 +1,4 @@
-#include "schedules/ui/ItemDateWindowDialog.h"
+#include "programs/ui/ItemDateWindowDialog.h"
 
 #include "schedules/SpecialDays.h"
 #include "schedules/TwoDigits.h"

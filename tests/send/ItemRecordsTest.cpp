@@ -1,5 +1,5 @@
 // The item records of a program upload, built from the program model.
-#include "programs/ItemRecords.h"
+#include "send/ItemRecords.h"
 #include "link/FrameCodec.h"
 #include "support/TempDataFolder.h"
 #include "support/TestPrograms.h"

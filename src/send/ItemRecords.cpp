@@ -1,4 +1,4 @@
-#include "programs/ItemRecords.h"
+#include "send/ItemRecords.h"
 
 #include "programs/ProgramModel.h"
 #include "render/LedData.h"

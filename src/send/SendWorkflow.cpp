@@ -1,10 +1,10 @@
-#include "programs/SendWorkflow.h"
+#include "send/SendWorkflow.h"
 
 #include "link/PortDiscovery.h"
 #include "link/SignLink.h"
 #include "programs/ProgramFileActions.h"
 #include "programs/ProgramModel.h"
-#include "programs/RunDisplays.h"
+#include "send/RunDisplays.h"
 #include "settings/DataFolder.h"
 #include "settings/Localization.h"
 
