@@ -11,7 +11,9 @@
 
 namespace cross::cli {
 
-enum Exit { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
+// ExitCancelled: an interrupt (Ctrl+C, SIGTERM) stopped a send, as shells
+// report a command ended by SIGINT.
+enum Exit { ExitOk = 0, ExitFailed = 1, ExitUsage = 2, ExitCancelled = 130 };
 
 struct OptionSpec {
     QString name;      // without the leading dashes

@@ -97,13 +97,41 @@ int listHistory(Context& c) {
     return ExitOk;
 }
 
-QJsonArray displaysJson(const SnStruct& sn) {
+// The receipt of `serial` among `receipts`, if the entry kept one.
+const DisplayReceipt* receiptOf(const QList<DisplayReceipt>& receipts, const QString& serial) {
+    for (const DisplayReceipt& r : receipts)
+        if (r.serial == serial)
+            return &r;
+    return nullptr;
+}
+
+QJsonArray displaysJson(const SnStruct& sn, const QList<DisplayReceipt>& receipts) {
     QJsonArray displays;
-    for (int i = 0; i < sn.total; ++i)
-        displays.append(QJsonObject{{QStringLiteral("serial"), sn.Sn[size_t(i)]},
-                                    {QStringLiteral("selected"), sn.SnSelect[size_t(i)]},
-                                    {QStringLiteral("sync"), sn.Master[size_t(i)]}});
+    for (int i = 0; i < sn.total; ++i) {
+        QJsonObject d{{QStringLiteral("serial"), sn.Sn[size_t(i)]},
+                      {QStringLiteral("selected"), sn.SnSelect[size_t(i)]},
+                      {QStringLiteral("sync"), sn.Master[size_t(i)]}};
+        if (const DisplayReceipt* r = receiptOf(receipts, sn.Sn[size_t(i)])) {
+            d[QStringLiteral("received")] = r->received;
+            if (!r->received) {
+                d[QStringLiteral("missed")] = QJsonArray::fromStringList(r->missed);
+                d[QStringLiteral("why")] = r->why;
+            }
+        }
+        displays.append(d);
+    }
     return displays;
+}
+
+// "received everything", or what it missed; empty when the entry kept
+// nothing for the display (recorded before results were kept).
+QString receiptText(const DisplayReceipt* r) {
+    if (!r)
+        return {};
+    if (r->received)
+        return QStringLiteral("received everything");
+    return QStringLiteral("missed %1 (%2)")
+        .arg(terminalSafe(r->missed.join(QStringLiteral(", "))), terminalSafe(r->why));
 }
 
 int showHistory(Context& c) {
@@ -123,11 +151,12 @@ int showHistory(Context& c) {
     const auto days = db.GetSpecialTimePeriod(id);
     const auto time = db.GettimeField(id);
     const auto program = db.GetProgram(id);
+    const auto receipts = db.GetDisplayResults(id);
     for (const HistoryResult* s : {&sn.status, &bright.status, &bright2.status, &hours.status,
-                                   &days.status, &time.status, &program.status})
+                                   &days.status, &time.status, &program.status, &receipts.status})
         if (!s->ok())
             return c.fail(s->detail);
-    o[QStringLiteral("displays")] = displaysJson(sn.value);
+    o[QStringLiteral("displays")] = displaysJson(sn.value, receipts.value);
     if (bright.value != QLatin1String(","))
         o[QStringLiteral("brightness")] = bright.value;
     if (bright2.value != QLatin1String(","))
@@ -160,11 +189,17 @@ int showHistory(Context& c) {
                   : QStringLiteral(" (%1)").arg(terminalSafe(row.outcomeDetail)))
           << "\n";
     QStringList displays;
-    for (int i = 0; i < sn.value.total; ++i)
-        displays << terminalSafe(sn.value.Sn[size_t(i)]) +
-                        (sn.value.Master[size_t(i)] ? QStringLiteral(" (sync)") : QString());
+    QStringList results;
+    for (int i = 0; i < sn.value.total; ++i) {
+        const QString serial = terminalSafe(sn.value.Sn[size_t(i)]);
+        displays << serial + (sn.value.Master[size_t(i)] ? QStringLiteral(" (sync)") : QString());
+        if (const QString r = receiptText(receiptOf(receipts.value, sn.value.Sn[size_t(i)]));
+            !r.isEmpty())
+            results << QStringLiteral("  %1: %2\n").arg(serial, r);
+    }
     c.out << "displays: " << (displays.isEmpty() ? QStringLiteral("none") : displays.join(", "))
-          << "\n";
+          << "\n"
+          << results.join(QString());
     const QStringList shown = {QStringLiteral("brightness"),    QStringLiteral("duty_brightness"),
                                QStringLiteral("opening_hours"), QStringLiteral("special_days"),
                                QStringLiteral("clock_time"),    QStringLiteral("program")};
@@ -180,7 +215,9 @@ int showHistory(Context& c) {
     return ExitOk;
 }
 
-int restoreHistory(Context& c) {
+// Restores an entry; with `send` sends it again: to every display of the
+// entry, or with `onlyMissed` to those that did not receive everything.
+int restoreAndSend(Context& c, bool send, bool onlyMissed) {
     SendRun run(c, {});
     Desk& desk = run.desk();
     int exit = ExitOk;
@@ -189,6 +226,27 @@ int restoreHistory(Context& c) {
         return exit;
     const qint64 id = entry->id;
     const HistoryListRow& row = entry->row;
+    // The displays that missed something, before anything is restored.
+    QStringList missed;
+    if (onlyMissed) {
+        const auto sn = desk.history().GetSn(id);
+        const auto receipts = desk.history().GetDisplayResults(id);
+        for (const HistoryResult* s : {&sn.status, &receipts.status})
+            if (!s->ok())
+                return c.fail(s->detail);
+        // An entry recorded before results were kept: a failed send counts
+        // as missed by all its displays.
+        const bool allMissed = receipts.value.isEmpty() && row.outcome == SendOutcome::Failed;
+        for (const QString& serial : sn.value.serials()) {
+            const DisplayReceipt* r = receiptOf(receipts.value, serial);
+            if (allMissed || (r && !r->received))
+                missed << serial;
+        }
+        if (missed.isEmpty()) {
+            c.out << "every display of entry " << id << " received everything\n";
+            return ExitOk;
+        }
+    }
     const EntryRestore done = desk.restoreEntry(row, false);
     const RestoreResult& restored = done.result;
     if (!restored.status.ok())
@@ -198,7 +256,7 @@ int restoreHistory(Context& c) {
     const auto kind = row.kind();
     c.out << "restored entry " << id << " (" << terminalSafe(kindLabel(row)) << ", "
           << terminalSafe(row.Datatime) << ")" << (restored.ok() ? "" : " in part") << "\n";
-    const QStringList displays = e.SnOfLed.serials();
+    const QStringList displays = onlyMissed ? missed : e.SnOfLed.serials();
     c.out << "displays: "
           << (displays.isEmpty() ? QStringLiteral("none") : terminalSafe(displays.join(", ")))
           << "\n";
@@ -216,7 +274,7 @@ int restoreHistory(Context& c) {
     const HistoryFollowUp followUp = done.followUp;
     c.out << "follow-up: " << qs(followUpDescription(followUp)) << "\n";
     c.out.flush();
-    if (!c.args.has(QStringLiteral("send")) || followUp == HistoryFollowUp::None)
+    if (!send || followUp == HistoryFollowUp::None)
         return restored.ok() ? ExitOk : ExitFailed;
     // The follow-up as the main window starts it, to the entry's displays,
     // the windows answered from the restored settings.
@@ -230,6 +288,14 @@ int restoreHistory(Context& c) {
     const int sent = run.finish(followUp == HistoryFollowUp::NormalSend ||
                                 followUp == HistoryFollowUp::DutySend);
     return restored.ok() ? sent : ExitFailed;
+}
+
+int restoreHistory(Context& c) {
+    return restoreAndSend(c, c.args.has(QStringLiteral("send")), false);
+}
+
+int resendHistory(Context& c) {
+    return restoreAndSend(c, true, c.args.has(QStringLiteral("failed")));
 }
 
 int clearHistory(Context& c) {
@@ -271,6 +337,23 @@ const Register historyRestore(
      restoreHistory,
      false,
      {1, 1}});
+
+const Register historyResend(
+    {{"history", "resend"},
+     "ID [--failed] [--port DEVICE] [--sync] [--dry-run] [--at DATETIME]",
+     "Send a recorded send again, as restore --send does; with --failed only to the displays "
+     "that did not receive everything.",
+     {{"failed", "", "only the displays that missed something"},
+      kPortOption,
+      kSyncOption,
+      kDryRunOption,
+      kAtOption,
+      kVerboseOption,
+      kQuietOption},
+     resendHistory,
+     false,
+     {1, 1},
+     "Exit 1 when an exchange failed, 130 when an interrupt cancelled the send."});
 
 const Register historyClear({{"history", "clear"},
                              "",

@@ -4,6 +4,8 @@
 #include "link/KnownDisplays.h"
 #include "link/Port.h"
 #include "link/PortDiscovery.h"
+#include "link/PortTrouble.h"
+#include "link/SendProgress.h"
 #include "link/Serial.h"
 #include "link/SimulatedLine.h"
 #include "send/ProgramUpload.h"
@@ -12,22 +14,20 @@
 #include "settings/Localization.h"
 #include "settings/SettingsKeys.h"
 
+#include <atomic>
+#include <csignal>
+
 namespace cross::cli {
 
 namespace {
 
-// The message that says how an exchange ended.
-struct OutcomeMessage {
-    LinkError error;
-    std::string_view key;
-};
-constexpr std::array kOutcomeMessages{
-    OutcomeMessage{LinkError::None, "SendingOk"},
-    OutcomeMessage{LinkError::PortNotOpened, "portopenError"},
-    OutcomeMessage{LinkError::NoAnswer, "NoAnswer"},
-    OutcomeMessage{LinkError::Unsendable, "nofile"}, // a text bitmap that cannot be read
-};
-constexpr std::string_view kOtherFailure = "AnswerError";
+// Set by SIGINT and SIGTERM while a send runs; the send stops before its
+// next record.
+std::atomic<bool> g_interrupted{false};
+
+extern "C" void onInterrupt(int) {
+    g_interrupted.store(true);
+}
 
 // The device a dry run "opens": nothing is opened.
 const QString kDryRunDevice = QStringLiteral("dry-run");
@@ -35,11 +35,7 @@ const QString kDryRunDevice = QStringLiteral("dry-run");
 } // namespace
 
 QString outcomeSentence(const LinkResult& r) {
-    std::string_view key = kOtherFailure;
-    for (const OutcomeMessage& m : kOutcomeMessages)
-        if (m.error == r.error)
-            key = m.key;
-    return MessageText(key);
+    return OutcomeText(r);
 }
 
 PrintingObserver::PrintingObserver(Context& c, TerminalProgress& progress)
@@ -68,8 +64,11 @@ void PrintingObserver::portOpenFailed(const QString& device, const QString& erro
     m_progress.endStep();
     m_c.err << commandName(m_c.command) << ": cannot use the sign's port "
             << (device.isEmpty() ? QStringLiteral("(none)") : device) << ": " << error << "\n";
-    // A port this user may not open: what to do, in the user's language.
-    const QString advice = AccessAdvice(DiagnoseDevice(device), &Messages::text);
+    // Why, and what to do, in the user's language.
+    const QStringList transmitters = PluggedTransmitters();
+    const DeviceDiagnosis diagnosis = DiagnoseDevice(device);
+    const QString advice = PortTroubleAdvice(JudgePortTrouble(diagnosis, false, transmitters),
+                                             diagnosis, transmitters, &Messages::text);
     if (!advice.isEmpty())
         m_c.err << commandName(m_c.command) << ": " << advice << "\n";
     m_c.err.flush();
@@ -258,6 +257,31 @@ void CliUser::tell(const QString& text) {
     m_c.err.flush();
 }
 
+void CliUser::showProgress(const SendProgress& progress) {
+    if (progress.running())
+        m_session.progressLine().setAccount(progress.statusLine(), progress.percent());
+}
+
+bool CliUser::cancelRequested() const {
+    return g_interrupted.load();
+}
+
+InterruptCatcher::InterruptCatcher() {
+    g_interrupted.store(false);
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    // A second interrupt ends the program at once.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, &m_oldInt);
+    sigaction(SIGTERM, &action, &m_oldTerm);
+}
+
+InterruptCatcher::~InterruptCatcher() {
+    sigaction(SIGINT, &m_oldInt, nullptr);
+    sigaction(SIGTERM, &m_oldTerm, nullptr);
+}
+
 void CliUser::sendSettled(SendKind kind, ProgramKind program, int displays) {
     m_session.setStepCount(SendStepCount(kind, program, displays));
 }
@@ -273,40 +297,25 @@ SendRun::SendRun(Context& c, const QStringList& serials)
         m_desk.giveDisplays(serials);
 }
 
-void SendRun::splitDisplays(QStringList* sent, QStringList* failed) const {
-    const SendWorkflow& workflow = m_desk.workflow();
-    for (int i = 0; i < workflow.sendList().Count; ++i) {
-        const QString s = workflow.sendList().Number[size_t(i)];
-        bool ok = true;
-        for (const SendStep& step : workflow.lastOutcome().steps)
-            ok = ok && (step.serial != s || step.result.ok());
-        (ok ? sent : failed)->append(s);
-    }
-}
-
 QStringList SendRun::failedDisplays() const {
-    QStringList sent;
-    QStringList failed;
-    splitDisplays(&sent, &failed);
-    return failed;
+    return m_desk.workflow().progress().missedDisplays();
 }
 
 int SendRun::finish(bool summary) {
     const SendWorkflow& workflow = m_desk.workflow();
-    const QList<SendStep>& steps = workflow.lastOutcome().steps;
-    QStringList sent;
-    QStringList failed;
-    splitDisplays(&sent, &failed);
-    if (steps.isEmpty() || !workflow.lastOutcome().stopError.isEmpty())
+    const SendProgress& progress = workflow.progress();
+    if (workflow.lastOutcome().steps.isEmpty() || !workflow.lastOutcome().stopError.isEmpty())
         m_session.markFailed();
-    if (summary && !steps.isEmpty() && !m_session.dryRun()) {
-        m_c.out << "sent to " << sent.size() << " of " << sent.size() + failed.size()
-                << " displays";
-        if (!failed.isEmpty())
-            m_c.out << "; failed: " << failed.join(QStringLiteral(", "));
-        m_c.out << "\n";
+    m_session.progressLine().endStep();
+    const bool cancelled = !progress.stoppedAt().isEmpty();
+    // Every display's own line; where a cancel stopped always tells.
+    if ((summary || cancelled) && !workflow.lastOutcome().steps.isEmpty() && !m_session.dryRun()) {
+        for (const QString& line : progress.summaryLines())
+            m_c.out << line << "\n";
+        m_c.out.flush();
     }
-    return m_session.finish();
+    const int exit = m_session.finish();
+    return cancelled && exit != ExitUsage ? int(ExitCancelled) : exit;
 }
 
 std::optional<QDateTime> AtOption(Context& c, int* exitCode) {

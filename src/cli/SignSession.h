@@ -11,6 +11,7 @@
 #include "shell/Desk.h"
 
 #include <QSet>
+#include <csignal>
 #include <memory>
 
 namespace cross::cli {
@@ -133,6 +134,10 @@ class CliUser final : public DeskUser {
     void sequenceEnded() override {}
     void tell(const QString& text) override;
     void sendSettled(SendKind kind, ProgramKind program, int displays) override;
+    // The send's account feeds the progress line.
+    void showProgress(const SendProgress& progress) override;
+    // An interrupt (Ctrl+C, SIGTERM) arrived while the send ran.
+    bool cancelRequested() const override;
 
     void stepBegins(const QString& serial, const QString& what) override {
         m_session.stepBegins(serial, what);
@@ -144,6 +149,20 @@ class CliUser final : public DeskUser {
     Context& m_c;
     Session& m_session;
     SendAnswers m_answers;
+};
+
+// SIGINT and SIGTERM stop a send at its next record instead of the program,
+// for as long as this lives; a second interrupt ends the program.
+class InterruptCatcher {
+  public:
+    InterruptCatcher();
+    ~InterruptCatcher();
+    InterruptCatcher(const InterruptCatcher&) = delete;
+    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+
+  private:
+    struct sigaction m_oldInt {};
+    struct sigaction m_oldTerm {};
 };
 
 // A command-line run of the same core object as the desktop program's: the
@@ -158,15 +177,16 @@ class SendRun {
     Desk& desk() { return m_desk; }
 
     // The exit code: 1 when an exchange failed, the send stopped or nothing
-    // was sent; with `summary` a line saying which displays got everything.
+    // was sent, 130 when an interrupt cancelled it; with `summary` (and
+    // always after a cancel) one line per display: everything received, or
+    // what it missed and why.
     int finish(bool summary);
-    // The displays an exchange of the send failed for, in send order.
+    // The displays that missed something, in send order.
     QStringList failedDisplays() const;
 
   private:
-    void splitDisplays(QStringList* sent, QStringList* failed) const;
-
     Context& m_c;
+    InterruptCatcher m_interrupts;
     Session m_session;
     CliUser m_user;
     Desk m_desk;

@@ -27,6 +27,7 @@ void TerminalProgress::beginStep(const QString& what, int limitMs) {
     ++m_step;
     m_what = what;
     m_detail.clear();
+    m_account.clear();
     m_attempt = 0;
     m_attempts = 0;
     m_percent = -1;
@@ -55,6 +56,12 @@ void TerminalProgress::setDetail(const QString& detail) {
     draw(true);
 }
 
+void TerminalProgress::setAccount(const QString& account, int percent) {
+    m_account = account;
+    m_percent = percent;
+    draw(true);
+}
+
 void TerminalProgress::refresh() {
     draw(false);
 }
@@ -68,6 +75,12 @@ void TerminalProgress::endStep() {
 }
 
 QString TerminalProgress::line() const {
+    if (!m_account.isEmpty() && m_style == ProgressStyle::Live) {
+        const qint64 left = std::max<qint64>(0, m_deadline - m_clock.now());
+        return QStringLiteral("[%1%] ").arg(m_percent, 3) +
+               QString(m_account).replace(QLatin1Char('\n'), QStringLiteral(" - ")) +
+               QStringLiteral(", gives up in %1 s").arg((left + 999) / 1000);
+    }
     QString text = m_stepCount > 0 ? QStringLiteral("step %1 of %2").arg(m_step).arg(m_stepCount)
                                    : QStringLiteral("step %1").arg(m_step);
     if (!m_what.isEmpty())

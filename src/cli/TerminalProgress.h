@@ -35,6 +35,10 @@ class TerminalProgress {
     // What the step is at within itself ("item 3 of 44"); cleared by the
     // next step.
     void setDetail(const QString& detail);
+    // The whole account of the step in its own words and the bar of the
+    // whole run (a send's); replaces the step's name and detail on the live
+    // line until the next step.
+    void setAccount(const QString& account, int percent);
     // Redraws the live line when something changed or time passed; cheap
     // enough to call on every wait.
     void refresh();
@@ -52,6 +56,7 @@ class TerminalProgress {
     int m_step = 0;
     QString m_what;
     QString m_detail;
+    QString m_account;
     int m_attempt = 0;
     int m_attempts = 0;
     int m_percent = -1;

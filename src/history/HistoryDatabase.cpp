@@ -193,6 +193,7 @@ HistoryResult HistoryDatabase::openFile() {
     if (check.state == SchemaState::Created)
         qCDebug(lcHistory).noquote() << "created" << m_file;
     m_sendResults = !check.missing.contains(HistoryTable::SendResult);
+    m_missing = check.missing;
     m_ready = true;
     return HistoryResult::success();
 }
@@ -520,13 +521,59 @@ HistoryValue<QString> HistoryDatabase::GetProgram(qint64 id) {
 HistoryResult HistoryDatabase::InsertSendResult(qint64 id) {
     if (const HistoryResult r = open(); !r.ok())
         return r;
-    if (!m_sendResults) {
-        QSqlDatabase db = database();
-        if (const QSqlError e = createAddedTable(db, HistoryTable::SendResult); e.isValid())
-            return failure(e, QStringLiteral("create SendResult"));
-        m_sendResults = true;
-    }
+    if (const HistoryResult r = ensureAddedTable(HistoryTable::SendResult); !r.ok())
+        return r;
+    m_sendResults = true;
     return insert(HistoryTable::SendResult, {id, QVariant(), QVariant()});
+}
+
+HistoryResult HistoryDatabase::ensureAddedTable(HistoryTable table) {
+    if (!m_missing.contains(table))
+        return HistoryResult::success();
+    QSqlDatabase db = database();
+    if (const QSqlError e = createAddedTable(db, table); e.isValid())
+        return failure(e, QStringLiteral("create ") + qs(historyTable(table).name));
+    m_missing.removeAll(table);
+    return HistoryResult::success();
+}
+
+HistoryResult HistoryDatabase::SetDisplayResults(qint64 id, const QList<DisplayReceipt>& receipts) {
+    if (const HistoryResult r = open(); !r.ok())
+        return r;
+    if (const HistoryResult r = ensureAddedTable(HistoryTable::DisplayResult); !r.ok())
+        return r;
+    if (const HistoryResult r = beginWrite(); !r.ok())
+        return r;
+    for (const DisplayReceipt& d : receipts) {
+        if (const HistoryResult r =
+                insert(HistoryTable::DisplayResult,
+                       {id, d.serial, d.received ? 1 : 0, d.missed.join(QLatin1Char(',')), d.why});
+            !r.ok()) {
+            rollback();
+            return r;
+        }
+    }
+    if (const HistoryResult r = commit(); !r.ok()) {
+        rollback();
+        return r;
+    }
+    return HistoryResult::success();
+}
+
+HistoryValue<QList<DisplayReceipt>> HistoryDatabase::GetDisplayResults(qint64 id) {
+    if (const HistoryResult r = open(); !r.ok())
+        return {{}, r};
+    if (m_missing.contains(HistoryTable::DisplayResult))
+        return {{}, HistoryResult::success()};
+    return select<QList<DisplayReceipt>>(
+        QStringLiteral(
+            "SELECT Sn, Received, Missed, Why FROM DisplayResult WHERE ID = ? ORDER BY rowid"),
+        {id}, QStringLiteral("GetDisplayResults"), [](QSqlQuery& q, QList<DisplayReceipt>& v) {
+            v << DisplayReceipt{q.value(0).toString(), q.value(1).toInt() != 0,
+                                q.value(2).toString().split(QLatin1Char(','), Qt::SkipEmptyParts),
+                                q.value(3).toString()};
+            return true;
+        });
 }
 
 HistoryResult HistoryDatabase::SetSendResult(qint64 id, bool succeeded, const QString& detail) {
@@ -568,7 +615,7 @@ HistoryResult HistoryDatabase::ClearHistory() {
     if (const HistoryResult r = beginWrite(); !r.ok())
         return r;
     for (HistoryTable table : kHistoryClearOrder) {
-        if (historyTable(table).addedLater && !m_sendResults)
+        if (m_missing.contains(table))
             continue;
         if (const HistoryResult r = deleteAllRows(table); !r.ok()) {
             rollback();

@@ -57,6 +57,14 @@ struct HistoryListRow {
     std::optional<HistoryKind> kind() const { return parseHistoryKind(ID); }
 };
 
+// What one display of an entry received (table `DisplayResult`).
+struct DisplayReceipt {
+    QString serial;
+    bool received = false;
+    QStringList missed; // the steps it missed (`step::` names)
+    QString why;        // the first failure
+};
+
 // The size of the list at one moment.
 struct HistoryListExtent {
     int count = 0;
@@ -184,6 +192,11 @@ class HistoryDatabase {
     // table gets it then), and set when the send has ended.
     HistoryResult InsertSendResult(qint64 id);
     HistoryResult SetSendResult(qint64 id, bool succeeded, const QString& detail);
+    // `DisplayResult`: what each display received, written once the send
+    // has ended (a file that lacks the table gets it then). An entry
+    // recorded before has none.
+    HistoryResult SetDisplayResults(qint64 id, const QList<DisplayReceipt>& receipts);
+    HistoryValue<QList<DisplayReceipt>> GetDisplayResults(qint64 id);
 
     // Clears the whole history: the tables in their clearing order in one
     // transaction, then every file under "temp". Nothing is deleted when the
@@ -213,9 +226,12 @@ class HistoryDatabase {
     QString m_temp;
     QString m_connection;
     int m_busyTimeoutMs;
-    bool m_ready = false;       // open, with the tables
-    bool m_sendResults = false; // the file has `SendResult`
-    QSqlError m_damage;         // why the last open found the file damaged
+    bool m_ready = false; // open, with the tables
+    // Creates a table added later when the file lacks it.
+    HistoryResult ensureAddedTable(HistoryTable table);
+    bool m_sendResults = false;    // the file has `SendResult`
+    QList<HistoryTable> m_missing; // tables added later that the file lacks
+    QSqlError m_damage;            // why the last open found the file damaged
 };
 
 } // namespace cross

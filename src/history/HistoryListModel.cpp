@@ -1,5 +1,6 @@
 #include "history/HistoryListModel.h"
 
+#include "link/SendProgress.h"
 #include "settings/Localization.h"
 #include "settings/SettingsKeys.h"
 
@@ -77,6 +78,24 @@ int HistoryListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+QStringList ReceiptLines(const QList<DisplayReceipt>& receipts) {
+    QStringList lines;
+    for (const DisplayReceipt& r : receipts) {
+        if (r.received) {
+            lines << MessageText("SendDisplayOk").arg(r.serial);
+        } else if (r.missed.isEmpty()) {
+            lines << MessageText("SendDisplayNothing").arg(r.serial);
+        } else {
+            QStringList steps;
+            for (const QString& what : r.missed)
+                steps << StepText(what);
+            lines << MessageText("SendDisplayMissed")
+                         .arg(r.serial, steps.join(QStringLiteral(", ")), r.why);
+        }
+    }
+    return lines;
+}
+
 QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
@@ -91,8 +110,13 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
         return index.column() == TimeColumn ? row->Datatime : ShownEntryName(*row, m_kindNames);
     const SendOutcomeRow& outcome = sendOutcomeRow(row->outcome);
     switch (role) {
-    case Qt::ToolTipRole:
-        return row->outcomeDetail.isEmpty() ? QVariant() : row->outcomeDetail;
+    case Qt::ToolTipRole: {
+        // What each display received, read when asked for.
+        QStringList tip = ReceiptLines(m_db.GetDisplayResults(row->Bianhao).value);
+        if (!row->outcomeDetail.isEmpty())
+            tip.prepend(row->outcomeDetail);
+        return tip.isEmpty() ? QVariant() : tip.join(QLatin1Char('\n'));
+    }
     case Qt::ForegroundRole:
         return row->outcome == SendOutcome::Failed ? QVariant(QColor(200, 0, 0)) : QVariant();
     default:

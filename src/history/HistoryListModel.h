@@ -15,8 +15,13 @@ namespace cross {
 // first page. The list is the one counted at the last `refresh`; entries
 // recorded since appear at the next one. Three columns, `Datatime`, the
 // name (its kind's name in the language in force, else `Name`) and how the
-// send ended (its reason as the tool tip of a failed one); every row's
+// send ended (as its tool tip the reason of a failed one and what each
+// display received); every row's
 // `Bianhao` and kind through `entry`.
+// What each display of an entry received, one line each in the user's
+// language (empty for an entry recorded before results were kept).
+QStringList ReceiptLines(const QList<DisplayReceipt>& receipts);
+
 class HistoryListModel : public QAbstractTableModel {
     Q_OBJECT
   public:

@@ -22,6 +22,7 @@ enum class HistoryTable : uint8_t {
     SYNtime,
     Program,
     SendResult,
+    DisplayResult,
 };
 
 struct HistoryColumn {
@@ -90,6 +91,17 @@ inline constexpr std::array kHistoryTables{
                     "SendResult",
                     {{{"ID", "INTEGER PRIMARY KEY"}, {"Succeeded", "INTEGER"}, {"Detail", "TEXT"}}},
                     true},
+    // What each display of an entry received, once its send has ended:
+    // `Received` 1 when it got everything, else `Missed` the steps it
+    // missed (their names, comma-separated) and `Why` the first failure.
+    HistoryTableDef{HistoryTable::DisplayResult,
+                    "DisplayResult",
+                    {{{"ID", "INTEGER NOT NULL"},
+                      {"Sn", "TEXT"},
+                      {"Received", "INTEGER"},
+                      {"Missed", "TEXT"},
+                      {"Why", "TEXT"}}},
+                    true},
 };
 
 inline const HistoryTableDef& historyTable(HistoryTable table) {
@@ -102,7 +114,7 @@ inline constexpr std::array kHistoryClearOrder{
     HistoryTable::Bright2,    HistoryTable::NormalTimePeriod,
     HistoryTable::Sn,         HistoryTable::SpecialTimePeriod,
     HistoryTable::SYNtime,    HistoryTable::Program,
-    HistoryTable::SendResult,
+    HistoryTable::SendResult, HistoryTable::DisplayResult,
 };
 
 // Indexes: every companion table is read and deleted by entry; the newest

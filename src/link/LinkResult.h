@@ -16,6 +16,7 @@ enum class LinkError {
     DeviceLost,    // the device failed while waiting
     NotAvailable,  // the operation is not part of this build
     Unsendable,    // what was to be sent could not be prepared (an unreadable bitmap)
+    Cancelled,     // the user stopped the send before this step or record
 };
 
 // The outcome of one exchange or transfer.

@@ -16,6 +16,7 @@ PortSelection PortSelection::fromSettings() {
     PortSelection s;
     s.portNumber = stored.commport;
     s.manualDevice = stored.commdevice;
+    s.manualMode = stored.commmanual != 0;
     return s;
 }
 

@@ -13,7 +13,8 @@ struct PortSelection {
     bool manualMode = false; // no discovery, the numbered or given device
     QString manualDevice;    // `commdevice`: any device path, manual mode only
 
-    // Reads `commport` and `commdevice` from the settings file.
+    // Reads `commport`, `commdevice` and whether the manual setting is
+    // ticked (`commmanual`: the user's choice is kept across starts).
     static PortSelection fromSettings();
     // The device `OpenSignPort` opens; empty when none is usable.
     QString deviceName() const;

@@ -11,7 +11,11 @@ const SendStep& StepRunner::run(const QString& serial, const char* what,
     const QString name = QString::fromLatin1(what);
     if (m_observer)
         m_observer->stepBegins(serial, name);
-    m_steps.append({serial, name, exchange()});
+    const bool cancelled = m_observer && m_observer->cancelRequested();
+    m_steps.append({serial, name,
+                    cancelled ? LinkResult::failure(LinkError::Cancelled,
+                                                    QStringLiteral("cancelled before this step"))
+                              : exchange()});
     if (m_observer)
         m_observer->stepEnds(m_steps.last());
     return m_steps.last();
@@ -37,7 +41,6 @@ QList<SendStep> SendSingleCommand(SignLink& link, const SendDatabase& send, Send
                                   const std::function<QDateTime()>& localTime,
                                   SendStepObserver* observer) {
     StepRunner steps(observer);
-    link.observer().statusText("SendingOk", StatusColour::Green);
     if (kind == SendKind::Full) {
         steps.run(QString(), step::Program, [] {
             return LinkResult::failure(

@@ -54,9 +54,13 @@ class SendStepObserver {
         (void)index;
         (void)count;
     }
+    // The user asked to stop: no step or record starts after this.
+    virtual bool cancelRequested() const { return false; }
 };
 
-// Runs the steps of a send in order, tells the observer and keeps them.
+// Runs the steps of a send in order, tells the observer and keeps them. Once
+// the observer asks to cancel, every later step is kept as cancelled
+// without touching the line, so each display's result says what it missed.
 class StepRunner {
   public:
     explicit StepRunner(SendStepObserver* observer) : m_observer(observer) {}

@@ -27,6 +27,11 @@ LinkResult busy() {
                                QStringLiteral("another exchange with the sign is running"));
 }
 
+LinkResult cancelledByUser() {
+    return LinkResult::failure(LinkError::Cancelled,
+                               QStringLiteral("cancelled while the answer was awaited"));
+}
+
 LinkResult deviceLost() {
     return LinkResult::failure(LinkError::DeviceLost,
                                QStringLiteral("the serial device failed while waiting"));
@@ -175,6 +180,8 @@ std::optional<LinkResult> SignLink::awaitReply(int want, int floodAbove,
     const qint64 start = m_waiter->now();
     while (m_waiter->now() - start < kReplyLimitMs) {
         m_waiter->wait(kSliceMs);
+        if (cancelled())
+            return cancelledByUser();
         ackPollTick();
         const qint64 queued = m_transport.queuedBytes();
         if (queued < 0)
@@ -280,7 +287,7 @@ LinkResult SignLink::wrappedExchange(const QByteArray& frame, uint8_t expected, 
     stopAckPoll();
     if (result.ok())
         reportSuccess();
-    else
+    else if (result.error != LinkError::Cancelled)
         reportFailure();
     return result;
 }
@@ -326,6 +333,10 @@ LinkResult SignLink::SendCheckedRecord(const QByteArray& record, uint8_t checksu
                                    QStringLiteral("no transfer is open for the record"));
     LinkResult result;
     for (int attempt = 1; attempt <= kRecordAttempts; ++attempt) {
+        if (cancelled()) {
+            result = cancelledByUser();
+            break;
+        }
         m_observer->attempt(attempt, kRecordAttempts);
         if (onAttempt)
             onAttempt(attempt);
@@ -339,13 +350,17 @@ LinkResult SignLink::SendCheckedRecord(const QByteArray& record, uint8_t checksu
         result = WaitAckByte(checksum);
         if (result.ok())
             return result;
-        // A flooded line or a failed device ends the transfer at once.
-        if (result.error == LinkError::TooManyBytes || result.error == LinkError::DeviceLost)
+        // A flooded line, a failed device or a cancel ends the transfer at
+        // once.
+        if (result.error == LinkError::TooManyBytes || result.error == LinkError::DeviceLost ||
+            result.error == LinkError::Cancelled)
             break;
     }
     stopAckPoll();
+    // Left as after a failed record: no trailer, the port closed.
     AbandonTransfer();
-    reportFailure();
+    if (result.error != LinkError::Cancelled)
+        reportFailure();
     if (result.error == LinkError::NoAnswer || result.error == LinkError::WrongAnswer)
         result.detail += QStringLiteral(" (gave up after %1 attempts)").arg(kRecordAttempts);
     return result;

@@ -43,6 +43,10 @@ class SignLink {
     // Another way of waiting from the next exchange on (tests run the
     // desktop program's link on a fast clock).
     void setWaiter(Waiter& waiter) { m_waiter = &waiter; }
+    // Asked while a reply is awaited and before each attempt of a record:
+    // true stops the exchange there with LinkError::Cancelled. A frame
+    // being written is always written whole.
+    void setCancelCheck(std::function<bool()> check) { m_cancelCheck = std::move(check); }
 
     // A service frame and its 19-byte reply (20 for the version query).
     LinkResult ServiceExchange(const QByteArray& frame, uint8_t command);
@@ -97,6 +101,7 @@ class SignLink {
                                int purges);
     void reportSuccess();
     void reportFailure();
+    bool cancelled() const { return m_cancelCheck && m_cancelCheck(); }
     void startAckPoll();
     void stopAckPoll() { m_pollRunning = false; }
     void ackPollTick();
@@ -106,6 +111,7 @@ class SignLink {
     PortSelection m_selection;
     LinkObserver* m_observer;
     LinkObserver m_silent;
+    std::function<bool()> m_cancelCheck;
 
     bool m_ackFlag = false;
     bool m_pollRunning = false;

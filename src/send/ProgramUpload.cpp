@@ -79,6 +79,14 @@ ProgramUploadResult UploadProgram(SignLink& link, ProgramModel& model, const QBy
         if (IsTextType(model.item(i).nameint))
             model.item(i).outmodeint = model.item(i).inmodeint;
         for (const ProgramRecord& record : item.records) {
+            if (observer && observer->cancelRequested()) {
+                // Between two records: the sign is left as after a failed one.
+                link.AbandonTransfer();
+                out.result = LinkResult::failure(
+                    LinkError::Cancelled,
+                    QStringLiteral("cancelled after %1 of %2 items").arg(out.items).arg(n));
+                return out;
+            }
             out.result = link.SendCheckedRecord(BuildProgramRecord(record), ByteSum(record.data),
                                                 false, [&](int a) { progress.attempt(a); });
             if (!out.result.ok())

@@ -66,6 +66,17 @@ SendEnding SendEndingOf(const SendWorkflow& workflow) {
     return {true, {}};
 }
 
+QList<DisplayReceipt> DisplayReceiptsOf(const SendProgress& progress) {
+    QList<DisplayReceipt> out;
+    for (const DisplayResult& d : progress.results()) {
+        DisplayReceipt r{d.serial, d.complete(), d.missed, d.firstFailure.detail};
+        if (!d.reached)
+            r.why = QStringLiteral("nothing was sent");
+        out << r;
+    }
+    return out;
+}
+
 SendEntryWriter HistoryEntryWriter(HistoryDatabase& db, std::function<HistoryNames()> names) {
     // The entry of the send in progress, between its two calls.
     auto entry = std::make_shared<qint64>(0);
@@ -79,7 +90,9 @@ SendEntryWriter HistoryEntryWriter(HistoryDatabase& db, std::function<HistoryNam
         if (*entry == 0)
             return QString();
         const SendEnding ending = SendEndingOf(workflow);
-        const HistoryResult r = db.SetSendResult(*entry, ending.succeeded, ending.detail);
+        HistoryResult r = db.SetSendResult(*entry, ending.succeeded, ending.detail);
+        if (r.ok())
+            r = db.SetDisplayResults(*entry, DisplayReceiptsOf(workflow.progress()));
         *entry = 0;
         return r.ok() ? QString() : r.detail;
     };

@@ -25,6 +25,9 @@ struct SendEnding {
 };
 SendEnding SendEndingOf(const SendWorkflow& workflow);
 
+// What each display of a send received, as the history keeps it.
+QList<DisplayReceipt> DisplayReceiptsOf(const SendProgress& progress);
+
 // What the entry holds of the workflow's state for its current send.
 SendEntry SendEntryOf(const SendWorkflow& workflow, const HistoryNames& names);
 

@@ -53,7 +53,9 @@ SendWorkflow::SendWorkflow(ProgramModel& model, RunDisplays& displays, SignLink&
                            SendWindows& windows)
     : m_model(model), m_displays(displays), m_link(link), m_windows(windows),
       m_brightness(DataFolder::settingsFile(), ProgramKind::Normal),
-      m_openingHours(DataFolder::settingsFile()), m_specialDays(DataFolder::settingsFile()) {}
+      m_openingHours(DataFolder::settingsFile()), m_specialDays(DataFolder::settingsFile()) {
+    m_progress.setOnChange([this] { m_windows.showProgress(m_progress); });
+}
 
 RecordContext SendWorkflow::recordContext() const {
     RecordContext c;
@@ -251,13 +253,22 @@ void SendWorkflow::confirmAndSend() {
 }
 
 void SendWorkflow::transmit() {
-    m_windows.showStatus(MessageText("SendingOk"), StatusColour::Green, false);
+    QStringList displays;
+    for (int i = 0; i < m_send.Count && i < int(m_send.Number.size()); ++i)
+        displays << m_send.Number[size_t(i)];
+    // The account of the send stands between the link and the status
+    // window for as long as it runs.
+    LinkObserver& shown = m_link.observer();
+    m_progress.start(displays, SendStepCount(m_sendType, m_model.DutyMode, int(displays.size())),
+                     &m_windows, &shown);
+    m_link.setObserver(&m_progress);
+    m_link.setCancelCheck([this] { return m_progress.cancelRequested(); });
     m_outcome.entryError = m_entryWriter.begin ? m_entryWriter.begin(*this) : QString();
     if (!m_outcome.entryError.isEmpty())
         m_windows.tell(MessageText("NotRecorded").arg(m_outcome.entryError));
     if (m_sendType == SendKind::Full) {
         const FullSendRequest request{m_send, syncPayload(), recordContext(), m_localTime};
-        const FullSendResult r = FullSend(m_link, m_model, request, &m_windows);
+        const FullSendResult r = FullSend(m_link, m_model, request, &m_progress);
         m_outcome.steps = r.steps;
         m_outcome.stopError = r.stopError;
         if (!r.stopError.isEmpty())
@@ -266,12 +277,37 @@ void SendWorkflow::transmit() {
             m_windows.tell(MessageText("EmptyProgramSent"));
     } else {
         m_outcome.steps = SendSingleCommand(m_link, m_send, m_sendType, m_model.DutyMode,
-                                            m_localTime, &m_windows);
+                                            m_localTime, &m_progress);
     }
+    m_link.setCancelCheck({});
+    m_link.setObserver(&shown);
+    m_progress.finish(m_outcome.stopError);
     if (m_entryWriter.ended && m_outcome.entryError.isEmpty())
         if (const QString error = m_entryWriter.ended(*this); !error.isEmpty())
             m_windows.tell(MessageText("EndNotRecorded").arg(error));
+    m_lastKind = m_sendType;
     m_sendType = SendKind::Full;
+}
+
+void SendWorkflow::resendMissed() {
+    const Sequence sequence(*this);
+    if (!sequence || m_progress.running())
+        return;
+    const QStringList missed = m_progress.missedDisplays();
+    if (missed.isEmpty())
+        return;
+    m_send.Count = 0;
+    for (const QString& serial : missed)
+        m_send.append(serial);
+    m_sendType = m_lastKind;
+    m_windows.showStatus(QLatin1String(kPleaseWait), StatusColour::Green, false);
+    transmit();
+    endSequence();
+}
+
+void SendWorkflow::cancel() {
+    if (m_progress.running())
+        m_progress.requestCancel();
 }
 
 void SendWorkflow::endSequence() {

@@ -3,6 +3,7 @@
 #include "brightness/BrightnessSettings.h"
 #include "link/LinkObserver.h"
 #include "link/SendDatabase.h"
+#include "link/SendProgress.h"
 #include "link/SendSteps.h"
 #include "schedules/OpeningHours.h"
 #include "schedules/SpecialDays.h"
@@ -72,6 +73,9 @@ class SendWindows : public SendStepObserver {
         (void)program;
         (void)displays;
     }
+    // The account of the transmission changed: what is done now, the bar,
+    // and once it has ended one line per display.
+    virtual void showProgress(const SendProgress& progress) { (void)progress; }
 };
 
 // What the history records of a send besides the program and the displays:
@@ -157,6 +161,17 @@ class SendWorkflow {
     // The status window's "OK": closes it (true) only when the sequence has
     // ended, clearing `SendFinished`.
     bool statusOk();
+    // The status window's "Cancel" (or an interrupt on the command line):
+    // the transmission stops before its next record; the step under way is
+    // left as after a failed record. Nothing while none runs.
+    void cancel();
+    // The status window's "Resend to the missed signs": the last
+    // transmission again, with the same data, to the displays that did not
+    // receive everything; recorded as a send of its own. Nothing when none
+    // missed anything.
+    void resendMissed();
+    // The account of the transmission in progress or the last one.
+    const SendProgress& progress() const { return m_progress; }
 
     bool running() const { return m_running; }
     // `SendFinished`: a sequence has ended and the status window may close.
@@ -215,6 +230,8 @@ class SendWorkflow {
     SendDatabase m_send;
     SendValues m_values;
     SequenceOutcome m_outcome;
+    SendProgress m_progress;
+    SendKind m_lastKind = SendKind::Full; // of the last transmission
     bool m_running = false;
     bool m_finished = false;
 };

@@ -69,11 +69,38 @@ inline constexpr std::array kMessageKeys{
     MessageKey{"PortRightsGroup", "NewMessage"},
     MessageKey{"PortRightsRule", "NewMessage"},
     MessageKey{"PortNoAccess", "NewMessage"},
+    // The other port troubles: the connection lost, the transmitter gone
+    // during a send, a port that does not exist, no transmitter at all.
+    MessageKey{"PortLost", "NewMessage"},
+    MessageKey{"PortVanished", "NewMessage"},
+    MessageKey{"PortMissing", "NewMessage"},
+    MessageKey{"PortNoDriver", "NewMessage"},
     // The history list's result column.
     MessageKey{"HISTORYRESULT", "NewMessage"},
     MessageKey{"HistorySent", "NewMessage"},
     MessageKey{"HistoryFailed", "NewMessage"},
     MessageKey{"HistoryUnfinished", "NewMessage"},
+    // A send's account: the names of its steps, what it does now, how
+    // each display came out.
+    MessageKey{"StepSync", "NewMessage"},
+    MessageKey{"StepClock", "NewMessage"},
+    MessageKey{"StepBrightness", "NewMessage"},
+    MessageKey{"StepOpeningHours", "NewMessage"},
+    MessageKey{"StepSwitchOff", "NewMessage"},
+    MessageKey{"StepSwitchOn", "NewMessage"},
+    MessageKey{"StepDutyPeriods", "NewMessage"},
+    MessageKey{"StepProgram", "NewMessage"},
+    MessageKey{"StepStartDisplay", "NewMessage"},
+    MessageKey{"SendTo", "NewMessage"},
+    MessageKey{"SendToAll", "NewMessage"},
+    MessageKey{"SendItem", "NewMessage"},
+    MessageKey{"SendAttempt", "NewMessage"},
+    MessageKey{"SendCancelling", "NewMessage"},
+    MessageKey{"SendCancelled", "NewMessage"},
+    MessageKey{"SendCancelledAt", "NewMessage"},
+    MessageKey{"SendDisplayOk", "NewMessage"},
+    MessageKey{"SendDisplayMissed", "NewMessage"},
+    MessageKey{"SendDisplayNothing", "NewMessage"},
     // The week at a glance: its title (%1 first day, %2 last day), the kinds
     // of time it shows, and the conflicts it flags.
     MessageKey{"WeekTitle", "NewMessage"},

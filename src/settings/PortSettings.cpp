@@ -18,6 +18,7 @@ constexpr std::array kIntKeys{
     IntKey{OutlineKey, "Outline", &PortSettings::Outline},
     IntKey{RegulateTemKey, "regulateTem", &PortSettings::regulateTem},
     IntKey{HardStyleKey, "HardStyle", &PortSettings::HardStyle},
+    IntKey{CommManualKey, "commmanual", &PortSettings::commmanual},
 };
 struct TextKey {
     PortKey flag;

@@ -12,6 +12,7 @@ struct PortSettings {
     int HardStyle = 0;   // `rgStyle`: 0 "DM13", 1 "595"
     QString HardSN;      // `cbb1`: the display the settings go to
     QString commdevice;  // device path of the manual mode
+    int commmanual = 0;  // `CheckBox1`: 1 when the manual setting is ticked
 
     // Every value with the settings object's defaults.
     static PortSettings read(const QString& settingsPath);
@@ -25,6 +26,7 @@ enum PortKey : unsigned {
     HardStyleKey = 1u << 3,
     HardSNKey = 1u << 4,
     CommDeviceKey = 1u << 5,
+    CommManualKey = 1u << 6,
 };
 
 // Writes the chosen keys in one save, when the settings file can be made

@@ -37,7 +37,8 @@ inline constexpr std::string_view kAnimination = "Animination";
 inline constexpr std::array kFixedSettings{
     // section           key               kind               int  text
     SettingDef{kSystem, "commport", KeyKind::Integer, 1, ""},
-    SettingDef{kSystem, "commdevice", KeyKind::Text, 0, ""}, // device path, manual mode
+    SettingDef{kSystem, "commdevice", KeyKind::Text, 0, ""},    // device path, manual mode
+    SettingDef{kSystem, "commmanual", KeyKind::Integer, 0, ""}, // 1: the manual setting is ticked
     SettingDef{kSystem, "font", KeyKind::Integer, 0, ""},
     SettingDef{kSystem, "Aministrator", KeyKind::Integer, 0, ""},
     SettingDef{kSystem, "Outline", KeyKind::Integer, 0, ""},

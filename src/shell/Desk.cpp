@@ -491,6 +491,10 @@ void Desk::sendPrepared(const PreparedSend& prepared) {
     runSend([this, &prepared] { m_workflow.sendPrepared(prepared); });
 }
 
+void Desk::resendMissed() {
+    runSend([this] { m_workflow.resendMissed(); });
+}
+
 // ---- The history -------------------------------------------------------------
 
 EntryRestore Desk::restoreEntry(const HistoryListRow& row, bool followUp) {

@@ -174,6 +174,12 @@ class Desk : public QObject {
     void sendPrepared(const PreparedSend& prepared);
     // The status window's "OK".
     bool statusOk() { return m_workflow.statusOk(); }
+    // The status window's "Cancel": the send stops before its next record.
+    // Allowed while busy, of course.
+    void cancelSend() { m_workflow.cancel(); }
+    // The status window's "Resend to the missed signs": the last send again
+    // to the displays that did not receive everything.
+    void resendMissed();
 
     // --- The history.
     // The restore button: the entry, then (unless `followUp` is false) the

@@ -20,10 +20,10 @@ struct FaqRow {
     std::string_view file;
 };
 inline constexpr std::array kFaqDocuments{
-    FaqRow{"FRANCAIS", "FAQ/FAQ_fr.pdf"},
-    FaqRow{"ENGLISH", "FAQ/FAQ_en.pdf"},
-    FaqRow{"NEDERLANDS", "FAQ/FAQ_hol.pdf"},
-    FaqRow{"ITALIANO", "FAQ/FAQ_it.pdf"},
+    FaqRow{"FRANCAIS", "FAQ/FAQ_fr.html"},
+    FaqRow{"ENGLISH", "FAQ/FAQ_en.html"},
+    FaqRow{"NEDERLANDS", "FAQ/FAQ_hol.html"},
+    FaqRow{"ITALIANO", "FAQ/FAQ_it.html"},
 };
 
 } // namespace
@@ -32,7 +32,7 @@ QString FaqDocumentFile(const QString& language) {
     for (const FaqRow& row : kFaqDocuments)
         if (language == qs(row.language))
             return qs(row.file);
-    return QString();
+    return FaqDocumentFile(QStringLiteral("ENGLISH"));
 }
 
 bool LoadProgramFont(const QString& settingsPath) {

@@ -6,8 +6,9 @@ namespace cross {
 
 // The files the main window uses at start, on request and at close.
 
-// The FAQ document of an interface language, relative to the asset folders
-// ("FAQ/FAQ_fr.pdf", ...); empty for a language without one.
+// The FAQ of an interface language, relative to the asset folders
+// ("FAQ/FAQ_fr.html", ...); another language reads the English one. The
+// FAQ pages are the program's own, shipped in the share folder.
 QString FaqDocumentFile(const QString& language);
 
 // Loads the font file "aa.ttf" for this process (no system folder is

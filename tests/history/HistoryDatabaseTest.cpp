@@ -151,6 +151,9 @@ TEST_F(DatabaseFixture, AnOlderFileWithoutResultsOpensUnchanged) {
     ASSERT_TRUE(rows.ok()) << rows.status.detail.toStdString();
     ASSERT_EQ(rows.value.size(), 1);
     EXPECT_EQ(rows.value[0].outcome, SendOutcome::NotKept);
+    const auto none = db.GetDisplayResults(1);
+    ASSERT_TRUE(none.ok()) << none.status.detail.toStdString();
+    EXPECT_TRUE(none.value.isEmpty());
     EXPECT_EQ(fileHash(dir.path("history.db")), before);
 
     ASSERT_TRUE(db.beginWrite().ok());
@@ -163,6 +166,23 @@ TEST_F(DatabaseFixture, AnOlderFileWithoutResultsOpensUnchanged) {
     EXPECT_EQ(failed.outcome, SendOutcome::Failed);
     EXPECT_EQ(failed.outcomeDetail, "LD010-0006 clock: no answer");
     EXPECT_EQ(db.ShowAllList().value.last().outcome, SendOutcome::NotKept);
+
+    // What each display received is added beside, the older tables as
+    // they were.
+    ASSERT_TRUE(db.SetDisplayResults(id, {{"LD010-0006", true, {}, {}},
+                                          {"LD010-0007", false, {"clock", "program"}, "no answer"}})
+                    .ok());
+    const auto receipts = db.GetDisplayResults(id);
+    ASSERT_TRUE(receipts.ok()) << receipts.status.detail.toStdString();
+    ASSERT_EQ(receipts.value.size(), 2);
+    EXPECT_TRUE(receipts.value[0].received);
+    EXPECT_EQ(receipts.value[1].serial, "LD010-0007");
+    EXPECT_FALSE(receipts.value[1].received);
+    EXPECT_EQ(receipts.value[1].missed, (QStringList{"clock", "program"}));
+    EXPECT_EQ(receipts.value[1].why, "no answer");
+    EXPECT_TRUE(db.GetDisplayResults(1).value.isEmpty());
+    ASSERT_TRUE(db.ClearHistory().ok());
+    EXPECT_TRUE(db.GetDisplayResults(id).value.isEmpty());
 }
 
 // Entry numbers that ran out (a crafted file) say so; clearing the history

@@ -316,7 +316,8 @@ TEST_F(ExchangeTest, AFailedStepStopsNothingThatFollows) {
     EXPECT_EQ(seen, (QStringList{"LD010-0006 opening hours", "LD010-0006 switch-off time",
                                  "LD010-0006 switch-on time", "LD010-0007 opening hours",
                                  "LD010-0007 switch-off time", "LD010-0007 switch-on time"}));
-    EXPECT_EQ(observer.texts.first(), "SendingOk"); // shown as the send starts
+    // Nothing is called a success before the sign has answered.
+    EXPECT_EQ(observer.texts.first(), "AnswerError");
     EXPECT_EQ(observer.texts.last(), "SendingOk");
     EXPECT_TRUE(observer.texts.contains("AnswerError"));
 }

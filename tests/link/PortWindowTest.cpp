@@ -6,6 +6,7 @@
 #include "link/KnownDisplays.h"
 #include "link/PauseSkippingWaiter.h"
 #include "link/Port.h"
+#include "link/PortSelection.h"
 #include "link/SignLink.h"
 #include "link/SignSimulator.h"
 #include "link/Waiter.h"
@@ -225,8 +226,13 @@ TEST_F(PortWindowTest, ManualModeTakesAnySerialDevice) {
     show();
     auto* devices = child<QComboBox>("cbbDevice");
     EXPECT_FALSE(devices->isEnabled());
+    // Each setting says what it means.
+    EXPECT_FALSE(child<QWidget>("CheckBox1")->toolTip().isEmpty());
+    EXPECT_FALSE(child<QWidget>("rg1")->toolTip().isEmpty());
+    EXPECT_FALSE(child<QWidget>("rdcom")->toolTip().isEmpty());
     click("CheckBox1");
     EXPECT_TRUE(link->selection().manualMode);
+    EXPECT_EQ(settings().readInteger("system", "commmanual", 0), 1); // kept for the next start
     ASSERT_TRUE(devices->isEnabled());
     ASSERT_EQ(devices->count(), 2);
     EXPECT_EQ(devices->itemText(0), "/dev/ttyUSB0  FT232R USB UART");
@@ -241,6 +247,19 @@ TEST_F(PortWindowTest, ManualModeTakesAnySerialDevice) {
     EXPECT_EQ(link->selection().manualDevice, "/dev/serial/by-id/cross");
     click("CheckBox1");
     EXPECT_FALSE(link->selection().manualMode);
+    EXPECT_EQ(settings().readInteger("system", "commmanual", 1), 0);
+}
+
+// The manual setting and its device outlive the run: the next start's
+// selection has them.
+TEST(PortSelectionStored, TheManualSettingIsKeptAcrossStarts) {
+    crosstest::TempDataFolder data;
+    data.write("tiaoping.ini", "[system]\ncommmanual=1\ncommdevice=/dev/serial/by-id/cross\n");
+    const PortSelection sel = PortSelection::fromSettings();
+    EXPECT_TRUE(sel.manualMode);
+    EXPECT_EQ(sel.deviceName(), "/dev/serial/by-id/cross");
+    data.write("tiaoping.ini", "[system]\ncommdevice=/dev/serial/by-id/cross\n");
+    EXPECT_FALSE(PortSelection::fromSettings().manualMode); // unticked until the user ticks it
 }
 
 // An adapter this user may not open is listed, marked so, and for the

@@ -146,15 +146,28 @@ TEST_F(StatusWindowTest, APortThatCannotBeOpenedBringsTheDriverWindow) {
     EXPECT_FALSE(driver2->isVisible());
     EXPECT_FALSE(link2->isVisible());
 
-    // A device that is not there gets the driver message and no rights hint.
+    // A device that is not there, no transmitter plugged in: the driver
+    // message, and what to do.
     portErr->setDiagnosis([](const QString& device) { return DiagnoseDevice(device); });
-    portErr->showFor(data.path("no-such-device"), QString());
-    EXPECT_FALSE(rights->isVisible());
+    portErr->setTransmitters([] { return QStringList(); });
+    const QString missing = data.path("no-such-device");
+    portErr->showFor(missing, QString());
+    EXPECT_EQ(portErr->trouble(), PortTrouble::NoDriver);
+    const IniDocument english = translationFile("ENGLISH");
+    EXPECT_EQ(rights->text(), messageIn(english, "PortNoDriver").arg(missing));
     EXPECT_TRUE(driver2->isVisible());
     // Its link word runs the FAQ command.
     EXPECT_TRUE(link2->text().contains(">here</a>"));
     emit link2->linkActivated(QStringLiteral("faq"));
     EXPECT_EQ(faq.count(), 1);
+
+    // The same with a transmitter plugged in elsewhere: a port that does not
+    // exist, not a driver.
+    portErr->setTransmitters([] { return QStringList{"/dev/ttyUSB1"}; });
+    portErr->showFor(missing, QString());
+    EXPECT_EQ(portErr->trouble(), PortTrouble::NoSuchPort);
+    EXPECT_EQ(rights->text(), messageIn(english, "PortMissing").arg(missing, "/dev/ttyUSB1"));
+    EXPECT_FALSE(driver2->isVisible());
 }
 
 TEST(LinkWindowsLook, DemosShowEveryTextInFull) {

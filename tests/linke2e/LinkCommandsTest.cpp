@@ -100,8 +100,8 @@ TEST_F(LinkCommandsTest, BrightnessFromTheSettingsIsAcknowledged) {
     const auto duty = run({"brightness", "--duty", "--verbose", "--quiet", "--port", device,
                            "--serial", "LD010-0006"});
     EXPECT_EQ(duty.exitCode, 0) << duty.err.toStdString();
-    EXPECT_EQ(duty.out, "  status SendingOk green\n  progress 100\n  status SendingOk green\n"
-                        "LD010-0006 brightness: Sent successfully.\n");
+    // The send's own account stands for the exchange's status reports.
+    EXPECT_EQ(duty.out, "LD010-0006 brightness: Sent successfully.\n");
     EXPECT_EQ(duty.err, ""); // --quiet
     EXPECT_EQ(log().last()["frame"].toString(), "FF 00 4C 44 30 31 30 2D 30 30 30 36 DE 33");
 }
@@ -315,7 +315,8 @@ TEST(LinkCommandsKilledSign, AKilledSimulatorFailsTheExchangeWithoutHanging) {
     EXPECT_EQ(client.exitCode(), 1);
     EXPECT_LT(clock.elapsed(), 4000);
     const QString out = QString::fromUtf8(client.readAllStandardOutput());
-    EXPECT_TRUE(out.startsWith("LD010-0006 outline: L'enseigne ne répond pas ou répond mal. ["))
+    // The line went away: said as such, not as a sign that did not answer.
+    EXPECT_TRUE(out.startsWith("LD010-0006 outline: La liaison avec l'émetteur a été perdue. ["))
         << out.toStdString();
 }
 
@@ -358,8 +359,11 @@ TEST(LinkCommandsOnATerminal, ProgressIsRedrawnInPlaceWithAttemptAndTimeLeft) {
 
     EXPECT_TRUE(shown.contains("\rstep 1 of 3: LD010-0006 opening hours, gives up in 6 s\x1b[K"))
         << shown.data();
-    EXPECT_TRUE(shown.contains("step 1 of 3: LD010-0006 opening hours, attempt 2 of 5"))
+    // The send's own account, in the user's language, with the bar of the
+    // whole send.
+    EXPECT_TRUE(shown.contains("[  0%] Envoi à LD010-0006 : horaires d'ouverture, essai 2 sur 5"))
         << shown.data();
+    EXPECT_TRUE(shown.contains("[ 66%] Envoi à LD010-0006 : heure d'allumage")) << shown.data();
     EXPECT_TRUE(shown.contains("\rstep 3 of 3: LD010-0006 switch-on time")) << shown.data();
     EXPECT_TRUE(shown.endsWith("\r\x1b[K")) << shown.data(); // cleared at the end
     // Results stay on stdout, whole lines.

@@ -152,7 +152,8 @@ TEST_F(SendCommandsTest, RestoredEntrySentAgainRepeatsTheSameBytes) {
     const QString file = programFile();
     const auto first = run({"send", file, "--serial", "LD010-0006", "--port", device, "--at", kAt});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
-    EXPECT_TRUE(first.out.endsWith("sent to 1 of 1 displays\n")) << first.out.toStdString();
+    // Each display's own line, in the language of the settings (none: French).
+    EXPECT_TRUE(first.out.endsWith("LD010-0006 : tout est reçu.\n")) << first.out.toStdString();
     const QStringList original = sentFrames();
     ASSERT_EQ(original.size(), 11); // 6 settings, 2 single records, 2 parts, Startdisplay
     QFile::remove(file);            // the snapshot is what is sent again

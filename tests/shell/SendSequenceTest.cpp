@@ -157,7 +157,10 @@ TEST_F(SendSequenceTest, FullSendFromButton6ThroughEveryWindow) {
     StatusWindow* status = windows.formerror;
     ASSERT_TRUE(status->isVisible());
     auto* label = status->findChild<QLabel*>("Label1");
-    EXPECT_EQ(label->text(), Messages::text("SendingOk"));
+    // One line per display, once the signs have answered.
+    EXPECT_EQ(label->text(), Messages::text("SendDisplayOk").arg("LD010-0006") + "\n" +
+                                 Messages::text("SendDisplayOk").arg("LD010-0007"));
+    EXPECT_FALSE(status->findChild<QPushButton*>("btnCancel")->isVisible());
     EXPECT_EQ(label->palette().color(QPalette::WindowText).rgba(), kStatusGreen);
     click(status, "Button1");
     EXPECT_FALSE(status->isVisible());
@@ -259,7 +262,9 @@ TEST_F(SendSequenceTest, SilentSignShowsAnswerErrorInRed) {
     StatusWindow* status = windows.formerror;
     ASSERT_TRUE(status->isVisible());
     auto* label = status->findChild<QLabel*>("Label1");
-    EXPECT_EQ(label->text(), Messages::text("AnswerError"));
+    EXPECT_EQ(label->text(),
+              Messages::text("SendDisplayMissed")
+                  .arg("LD010-0006", Messages::text("StepClock"), Messages::text("NoAnswer")));
     EXPECT_EQ(label->palette().color(QPalette::WindowText).rgba(), kStatusRed);
     EXPECT_TRUE(status->findChild<QWidget*>("Panel1")->isVisible());
     EXPECT_TRUE(status->findChild<QPushButton*>("Button1")->isEnabled());

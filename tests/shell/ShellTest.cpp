@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -57,9 +58,19 @@ TEST(SingleInstance, OnlyArgumentsButTheDataFolderAskForAnotherInstance) {
 
 TEST(ShellFiles, FaqFontAndRunBitmaps) {
     crosstest::TempDataFolder dir;
-    EXPECT_EQ(FaqDocumentFile("NEDERLANDS"), "FAQ/FAQ_hol.pdf");
-    EXPECT_EQ(FaqDocumentFile("ITALIANO"), "FAQ/FAQ_it.pdf");
-    EXPECT_TRUE(FaqDocumentFile("GERMAN").isEmpty());
+    // Every language has a FAQ that is shipped: its own, or the English one.
+    EXPECT_EQ(FaqDocumentFile("NEDERLANDS"), "FAQ/FAQ_hol.html");
+    EXPECT_EQ(FaqDocumentFile("GERMAN"), "FAQ/FAQ_en.html");
+    for (const char* language : {"FRANCAIS", "ENGLISH", "NEDERLANDS", "ITALIANO", "GERMAN"}) {
+        const QString faq = DataFolder::asset(FaqDocumentFile(language));
+        EXPECT_TRUE(QFileInfo::exists(faq)) << faq.toStdString();
+        // It answers the four port troubles and the port window's settings.
+        QFile page(faq);
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QByteArray html = page.readAll();
+        for (const char* anchor : {"driver", "rights", "missing", "vanished", "port"})
+            EXPECT_TRUE(html.contains(QByteArray("id=\"") + anchor + "\"")) << anchor;
+    }
 
     // Without the font file nothing loads, but the settings record the first start.
     EXPECT_FALSE(LoadProgramFont(DataFolder::settingsFile()));

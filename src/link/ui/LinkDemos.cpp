@@ -2,6 +2,7 @@
 
 #include "link/KnownDisplays.h"
 #include "link/Port.h"
+#include "link/SendProgress.h"
 #include "link/SignLink.h"
 #include "link/Waiter.h"
 #include "link/ui/PortErrorWindow.h"
@@ -15,6 +16,8 @@
 namespace cross {
 
 namespace {
+
+constexpr int kDemoAttempts = 5;
 
 Kept<DemoFolder>* frenchSettings() {
     auto* data = new Kept<DemoFolder>();
@@ -34,11 +37,39 @@ std::unique_ptr<QWidget> DemoFormerror() {
     auto w = std::make_unique<StatusWindow>(data->value.settings());
     data->keepWith(w.get());
     w->prepare(QStringLiteral("patientez svp..."));
-    w->progress(60);
-    w->statusText("AnswerError", StatusColour::Red);
+    SendProgress account;
+    DemoSendAccount(account, true);
+    w->showProgress(account);
     w->troubleshooting();
     w->setSendFinished(true);
     return w;
+}
+
+void DemoSendAccount(SendProgress& progress, bool ended) {
+    const QStringList displays{QStringLiteral("LD010-0006"), QStringLiteral("LD010-0007")};
+    const QList<const char*> steps{step::Clock,     step::Brightness, step::OpeningHours,
+                                   step::SwitchOff, step::SwitchOn,   step::Program};
+    progress.start(displays, 2 + 2 * int(steps.size()) + 1, nullptr, nullptr);
+    const auto run = [&](const QString& serial, const char* what, const LinkResult& result) {
+        progress.stepBegins(serial, QString::fromLatin1(what));
+        progress.stepEnds({serial, QString::fromLatin1(what), result});
+    };
+    for (const QString& d : displays)
+        run(d, step::Sync, LinkResult::success());
+    for (const char* what : steps.mid(0, steps.size() - 1))
+        run(displays[0], what, LinkResult::success());
+    progress.stepBegins(displays[0], QString::fromLatin1(step::Program));
+    progress.itemBegins(2, 12);
+    progress.attempt(2, kDemoAttempts);
+    if (!ended)
+        return;
+    progress.stepEnds({displays[0], QString::fromLatin1(step::Program), LinkResult::success()});
+    const LinkResult silent =
+        LinkResult::failure(LinkError::NoAnswer, QStringLiteral("no answer within 5000 ms"));
+    for (const char* what : steps)
+        run(displays[1], what, silent);
+    run(QString(), step::StartDisplay, LinkResult::success());
+    progress.finish();
 }
 
 std::unique_ptr<QWidget> DemoPortErr() {

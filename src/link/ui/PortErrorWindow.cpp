@@ -104,19 +104,23 @@ void PortErrorWindow::prepare(const QString& device, const QString& error) {
     const IniDocument settings = IniDocument::load(m_settingsPath);
     showLanguagePanel(m_panels, settingText(settings, kLanguage, "Language"));
     const DeviceDiagnosis d = m_diagnose(device);
-    const bool rights = d.problem == DeviceProblem::NoPermission;
+    const QStringList transmitters = m_transmitters();
+    m_trouble = JudgePortTrouble(d, false, transmitters);
+    // The driver is in question only when no transmitter port is there.
+    const bool driver = m_trouble == PortTrouble::NoDriver || m_trouble == PortTrouble::Other;
     for (int i = 0; i < kLanguagePanels; ++i) {
         // Each panel in its own language; a translation file without the
         // texts (an old copy in the data folder) gives the interface's.
         const IniDocument translation = translationFile(panelLanguage(i));
-        m_rights[size_t(i)]->setText(AccessAdvice(d, [&](std::string_view key) {
-            const QString t = messageIn(translation, key);
-            return t.isEmpty() ? Messages::text(key) : t;
-        }));
-        m_rights[size_t(i)]->setVisible(rights);
-        // The driver is not in question then.
+        const QString advice =
+            PortTroubleAdvice(m_trouble, d, transmitters, [&](std::string_view key) {
+                const QString t = messageIn(translation, key);
+                return t.isEmpty() ? Messages::text(key) : t;
+            });
+        m_rights[size_t(i)]->setText(advice);
+        m_rights[size_t(i)]->setVisible(!advice.isEmpty());
         for (QLabel* l : m_driver[size_t(i)])
-            l->setVisible(!rights);
+            l->setVisible(driver);
     }
     m_detail->setText(error);
     m_detail->setVisible(!error.isEmpty());

@@ -149,12 +149,21 @@ void PortWindow::build() {
     m_rg1 = new RadioGroup(QStringLiteral("rg1"), QString(),
                            {QStringLiteral("BB1"), QStringLiteral("BB2")}, 2, this);
     m_button1 = button("Button1", QStringLiteral("OK"), this);
+    m_button1->setToolTip(QStringLiteral(
+        "Enregistre les réglages et envoie le contour choisi à l'enseigne choisie."));
+    // Said before OK is pressed: OK talks to the sign.
+    m_outlineSends = label(
+        "lblOutlineSends",
+        QStringLiteral("OK enregistre et envoie ce contour (BB1/BB2) à l'enseigne choisie."), this);
+    m_outlineSends->setWordWrap(true);
     connect(m_button1, &QPushButton::clicked, this, &PortWindow::saveAndClose);
     m_spinEdit1 = new QSpinBox(this);
     m_spinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     m_spinEdit1->setRange(kCalibrationMin, kCalibrationMax);
     m_spinEdit1->setValue(0);
     m_button2 = button("Button2", QStringLiteral("℃"), this);
+    m_button2->setToolTip(QStringLiteral(
+        "Enregistre la correction de température et l'envoie à l'enseigne choisie."));
     connect(m_button2, &QPushButton::clicked, this, &PortWindow::sendCalibration);
     m_rzbtbtn1 = button("rzbtbtn1", QStringLiteral("…"), this);
     m_rzbtbtn1->setToolTip(QStringLiteral("DM13 / 595"));
@@ -175,11 +184,13 @@ void PortWindow::build() {
     auto* settings = new QGridLayout;
     settings->addWidget(m_rg1, 0, 0);
     settings->addWidget(m_button1, 0, 2);
-    settings->addLayout(calibration, 1, 0);
-    settings->addWidget(m_button2, 1, 2);
-    settings->addWidget(m_rgStyle, 2, 0);
-    settings->addWidget(m_btn1, 2, 2);
-    settings->addWidget(m_rzbtbtn1, 3, 2, Qt::AlignRight);
+    // What OK does, right under it.
+    settings->addWidget(m_outlineSends, 1, 0, 1, 3);
+    settings->addLayout(calibration, 2, 0);
+    settings->addWidget(m_button2, 2, 2);
+    settings->addWidget(m_rgStyle, 3, 0);
+    settings->addWidget(m_btn1, 3, 2);
+    settings->addWidget(m_rzbtbtn1, 4, 2, Qt::AlignRight);
     settings->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -191,6 +202,34 @@ void PortWindow::build() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_rgStyle->hide();
     m_btn1->hide();
+
+    // What each setting means, as tool tips; the texts are hidden labels so
+    // that they are translated with the window.
+    const auto hint = [this](const char* name, const QString& text, QWidget* control) {
+        QLabel* l = label(name, text, this);
+        l->hide();
+        m_hints.append({l, control});
+    };
+    hint("lblHintPort",
+         QStringLiteral("Le port de l'émetteur quand il n'est pas trouvé tout seul : Com1 est "
+                        "/dev/ttyUSB0, Com2 /dev/ttyUSB1, etc."),
+         m_rdcom);
+    hint("lblHintManual",
+         QStringLiteral("Coché : toujours le périphérique choisi ici. Décoché : l'émetteur est "
+                        "cherché avant chaque envoi. Le choix est gardé au prochain démarrage."),
+         m_checkBox1);
+    hint("lblHintOutline",
+         QStringLiteral("La variante de contour de la croix (l'éclairage de sa bordure)."), m_rg1);
+    hint("lblHintTemperature",
+         QStringLiteral("Corrige la température affichée par l'enseigne, de -10 à +10 degrés."),
+         m_spinEdit1);
+    hint("lblHintDisplay",
+         QStringLiteral("L'enseigne à laquelle les réglages ci-dessous sont envoyés."), m_cbb1);
+}
+
+void PortWindow::applyHints() {
+    for (const auto& [text, control] : m_hints)
+        control->setToolTip(text->text());
 }
 
 void PortWindow::showEvent(QShowEvent* event) {
@@ -199,6 +238,7 @@ void PortWindow::showEvent(QShowEvent* event) {
         return;
     m_rgStyle->hide();
     m_btn1->hide();
+    applyHints();
     const PortSelection& sel = m_link.selection();
     // A port number without an item leaves the group without a choice.
     m_rdcom->setItemIndex(sel.portNumber - 1);
@@ -247,6 +287,11 @@ void PortWindow::fillDevices() {
 
 void PortWindow::setManualMode(bool on) {
     m_link.selection().manualMode = on;
+    // Kept for the next start, as the device is.
+    PortSettings values = m_stored;
+    values.commmanual = on ? 1 : 0;
+    WritePortSettings(m_files.settings, values, CommManualKey);
+    m_stored = PortSettings::read(m_files.settings);
     m_cbbDevice->setEnabled(on);
     if (on)
         fillDevices();

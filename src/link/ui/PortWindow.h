@@ -5,6 +5,8 @@
 #include "settings/PortSettings.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <functional>
 
 class QCheckBox;
@@ -75,6 +77,8 @@ class PortWindow : public QDialog {
     void addDisplay();
     void removeDisplay();
     void setManualMode(bool on);
+    // The tool tips from their translated hidden labels.
+    void applyHints();
     void deviceChosen();
 
     SignLink& m_link;
@@ -96,6 +100,8 @@ class PortWindow : public QDialog {
     QLabel* m_knownSerial = nullptr;
     QLabel* m_notWritten = nullptr;
     QLabel* m_removeQuestion = nullptr;
+    QLabel* m_outlineSends = nullptr;
+    QList<QPair<QLabel*, QWidget*>> m_hints; // tool tip text, its control
     RadioGroup* m_rg1 = nullptr;
     QPushButton* m_button1 = nullptr;
     QSpinBox* m_spinEdit1 = nullptr;

@@ -1,5 +1,6 @@
 #include "link/ui/StatusWindow.h"
 
+#include "link/SendProgress.h"
 #include "link/ui/LanguagePanels.h"
 #include "link/ui/PortErrorWindow.h"
 #include "settings/DataFolder.h"
@@ -83,8 +84,24 @@ StatusWindow::StatusWindow(const QString& settingsPath, QWidget* parent)
     m_button1->setObjectName(QStringLiteral("Button1"));
     m_button1->setEnabled(false);
     connect(m_button1, &QPushButton::clicked, this, &StatusWindow::confirm);
+    m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_cancel->setEnabled(false);
+        emit cancelRequested();
+    });
+    m_resend = new QPushButton(QStringLiteral("Renvoyer aux enseignes en échec"), this);
+    m_resend->setObjectName(QStringLiteral("btnResend"));
+    m_resend->hide();
+    connect(m_resend, &QPushButton::clicked, this, [this] {
+        m_resend->hide();
+        emit resendRequested();
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    buttons->addWidget(m_resend);
+    buttons->addWidget(m_cancel);
     buttons->addWidget(m_button1);
     buttons->addStretch(1);
 
@@ -107,7 +124,9 @@ void StatusWindow::begin(const QString& text) {
 }
 
 void StatusWindow::prepare(const QString& text) {
+    m_label1->setAlignment(Qt::AlignCenter);
     m_panel1->hide();
+    m_resend->hide();
     m_progressBar1->setValue(0);
     setStatus(text, StatusColour::Green);
     setSendFinished(false);
@@ -124,6 +143,18 @@ void StatusWindow::setStatus(const QString& text, StatusColour colour) {
 void StatusWindow::setSendFinished(bool finished) {
     m_sendFinished = finished;
     m_button1->setEnabled(finished);
+}
+
+void StatusWindow::showProgress(const SendProgress& progress) {
+    const bool running = progress.running();
+    const bool good = running || progress.allReceived();
+    setStatus(progress.statusLine(), good ? StatusColour::Green : StatusColour::Red);
+    // The final account is one line per display: read down, not centred.
+    m_label1->setAlignment(running ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    m_progressBar1->setValue(progress.percent());
+    m_cancel->setVisible(running);
+    m_cancel->setEnabled(running && !progress.cancelRequested());
+    m_resend->setVisible(!running && !progress.missedDisplays().isEmpty());
 }
 
 void StatusWindow::statusText(std::string_view key, StatusColour colour) {

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace cross {
 
+class SendProgress;
 class PortErrorWindow;
 
 // Text colours of the status line.
@@ -24,7 +25,8 @@ inline constexpr QRgb kStatusRed = 0xFFFF0000;   // RGB 255, 0, 0
 // troubleshooting advice (one panel per language, `pnl1`..`pnl4`, with the
 // contact address of the settings) shown after a failure, and `Button1`
 // "OK" closes it, enabled only once the sequence allows closing
-// (`SendFinished`); until then a close request is refused.
+// (`SendFinished`); until then a close request is refused. During a send it
+// shows the send's own account (`showProgress`) and offers `btnCancel`.
 class StatusWindow : public QDialog, public LinkObserver {
     Q_OBJECT
   public:
@@ -42,6 +44,10 @@ class StatusWindow : public QDialog, public LinkObserver {
     // `SendFinished`: the sequence allows closing; "OK" is enabled.
     void setSendFinished(bool finished);
     bool sendFinished() const { return m_sendFinished; }
+    // A send's account: what it does now and the bar while it runs (with
+    // "Cancel"), one line per display once it has ended, green when every
+    // display got everything, red otherwise.
+    void showProgress(const SendProgress& progress);
     // The window that a port that cannot be opened brings up instead.
     void setPortErrorWindow(PortErrorWindow* window) { m_portError = window; }
 
@@ -54,6 +60,10 @@ class StatusWindow : public QDialog, public LinkObserver {
   signals:
     // The port could not be opened; the window has closed itself.
     void portNotOpened(const QString& device, const QString& error);
+    // "Cancel" was pressed during a send.
+    void cancelRequested();
+    // "Resend to the missed signs" was pressed after a send.
+    void resendRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -72,6 +82,8 @@ class StatusWindow : public QDialog, public LinkObserver {
     std::array<QWidget*, kLanguagePanels> m_panels{};
     std::array<QLabel*, kLanguagePanels> m_advice{};
     QPushButton* m_button1 = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_resend = nullptr;
 };
 
 } // namespace cross

@@ -54,6 +54,10 @@ void DesktopUser::sequenceEnded() {
     m_windows->formerror->setSendFinished(true);
 }
 
+void DesktopUser::showProgress(const SendProgress& progress) {
+    m_windows->formerror->showProgress(progress);
+}
+
 std::optional<ProgramKind> DesktopUser::chooseProgramKind() {
     return m_windows->frmAskOpen->ask();
 }

@@ -22,6 +22,7 @@ class DesktopUser : public DeskUser {
     bool editSpecialDays(SpecialDaysForm& form, SendDatabase& send) override;
     void showStatus(const QString& text, StatusColour colour, bool buttonEnabled) override;
     void sequenceEnded() override;
+    void showProgress(const SendProgress& progress) override;
     std::optional<ProgramKind> chooseProgramKind() override;
 
     // A message box with the question: yes and no ("no" preselected), or

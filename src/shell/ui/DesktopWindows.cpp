@@ -124,6 +124,8 @@ void DesktopWindows::route() {
     QObject::connect(frmUpgrade, &UpgradeWindow::logLine, log, &LogWindow::append);
     QObject::connect(frmPortErr, &PortErrorWindow::faqRequested, main, &MainWindow::openFaq);
     QObject::connect(formerror, &QDialog::finished, &desk, [&desk] { desk.statusOk(); });
+    QObject::connect(formerror, &StatusWindow::cancelRequested, &desk, &Desk::cancelSend);
+    QObject::connect(formerror, &StatusWindow::resendRequested, &desk, &Desk::resendMissed);
 
     // The language chooser stores the language; the run and every window
     // follow it.

@@ -64,11 +64,12 @@ Prepare demo(std::unique_ptr<QWidget> (*make)()) {
     };
 }
 
-// The status window while a send runs: a record being acknowledged.
+// The status window while a send runs: a record's second attempt.
 QWidget* sendingStatus(DesktopWindows& w) {
     w.formerror->prepare(QLatin1String(kPleaseWait));
-    w.formerror->statusText("SendingOk", StatusColour::Green);
-    w.formerror->progress(40);
+    SendProgress account;
+    DemoSendAccount(account, false);
+    w.formerror->showProgress(account);
     return w.formerror;
 }
 

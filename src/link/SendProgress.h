@@ -1,0 +1,109 @@
+#pragma once
+
+#include "link/LinkObserver.h"
+#include "link/SendSteps.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+
+namespace cross {
+
+// How one display of a send came out: every step it got, and the first
+// failure of those it missed.
+struct DisplayResult {
+    QString serial;
+    QStringList missed; // step names (`step::`), in send order
+    LinkResult firstFailure;
+    bool reached = false; // at least one step was addressed to it
+    bool complete() const { return reached && missed.isEmpty(); }
+};
+
+// The one account of a running send that both the status window and the
+// command line show: what is being done now (display, step, item, attempt),
+// a bar that only moves forward, the user's cancel, and at the end one line
+// per display. It follows the send's steps (SendStepObserver) and the link's
+// reports (LinkObserver, passed on to the window or printer behind it, all
+// but the per-exchange status texts and bars, which it replaces).
+class SendProgress final : public SendStepObserver, public LinkObserver {
+  public:
+    // A send to `displays` starts; it makes `stepCount` steps. `steps` and
+    // `link` are told what this does not replace.
+    void start(const QStringList& displays, int stepCount, SendStepObserver* steps,
+               LinkObserver* link);
+    // The send has ended (`stopError`: it stopped early, why).
+    void finish(const QString& stopError = QString());
+    // Called after every change, for the views to redraw.
+    void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+
+    // The user's cancel; safe from any thread.
+    void requestCancel() { m_cancel.store(true); }
+
+    bool running() const { return m_running; }
+    bool cancelled() const { return m_cancel.load(); }
+    // The bar: 0..100, never lower than it was during this send.
+    int percent() const { return m_percent; }
+    // What is being done now, in the user's language ("Sending to
+    // LD010-0006: program, item 3 of 12, attempt 2 of 5").
+    QString statusLine() const;
+    // The transmitter's device that went away during the send (unplugged),
+    // empty when none did. Then the status window stays: no driver-problem
+    // window, the final account says what to do.
+    QString vanishedDevice() const { return m_vanished; }
+    // Where the send was when the user cancelled it (empty: not cancelled).
+    QString stoppedAt() const { return m_stoppedAt; }
+    // One result per display of the send, in send order.
+    QList<DisplayResult> results() const;
+    // Whether every display got everything and nothing stopped the send.
+    bool allReceived() const;
+    // The final account: one line per display, then where a cancel stopped.
+    QStringList summaryLines() const;
+    // The displays that missed something.
+    QStringList missedDisplays() const;
+
+    // SendStepObserver.
+    void stepBegins(const QString& serial, const QString& what) override;
+    void stepEnds(const SendStep& step) override;
+    void itemBegins(int index, int count) override;
+    bool cancelRequested() const override;
+
+    // LinkObserver.
+    void statusText(std::string_view key, StatusColour colour) override;
+    void progress(int percent) override;
+    void attempt(int number, int of) override;
+    void troubleshooting() override;
+    void portOpenFailed(const QString& device, const QString& error) override;
+
+  private:
+    void moveBar(double stepsDone);
+    void changed();
+
+    SendStepObserver* m_steps = nullptr;
+    LinkObserver* m_link = nullptr;
+    std::function<void()> m_onChange;
+    std::atomic<bool> m_cancel{false};
+    bool m_running = false;
+    QStringList m_displays;
+    QList<SendStep> m_done;
+    QString m_stopError;
+    QString m_stoppedAt;
+    bool m_deviceLost = false; // the device failed while the send had it open
+    QString m_vanished;        // the device that went away during the send
+    int m_stepCount = 0;
+    int m_percent = 0;
+    QString m_serial;
+    QString m_what;
+    int m_item = -1;
+    int m_items = 0;
+    int m_attempt = 0;
+    int m_attempts = 0;
+};
+
+// The name of a step (`step::`) in the user's language.
+QString StepText(const QString& what);
+// How an exchange ended, as a sentence in the user's language.
+QString OutcomeText(const LinkResult& result);
+
+} // namespace cross
