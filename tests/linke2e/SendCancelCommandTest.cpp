@@ -1,6 +1,7 @@
 // An interrupt stops a command-line send at its next record: each display's
 // line, where it stopped, the exit code, the history's per-display results,
 // and the resend to the display that missed it.
+#include "support/SimulatorProcess.h"
 #include "support/TempDataFolder.h"
 
 #include <QElapsedTimer>
@@ -11,22 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString startCancelSimulator(QProcess& sim, const crosstest::TempDataFolder& data,
-                             const QStringList& options) {
-    sim.start(QStringLiteral(CROSSCTL_PATH),
-              QStringList{"--data-dir", data.path(), "simulate"} + options);
-    if (!sim.waitForStarted(5000))
-        return QString();
-    for (int i = 0; i < 50 && !sim.canReadLine(); ++i)
-        sim.waitForReadyRead(100);
-    return QString::fromLocal8Bit(sim.readLine()).trimmed();
-}
-
-void stopSimulator(QProcess& sim) {
-    sim.terminate();
-    sim.waitForFinished(5000);
-}
 
 // The serials of the frames a simulator understood.
 QStringList framesSentTo(const crosstest::TempDataFolder& data, const QString& log) {
@@ -42,8 +27,8 @@ TEST(SendCancelCommand, AnInterruptStopsTheSendAndTheMissedDisplayGetsItLater) {
     data.write("tiaoping.ini", "[Language]\nLanguage=ENGLISH\n");
     data.write("Regedit/LD010-0006.ini", "[system]\nusing=1\n");
     data.write("Regedit/LD010-0007.ini", "[system]\nusing=1\n");
-    QProcess sim;
-    const QString device = startCancelSimulator(sim, data, {"--absent", "LD010-0007"});
+    crosstest::SimulatorProcess sim;
+    const QString device = sim.start(data.path(), {"--absent", "LD010-0007"});
     ASSERT_TRUE(device.startsWith("/dev/")) << device.toStdString();
 
     QProcess send;
@@ -62,7 +47,7 @@ TEST(SendCancelCommand, AnInterruptStopsTheSendAndTheMissedDisplayGetsItLater) {
     ::kill(pid_t(send.processId()), SIGINT);
     ASSERT_TRUE(send.waitForFinished(10000));
     EXPECT_LT(clock.elapsed(), 4000); // not the reply limit of 5 s
-    stopSimulator(sim);
+    sim.stop();
     EXPECT_EQ(send.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(send.exitCode(), 130);
     const QString out = QString::fromUtf8(send.readAllStandardOutput());
@@ -79,12 +64,12 @@ TEST(SendCancelCommand, AnInterruptStopsTheSendAndTheMissedDisplayGetsItLater) {
     EXPECT_TRUE(shown.out.contains("  LD010-0007: missed clock (")) << shown.out.toStdString();
 
     // Sent again to the display that missed it, and to it alone.
-    QProcess again;
-    const QString second = startCancelSimulator(again, data, {"--log", data.path("again.log")});
+    crosstest::SimulatorProcess again;
+    const QString second = again.start(data.path(), {"--log", data.path("again.log")});
     ASSERT_TRUE(second.startsWith("/dev/"));
     const auto resent = crosstest::runCrossctl(
         {"--data-dir", data.path(), "history", "resend", "1", "--failed", "--port", second});
-    stopSimulator(again);
+    again.stop();
     EXPECT_EQ(resent.exitCode, 0) << resent.err.toStdString() << resent.out.toStdString();
     EXPECT_EQ(framesSentTo(data, "again.log"), QStringList{"LD010-0007"});
     const auto nothing = crosstest::runCrossctl(
