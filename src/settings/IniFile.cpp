@@ -325,6 +325,15 @@ void IniDocument::writeString(const QString& section, const QString& key, const 
     m_lines.insert(m_lines.begin() + at, line);
 }
 
+void IniDocument::removeKey(const QString& section, const QString& key) {
+    const int s = findSection(section);
+    const int k = s < 0 ? -1 : findKey(s, key);
+    if (k < 0)
+        return;
+    m_index.reset();
+    m_lines.erase(m_lines.begin() + k);
+}
+
 void IniDocument::writeInteger(const QString& section, const QString& key, int value) {
     writeString(section, key, QString::number(value));
 }

@@ -39,6 +39,8 @@ class IniDocument {
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
+    // Removes the key's line; nothing when there is none.
+    void removeKey(const QString& section, const QString& key);
 
     QString text() const;
     // Writes to a temporary file beside `path` and renames it over the old

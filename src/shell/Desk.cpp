@@ -17,10 +17,13 @@
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsSnapshot.h"
 #include "shell/InstanceMessage.h"
+#include "shell/ProgramChange.h"
 #include "shell/ProgramItemsModel.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace cross {
 
@@ -84,6 +87,8 @@ DeskControls Desk::controls() const {
     }
     c.dateWindow = c.programs && m_editor.current() != nullptr;
     c.save = c.programs && m_model.selected().committed() > 0;
+    c.undo = c.idle && m_undo.canUndo();
+    c.redo = c.idle && m_undo.canRedo();
     return c;
 }
 
@@ -154,9 +159,12 @@ void Desk::startProgram(ProgramKind kind) {
     if (!allowed() || !chooseDisplays() || !keepOrSave(kind, Question::SaveBeforeReplacing))
         return;
     m_displays.newProgram();
-    m_editor.selectItem(kind, -1);
-    m_model.DeleteAllItems();
-    m_unsaved[size_t(kind)] = false;
+    changePrograms(QStringLiteral("start"), [&] {
+        m_editor.selectItem(kind, -1);
+        m_model.DeleteAllItems();
+        m_unsaved[size_t(kind)] = false;
+        return true;
+    });
     // A new program waits for its first text.
     m_editor.showType(FreeTextEditor);
     update();
@@ -175,22 +183,34 @@ void Desk::openProgram() {
         m_user.chooseFileToOpen(folder, SampleProgramFolders(*kind, m_model.CurrentFamily));
     if (path.isEmpty())
         return;
-    m_editor.dropPending();
-    const std::optional<ProgramKind> selected = m_model.DutyMode;
-    const int current = m_model.CurrentItem;
-    m_model.DutyMode = kind;
-    const LoadResult loaded = OpenProgramFile(m_model, path);
+    // The file's brightness and schedule go into the settings: the command
+    // takes them back with the program.
+    LoadResult loaded;
+    const bool opened = changePrograms(
+        QStringLiteral("open"),
+        [&] {
+            m_editor.dropPending();
+            const std::optional<ProgramKind> selected = m_model.DutyMode;
+            const int current = m_model.CurrentItem;
+            m_model.DutyMode = kind;
+            loaded = OpenProgramFile(m_model, path);
+            if (!loaded.loaded) {
+                m_model.DutyMode = selected;
+                m_model.CurrentItem = current;
+                return false;
+            }
+            m_unsaved[size_t(*kind)] = false;
+            m_editor.selectItem(*kind, 0);
+            return true;
+        },
+        true);
     if (!loaded.error.isEmpty())
         m_user.tell(MessageText("NotOpened").arg(loaded.error));
-    if (!loaded.loaded) {
-        m_model.DutyMode = selected;
-        m_model.CurrentItem = current;
+    if (!opened) {
         update();
         return;
     }
     m_displays.newProgram();
-    m_unsaved[size_t(*kind)] = false;
-    m_editor.selectItem(*kind, 0);
     update();
     restartPreview();
 }
@@ -243,10 +263,14 @@ void Desk::chooseAnimation(int row) {
 void Desk::commitItem() {
     if (!allowed() || !m_model.DutyMode)
         return;
-    if (m_editor.commit()) {
-        edited(*m_model.DutyMode);
+    const ProgramKind kind = *m_model.DutyMode;
+    if (changePrograms(QStringLiteral("commit"), [&] {
+            if (!m_editor.commit())
+                return false;
+            edited(kind);
+            return true;
+        }))
         restartPreview();
-    }
     update();
 }
 
@@ -262,9 +286,13 @@ void Desk::selectItem(ProgramKind kind, int index) {
 void Desk::deleteItem(ProgramKind kind, int index) {
     if (!allowed())
         return;
-    m_editor.selectItem(kind, index);
-    if (m_model.DeleteItem(index))
+    changePrograms(QStringLiteral("delete"), [&] {
+        m_editor.selectItem(kind, index);
+        if (!m_model.DeleteItem(index))
+            return false;
         edited(kind);
+        return true;
+    });
     update();
     restartPreview();
 }
@@ -272,9 +300,13 @@ void Desk::deleteItem(ProgramKind kind, int index) {
 void Desk::moveItem(ProgramKind kind, int index, bool up) {
     if (!allowed())
         return;
-    m_editor.selectItem(kind, index);
-    if (up ? m_model.MoveUp(index) : m_model.MoveDown(index))
+    changePrograms(QStringLiteral("move"), [&] {
+        m_editor.selectItem(kind, index);
+        if (!(up ? m_model.MoveUp(index) : m_model.MoveDown(index)))
+            return false;
         edited(kind);
+        return true;
+    });
     update();
     restartPreview();
 }
@@ -282,9 +314,12 @@ void Desk::moveItem(ProgramKind kind, int index, bool up) {
 void Desk::deleteAllItems(ProgramKind kind) {
     if (!allowed() || m_user.ask(Question::DeleteAllItems, QString()) != Answer::Yes)
         return;
-    m_editor.selectItem(kind, -1);
-    m_model.DeleteAllItems(kind == ProgramKind::Duty);
-    m_unsaved[size_t(kind)] = false;
+    changePrograms(QStringLiteral("delete all"), [&] {
+        m_editor.selectItem(kind, -1);
+        m_model.DeleteAllItems(kind == ProgramKind::Duty);
+        m_unsaved[size_t(kind)] = false;
+        return true;
+    });
     // The editor starts again at the animation list, nothing chosen.
     m_editor.showType(AnimationEditor);
     update();
@@ -294,9 +329,13 @@ void Desk::deleteAllItems(ProgramKind kind) {
 void Desk::setChecked(ProgramKind kind, int index, bool checked) {
     if (!allowed())
         return;
-    m_editor.selectItem(kind, index);
-    if (m_editor.setChecked(index, checked))
+    changePrograms(QStringLiteral("check"), [&] {
+        m_editor.selectItem(kind, index);
+        if (!m_editor.setChecked(index, checked))
+            return false;
         edited(kind);
+        return true;
+    });
     update();
 }
 
@@ -339,8 +378,12 @@ void Desk::setTwoLines(const QString& first, const QString& second) {
 void Desk::setDateWindow(int index, const ItemDateWindow& window) {
     if (!allowed() || !m_model.DutyMode || index < 0 || index >= m_model.itemCount())
         return;
-    m_editor.applyDateWindow(index, window);
-    edited(*m_model.DutyMode);
+    const ProgramKind kind = *m_model.DutyMode;
+    changePrograms(QStringLiteral("date window"), [&] {
+        m_editor.applyDateWindow(index, window);
+        edited(kind);
+        return true;
+    });
     update();
 }
 
@@ -354,22 +397,29 @@ void Desk::setNonStop(bool on) {
 void Desk::copyDateWindow(int from, int to) {
     if (!allowed())
         return;
-    m_editor.selectItem(ProgramKind::Normal, from);
-    if (m_editor.copyDateWindow(from, to)) {
-        edited(ProgramKind::Normal);
-        m_editor.selectItem(ProgramKind::Normal, to);
+    if (changePrograms(QStringLiteral("copy date window"), [&] {
+            m_editor.selectItem(ProgramKind::Normal, from);
+            if (!m_editor.copyDateWindow(from, to))
+                return false;
+            edited(ProgramKind::Normal);
+            m_editor.selectItem(ProgramKind::Normal, to);
+            return true;
+        }))
         restartPreview();
-    }
     update();
 }
 
 void Desk::removeDateWindow(int index) {
     if (!allowed() || !m_model.DutyMode)
         return;
-    if (m_editor.removeDateWindow(index)) {
-        edited(*m_model.DutyMode);
+    const ProgramKind kind = *m_model.DutyMode;
+    if (changePrograms(QStringLiteral("remove date window"), [&] {
+            if (!m_editor.removeDateWindow(index))
+                return false;
+            edited(kind);
+            return true;
+        }))
         restartPreview();
-    }
     update();
 }
 
@@ -377,11 +427,14 @@ void Desk::applyAnimations(const AnimationPicker& picker) {
     if (!allowed() || !m_model.DutyMode)
         return;
     const ProgramKind kind = *m_model.DutyMode;
-    m_editor.dropPending();
-    picker.apply(m_model);
-    edited(kind);
-    const int last = m_model.selected().committed() - 1;
-    m_editor.selectItem(kind, last);
+    changePrograms(QStringLiteral("animations"), [&] {
+        m_editor.dropPending();
+        picker.apply(m_model);
+        edited(kind);
+        const int last = m_model.selected().committed() - 1;
+        m_editor.selectItem(kind, last);
+        return true;
+    });
     update();
     restartPreview();
 }
@@ -503,7 +556,14 @@ EntryRestore Desk::restoreEntry(const HistoryListRow& row, bool followUp) {
         refused.result.status = HistoryResult::failure(HistoryError::Failed, MessageText("Busy"));
         return refused;
     }
-    const EntryRestore done = m_restorer.RestoreEntry(row);
+    EntryRestore done;
+    changePrograms(
+        QStringLiteral("restore"),
+        [&] {
+            done = m_restorer.RestoreEntry(row);
+            return done.result.status.ok();
+        },
+        true);
     if (done.result.status.ok())
         m_displays.restoreEntry(done.result.openHistory.SnOfLed.serials());
     showRestored({done});
@@ -515,7 +575,14 @@ EntryRestore Desk::restoreEntry(const HistoryListRow& row, bool followUp) {
 QList<EntryRestore> Desk::restoreNewest(NewestRestore which) {
     if (!allowed())
         return {};
-    const QList<EntryRestore> done = m_restorer.RestoreNewest(which);
+    QList<EntryRestore> done;
+    changePrograms(
+        QStringLiteral("restore"),
+        [&] {
+            done = m_restorer.RestoreNewest(which);
+            return !done.isEmpty();
+        },
+        true);
     showRestored(done);
     return done;
 }
@@ -537,6 +604,64 @@ void Desk::showRestored(const QList<EntryRestore>& done) {
     if (anyProgram)
         restartPreview();
     emit restored(done);
+}
+
+// ---- Undo --------------------------------------------------------------------
+
+bool Desk::changePrograms(const QString& name, const std::function<bool()>& change,
+                          bool withSettings) {
+    ProgramState before = programState(withSettings);
+    if (!change())
+        return false;
+    m_undo.push(new ProgramChange(name, std::move(before), programState(withSettings),
+                                  [this](const ProgramState& state) { applyState(state); }));
+    return true;
+}
+
+ProgramState Desk::programState(bool withSettings) const {
+    ProgramState state{m_model, m_unsaved, std::nullopt};
+    if (withSettings)
+        state.settings = TakeSettingsSnapshot(DataFolder::settingsFile(), {qs(kTime), qs(kBright)});
+    return state;
+}
+
+void Desk::applyState(const ProgramState& state) {
+    m_editor.dropPending();
+    // A bitmap number once given is never given again: a text drawn since
+    // keeps its file.
+    const int bitmaps = std::max(m_model.BitmapCounter, state.model.BitmapCounter);
+    m_model = state.model;
+    m_model.BitmapCounter = bitmaps;
+    if (state.settings) {
+        const IniUpdate written =
+            RestoreSettingsSnapshot(DataFolder::settingsFile(), *state.settings);
+        if (!written.ok)
+            m_user.tell(written.error);
+    }
+    // What was saved may differ from what comes back: a program with items
+    // counts as unsaved.
+    for (const ProgramKind kind : kProgramKinds)
+        m_unsaved[size_t(kind)] =
+            state.unsaved[size_t(kind)] || m_model.programs[size_t(kind)].committed() > 0;
+    if (m_model.DutyMode)
+        m_editor.selectItem(*m_model.DutyMode, m_model.CurrentItem);
+    restartPreview();
+}
+
+// The stack moves its index only after the command ran: the windows learn
+// what is left to undo and redo once it has.
+void Desk::undo() {
+    if (!allowed() || !m_undo.canUndo())
+        return;
+    m_undo.undo();
+    update();
+}
+
+void Desk::redo() {
+    if (!allowed() || !m_undo.canRedo())
+        return;
+    m_undo.redo();
+    update();
 }
 
 HistoryResult Desk::clearHistory() {

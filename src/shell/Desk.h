@@ -15,7 +15,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUndoStack>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +30,7 @@ class ProgramItemsModel;
 class SignLink;
 class Waiter;
 struct EditorView;
+struct ProgramState;
 
 // What the run asks of the person in front of it: the windows and
 // questions of a send, and the program-kind question and file dialogs of
@@ -59,6 +62,9 @@ struct DeskControls {
     bool dateWindow = false;
     // Saving: the selected program has items.
     bool save = false;
+    // Undo and Redo: a change of the programs to take back or make again.
+    bool undo = false;
+    bool redo = false;
 };
 
 // What closing the main window comes to.
@@ -195,6 +201,18 @@ class Desk : public QObject {
     // "HistoryShow").
     void receiveText(const QString& text);
 
+    // --- Undo.
+    // Every change of the programs (committing an item, moving, deleting,
+    // deleting all, starting or opening a program, restoring entries, check
+    // marks, date windows, the animation picker's choice) is one command on
+    // this stack; a restore or an opened file takes back the settings it
+    // wrote too. The options and texts of the item being edited go with the
+    // command that follows them. A send changes no program and clears
+    // nothing.
+    const QUndoStack& undoStack() const { return m_undo; }
+    void undo();
+    void redo();
+
     // --- Settings.
     // The language chooser: every message and window text in `language`.
     void setLanguage(const QString& language);
@@ -248,6 +266,13 @@ class Desk : public QObject {
     bool keepOrSave(ProgramKind kind, Question question);
     bool chooseDisplays();
     void showRestored(const QList<EntryRestore>& done);
+    // Makes `change` one command on the undo stack; `withSettings` keeps the
+    // settings sections a restore or an opened file writes as well. Nothing
+    // is kept when `change` changed nothing (returned false).
+    bool changePrograms(const QString& name, const std::function<bool()>& change,
+                        bool withSettings = false);
+    ProgramState programState(bool withSettings) const;
+    void applyState(const ProgramState& state);
     void displaysChanged();
 
     DeskUser& m_user;
@@ -268,6 +293,7 @@ class Desk : public QObject {
     bool m_sending = false;
     bool m_windowExchanges = false;
     bool m_closeRequested = false;
+    QUndoStack m_undo;
 };
 
 } // namespace cross

@@ -116,6 +116,11 @@ void MainWindow::buildMenus() {
         a->setObjectName(QLatin1String(name));
         return a;
     };
+    m_undoMenu = add("UndoMenu", QStringLiteral("Annuler"));
+    m_undoMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redoMenu = add("RedoMenu", QStringLiteral("Rétablir"));
+    m_redoMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    tools->addSeparator();
     QAction* bright = add("BrightMenu", QStringLiteral("BRIGHTNESS CONTROL"));
     QAction* hours = add("HourMenu", QStringLiteral("WORKING HOURS CONTROL"));
     QAction* time = add("TimeMenu", QStringLiteral("SET TIME"));
@@ -142,6 +147,8 @@ void MainWindow::buildMenus() {
     // program being sent.
     m_idleEntries = {bright, hours, time, port, history, names, style, skin, upgrade, language};
 
+    connect(m_undoMenu, &QAction::triggered, &m_desk, &Desk::undo);
+    connect(m_redoMenu, &QAction::triggered, &m_desk, &Desk::redo);
     connect(bright, &QAction::triggered, &m_desk, &Desk::sendBrightness);
     connect(hours, &QAction::triggered, &m_desk, &Desk::sendOpeningHours);
     connect(time, &QAction::triggered, &m_desk, &Desk::setClock);
@@ -160,6 +167,8 @@ void MainWindow::follow() {
     for (QAction* a : m_idleEntries)
         a->setEnabled(c.idle);
     m_saveMenu->setEnabled(c.save);
+    m_undoMenu->setEnabled(c.undo);
+    m_redoMenu->setEnabled(c.redo);
     m_pickerMenu->setEnabled(c.programs);
     for (QPushButton* b : {m_btn11, m_btn12, m_btn13})
         b->setEnabled(c.idle);

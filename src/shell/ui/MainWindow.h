@@ -73,6 +73,8 @@ class MainWindow : public QMainWindow {
     // also need a program.
     QList<QAction*> m_idleEntries;
     QAction* m_saveMenu = nullptr;
+    QAction* m_undoMenu = nullptr;
+    QAction* m_redoMenu = nullptr;
     QAction* m_pickerMenu = nullptr;
 };
 
