@@ -66,21 +66,21 @@ BrightnessWindow::BrightnessWindow(const QString& settingsPath, ProgramKind kind
         refresh();
     });
 
-    m_button1 = button("Button1", "Valider", this);
-    connect(m_button1, &QPushButton::clicked, this, [this] {
+    m_confirm = button("Button1", "Valider", this);
+    connect(m_confirm, &QPushButton::clicked, this, [this] {
         if (!m_form.Save(m_path))
             emit saveFailed();
     });
-    m_button2 = button("Button2", "Quitter", this);
-    connect(m_button2, &QPushButton::clicked, this, &QDialog::reject);
+    m_quit = button("Button2", "Quitter", this);
+    connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* groups = new QHBoxLayout;
     groups->addWidget(modes);
     groups->addWidget(levels);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(m_button1);
-    buttons->addWidget(m_button2);
+    buttons->addWidget(m_confirm);
+    buttons->addWidget(m_quit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);
     layout->addLayout(buttons);
@@ -118,14 +118,14 @@ BrightnessChooserWindow::BrightnessChooserWindow(BrightnessChooser& chooser, Sen
         m_chooser.ChooseButton(index, m_send);
         m_buttons->BitmapSeltct(m_chooser.highlighted());
     });
-    m_button1 = button("Button1", "OK", this);
-    connect(m_button1, &QPushButton::clicked, this, [this] {
+    m_confirm = button("Button1", "OK", this);
+    connect(m_confirm, &QPushButton::clicked, this, [this] {
         m_chooser.Ok(m_send);
         accept();
     });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(m_button1);
+    buttons->addWidget(m_confirm);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_buttons);
     layout->addLayout(buttons);

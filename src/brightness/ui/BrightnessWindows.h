@@ -44,8 +44,8 @@ class BrightnessWindow : public QDialog {
     QRadioButton* m_manual = nullptr;
     std::array<QRadioButton*, 3> m_levels{};
     QButtonGroup* m_levelGroup = nullptr;
-    QPushButton* m_button1 = nullptr;
-    QPushButton* m_button2 = nullptr;
+    QPushButton* m_confirm = nullptr;
+    QPushButton* m_quit = nullptr;
 };
 
 // The brightness chooser: the four picture buttons `btn7`..`btn10`
@@ -72,7 +72,7 @@ class BrightnessChooserWindow : public QDialog {
     BrightnessChooser& m_chooser;
     SendDatabase& m_send;
     BrightnessButtons* m_buttons = nullptr;
-    QPushButton* m_button1 = nullptr;
+    QPushButton* m_confirm = nullptr;
 };
 
 } // namespace cross

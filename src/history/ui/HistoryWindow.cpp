@@ -88,12 +88,13 @@ HistoryWindow::HistoryWindow(HistoryDatabase& db, QWidget* parent) : QDialog(par
     m_error->setWordWrap(true);
     m_error->hide();
 
-    m_btn1 = imageButton("btn1", QStyle::SP_BrowserReload, QStringLiteral("Restaurer"),
-                         QStringLiteral("Remettre en place l'envoi choisi pour le renvoyer"), this);
-    connect(m_btn1, &QPushButton::clicked, this, &HistoryWindow::restoreSelected);
-    m_btnBitBtn3 = imageButton("btnBitBtn3", QStyle::SP_TrashIcon, QStringLiteral("Tout effacer"),
-                               QStringLiteral("Effacer tout l'historique des envois"), this);
-    connect(m_btnBitBtn3, &QPushButton::clicked, this, &HistoryWindow::clearAll);
+    m_restore =
+        imageButton("btn1", QStyle::SP_BrowserReload, QStringLiteral("Restaurer"),
+                    QStringLiteral("Remettre en place l'envoi choisi pour le renvoyer"), this);
+    connect(m_restore, &QPushButton::clicked, this, &HistoryWindow::restoreSelected);
+    m_clearAll = imageButton("btnBitBtn3", QStyle::SP_TrashIcon, QStringLiteral("Tout effacer"),
+                             QStringLiteral("Effacer tout l'historique des envois"), this);
+    connect(m_clearAll, &QPushButton::clicked, this, &HistoryWindow::clearAll);
     for (size_t i = 0; i < m_hidden.size(); ++i) {
         const HiddenAction& a = kHiddenActions[i];
         m_hidden[i] = new QPushButton(this);
@@ -115,9 +116,9 @@ HistoryWindow::HistoryWindow(HistoryDatabase& db, QWidget* parent) : QDialog(par
     m_notRead = hiddenText("lblNotRead", QStringLiteral("L'historique n'a pas pu être lu :"), this);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_btn1);
+    buttons->addWidget(m_restore);
     buttons->addStretch(1);
-    buttons->addWidget(m_btnBitBtn3);
+    buttons->addWidget(m_clearAll);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_error);
@@ -136,8 +137,8 @@ void HistoryWindow::showRequested(bool toFront) {
 }
 
 void HistoryWindow::setChangesEnabled(bool enabled) {
-    m_btn1->setEnabled(enabled);
-    m_btnBitBtn3->setEnabled(enabled);
+    m_restore->setEnabled(enabled);
+    m_clearAll->setEnabled(enabled);
     for (QPushButton* b : m_hidden)
         b->setEnabled(enabled);
     m_grid->setEnabled(enabled);
@@ -179,7 +180,7 @@ void HistoryWindow::refresh() {
 }
 
 void HistoryWindow::restoreSelected() {
-    if (!m_btn1->isEnabled())
+    if (!m_restore->isEnabled())
         return;
     if (const std::optional<HistoryListRow> row = m_model->entry(m_grid->currentIndex().row()))
         emit restoreRequested(*row);
@@ -196,7 +197,7 @@ void HistoryWindow::report(const QList<EntryRestore>& done) {
 }
 
 void HistoryWindow::clearAll() {
-    if (!m_btnBitBtn3->isEnabled() || !m_ask(m_askClear->text()))
+    if (!m_clearAll->isEnabled() || !m_ask(m_askClear->text()))
         return;
     // No page statement stays open while the tables are emptied.
     m_model->release();

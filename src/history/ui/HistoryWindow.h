@@ -75,8 +75,8 @@ class HistoryWindow : public QDialog {
 
     QTableView* m_grid = nullptr;
     QLabel* m_error = nullptr;
-    QPushButton* m_btn1 = nullptr;
-    QPushButton* m_btnBitBtn3 = nullptr;
+    QPushButton* m_restore = nullptr;
+    QPushButton* m_clearAll = nullptr;
     std::array<QPushButton*, 3> m_hidden{};
     // Texts kept in hidden labels so they are translated with the window.
     QLabel* m_askClear = nullptr;

@@ -84,9 +84,9 @@ void PortWindow::build() {
         new RadioGroup(QStringLiteral("rdcom"), QStringLiteral("Port"), ports, kPortItems, this);
     for (int i = 0; i < kPortItems; ++i)
         m_rdcom->button(i)->setToolTip(NumberedDevice(i + 1));
-    m_checkBox1 = new QCheckBox(this);
-    m_checkBox1->setObjectName(QStringLiteral("CheckBox1"));
-    connect(m_checkBox1, &QCheckBox::clicked, this, &PortWindow::setManualMode);
+    m_manual = new QCheckBox(this);
+    m_manual->setObjectName(QStringLiteral("CheckBox1"));
+    connect(m_manual, &QCheckBox::clicked, this, &PortWindow::setManualMode);
     m_cbbDevice = new QComboBox(this);
     m_cbbDevice->setObjectName(QStringLiteral("cbbDevice"));
     m_cbbDevice->setEditable(true);
@@ -100,7 +100,7 @@ void PortWindow::build() {
     connect(m_cbbDevice->lineEdit(), &QLineEdit::editingFinished, this, &PortWindow::deviceChosen);
     auto* manual = new QHBoxLayout;
     manual->addWidget(label("Label1", QStringLiteral("REGLAGE MANUEL:"), this));
-    manual->addWidget(m_checkBox1);
+    manual->addWidget(m_manual);
     manual->addWidget(m_cbbDevice, 1);
     // What to do about a transmitter this user may not open; its text comes
     // from the messages, as it names the device.
@@ -109,9 +109,9 @@ void PortWindow::build() {
     // The displays the settings go to.
     auto* displays = new QGroupBox(QStringLiteral("AFFICHEUR"), this);
     displays->setObjectName(QStringLiteral("GroupBox1"));
-    m_cbb1 = new QComboBox(displays);
-    m_cbb1->setObjectName(QStringLiteral("cbb1"));
-    m_cbb1->setMinimumContentsLength(12);
+    m_displays = new QComboBox(displays);
+    m_displays->setObjectName(QStringLiteral("cbb1"));
+    m_displays->setMinimumContentsLength(12);
     m_btnRemove = button("btnRemove", QStringLiteral("OUBLIER"), displays);
     connect(m_btnRemove, &QPushButton::clicked, this, &PortWindow::removeDisplay);
     m_edtSerial = new QLineEdit(displays);
@@ -136,7 +136,7 @@ void PortWindow::build() {
     m_removeQuestion = label("lblRemove", QStringLiteral("Oublier l'afficheur %1 ?"), displays);
     m_removeQuestion->hide();
     auto* displayGrid = new QGridLayout(displays);
-    displayGrid->addWidget(m_cbb1, 0, 0);
+    displayGrid->addWidget(m_displays, 0, 0);
     displayGrid->addWidget(m_btnRemove, 0, 1);
     displayGrid->addWidget(m_edtSerial, 1, 0);
     displayGrid->addWidget(m_btnAdd, 1, 1);
@@ -146,51 +146,51 @@ void PortWindow::build() {
     displayGrid->setColumnStretch(0, 1);
 
     // The hardware settings.
-    m_rg1 = new RadioGroup(QStringLiteral("rg1"), QString(),
-                           {QStringLiteral("BB1"), QStringLiteral("BB2")}, 2, this);
-    m_button1 = button("Button1", QStringLiteral("OK"), this);
-    m_button1->setToolTip(QStringLiteral(
+    m_outline = new RadioGroup(QStringLiteral("rg1"), QString(),
+                               {QStringLiteral("BB1"), QStringLiteral("BB2")}, 2, this);
+    m_ok = button("Button1", QStringLiteral("OK"), this);
+    m_ok->setToolTip(QStringLiteral(
         "Enregistre les réglages et envoie le contour choisi à l'enseigne choisie."));
     // Said before OK is pressed: OK talks to the sign.
     m_outlineSends = label(
         "lblOutlineSends",
         QStringLiteral("OK enregistre et envoie ce contour (BB1/BB2) à l'enseigne choisie."), this);
     m_outlineSends->setWordWrap(true);
-    connect(m_button1, &QPushButton::clicked, this, &PortWindow::saveAndClose);
-    m_spinEdit1 = new QSpinBox(this);
-    m_spinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    m_spinEdit1->setRange(kCalibrationMin, kCalibrationMax);
-    m_spinEdit1->setValue(0);
-    m_button2 = button("Button2", QStringLiteral("℃"), this);
-    m_button2->setToolTip(QStringLiteral(
+    connect(m_ok, &QPushButton::clicked, this, &PortWindow::saveAndClose);
+    m_calibration = new QSpinBox(this);
+    m_calibration->setObjectName(QStringLiteral("SpinEdit1"));
+    m_calibration->setRange(kCalibrationMin, kCalibrationMax);
+    m_calibration->setValue(0);
+    m_sendCalibration = button("Button2", QStringLiteral("℃"), this);
+    m_sendCalibration->setToolTip(QStringLiteral(
         "Enregistre la correction de température et l'envoie à l'enseigne choisie."));
-    connect(m_button2, &QPushButton::clicked, this, &PortWindow::sendCalibration);
-    m_rzbtbtn1 = button("rzbtbtn1", QStringLiteral("…"), this);
-    m_rzbtbtn1->setToolTip(QStringLiteral("DM13 / 595"));
-    m_rzbtbtn1->setFlat(true);
-    connect(m_rzbtbtn1, &QPushButton::clicked, this, [this] {
+    connect(m_sendCalibration, &QPushButton::clicked, this, &PortWindow::sendCalibration);
+    m_showStyle = button("rzbtbtn1", QStringLiteral("…"), this);
+    m_showStyle->setToolTip(QStringLiteral("DM13 / 595"));
+    m_showStyle->setFlat(true);
+    connect(m_showStyle, &QPushButton::clicked, this, [this] {
         m_rgStyle->setVisible(!m_rgStyle->isVisible());
-        m_btn1->setVisible(m_rgStyle->isVisible());
+        m_sendStyle->setVisible(m_rgStyle->isVisible());
     });
     m_rgStyle = new RadioGroup(QStringLiteral("rgStyle"), QString(),
                                {QStringLiteral("DM13"), QStringLiteral("595")}, 2, this);
-    m_btn1 = button("btn1", QStringLiteral("OK"), this);
-    connect(m_btn1, &QPushButton::clicked, this, &PortWindow::sendStyle);
+    m_sendStyle = button("btn1", QStringLiteral("OK"), this);
+    connect(m_sendStyle, &QPushButton::clicked, this, &PortWindow::sendStyle);
 
     // Each setting on its row, its button at the right end.
     auto* calibration = new QHBoxLayout;
     calibration->addWidget(label("Label2", QStringLiteral("TEMPERATURE :"), this));
-    calibration->addWidget(m_spinEdit1);
+    calibration->addWidget(m_calibration);
     auto* settings = new QGridLayout;
-    settings->addWidget(m_rg1, 0, 0);
-    settings->addWidget(m_button1, 0, 2);
+    settings->addWidget(m_outline, 0, 0);
+    settings->addWidget(m_ok, 0, 2);
     // What OK does, right under it.
     settings->addWidget(m_outlineSends, 1, 0, 1, 3);
     settings->addLayout(calibration, 2, 0);
-    settings->addWidget(m_button2, 2, 2);
+    settings->addWidget(m_sendCalibration, 2, 2);
     settings->addWidget(m_rgStyle, 3, 0);
-    settings->addWidget(m_btn1, 3, 2);
-    settings->addWidget(m_rzbtbtn1, 4, 2, Qt::AlignRight);
+    settings->addWidget(m_sendStyle, 3, 2);
+    settings->addWidget(m_showStyle, 4, 2, Qt::AlignRight);
     settings->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -201,7 +201,7 @@ void PortWindow::build() {
     layout->addLayout(settings);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_rgStyle->hide();
-    m_btn1->hide();
+    m_sendStyle->hide();
 
     // What each setting means, as tool tips; the texts are hidden labels so
     // that they are translated with the window.
@@ -217,14 +217,15 @@ void PortWindow::build() {
     hint("lblHintManual",
          QStringLiteral("Coché : toujours le périphérique choisi ici. Décoché : l'émetteur est "
                         "cherché avant chaque envoi. Le choix est gardé au prochain démarrage."),
-         m_checkBox1);
+         m_manual);
     hint("lblHintOutline",
-         QStringLiteral("La variante de contour de la croix (l'éclairage de sa bordure)."), m_rg1);
+         QStringLiteral("La variante de contour de la croix (l'éclairage de sa bordure)."),
+         m_outline);
     hint("lblHintTemperature",
          QStringLiteral("Corrige la température affichée par l'enseigne, de -10 à +10 degrés."),
-         m_spinEdit1);
+         m_calibration);
     hint("lblHintDisplay",
-         QStringLiteral("L'enseigne à laquelle les réglages ci-dessous sont envoyés."), m_cbb1);
+         QStringLiteral("L'enseigne à laquelle les réglages ci-dessous sont envoyés."), m_displays);
 }
 
 void PortWindow::applyHints() {
@@ -237,15 +238,15 @@ void PortWindow::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     m_rgStyle->hide();
-    m_btn1->hide();
+    m_sendStyle->hide();
     applyHints();
     const PortSelection& sel = m_link.selection();
     // A port number without an item leaves the group without a choice.
     m_rdcom->setItemIndex(sel.portNumber - 1);
-    m_rg1->setItemIndex(m_stored.Outline);
+    m_outline->setItemIndex(m_stored.Outline);
     m_rgStyle->setItemIndex(m_stored.HardStyle);
     fillDisplays(m_stored.HardSN);
-    m_checkBox1->setChecked(sel.manualMode);
+    m_manual->setChecked(sel.manualMode);
     fillDevices();
     m_cbbDevice->setEditText(sel.manualDevice);
     m_cbbDevice->setEnabled(sel.manualMode);
@@ -253,12 +254,12 @@ void PortWindow::showEvent(QShowEvent* event) {
 }
 
 void PortWindow::fillDisplays(const QString& select) {
-    m_cbb1->clear();
+    m_displays->clear();
     // Every file, a malformed name included, so that it can be removed here.
     for (const KnownDisplay& d : RebuildKnownDisplays(m_files.displays))
-        m_cbb1->addItem(d.serial);
-    m_cbb1->setCurrentIndex(m_cbb1->count() == 1 ? 0 : m_cbb1->findText(select));
-    m_btnRemove->setEnabled(m_cbb1->currentIndex() >= 0);
+        m_displays->addItem(d.serial);
+    m_displays->setCurrentIndex(m_displays->count() == 1 ? 0 : m_displays->findText(select));
+    m_btnRemove->setEnabled(m_displays->currentIndex() >= 0);
 }
 
 void PortWindow::fillDevices() {
@@ -336,7 +337,7 @@ void PortWindow::addDisplay() {
 }
 
 void PortWindow::removeDisplay() {
-    const QString serial = m_cbb1->currentText();
+    const QString serial = m_displays->currentText();
     if (serial.isEmpty() || !m_ask(m_removeQuestion->text().arg(serial)))
         return;
     showSerialMessage(nullptr);
@@ -356,10 +357,10 @@ PortSettings PortWindow::taken() const {
         v.commport = m_rdcom->itemIndex() + 1;
     else
         v.commport = m_link.selection().portNumber;
-    v.Outline = std::max(m_rg1->itemIndex(), 0);
-    v.regulateTem = m_spinEdit1->value();
+    v.Outline = std::max(m_outline->itemIndex(), 0);
+    v.regulateTem = m_calibration->value();
     v.HardStyle = std::max(m_rgStyle->itemIndex(), 0);
-    v.HardSN = m_cbb1->currentText();
+    v.HardSN = m_displays->currentText();
     return v;
 }
 

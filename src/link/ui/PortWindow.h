@@ -89,9 +89,9 @@ class PortWindow : public QDialog {
     std::function<bool(const QString&)> m_ask;
 
     RadioGroup* m_rdcom = nullptr;
-    QCheckBox* m_checkBox1 = nullptr;
+    QCheckBox* m_manual = nullptr;
     QComboBox* m_cbbDevice = nullptr;
-    QComboBox* m_cbb1 = nullptr;
+    QComboBox* m_displays = nullptr;
     QLineEdit* m_edtSerial = nullptr;
     QPushButton* m_btnAdd = nullptr;
     QPushButton* m_btnRemove = nullptr;
@@ -102,13 +102,13 @@ class PortWindow : public QDialog {
     QLabel* m_removeQuestion = nullptr;
     QLabel* m_outlineSends = nullptr;
     QList<QPair<QLabel*, QWidget*>> m_hints; // tool tip text, its control
-    RadioGroup* m_rg1 = nullptr;
-    QPushButton* m_button1 = nullptr;
-    QSpinBox* m_spinEdit1 = nullptr;
-    QPushButton* m_button2 = nullptr;
-    QPushButton* m_rzbtbtn1 = nullptr;
+    RadioGroup* m_outline = nullptr;
+    QPushButton* m_ok = nullptr;
+    QSpinBox* m_calibration = nullptr;
+    QPushButton* m_sendCalibration = nullptr;
+    QPushButton* m_showStyle = nullptr;
     RadioGroup* m_rgStyle = nullptr;
-    QPushButton* m_btn1 = nullptr;
+    QPushButton* m_sendStyle = nullptr;
 };
 
 } // namespace cross

@@ -47,26 +47,26 @@ StatusWindow::StatusWindow(const QString& settingsPath, QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(false);
 
-    m_label1 = new QLabel(QStringLiteral("通信中……"), this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setAlignment(Qt::AlignCenter);
-    m_label1->setWordWrap(true);
-    QFont big = m_label1->font();
+    m_statusLine = new QLabel(QStringLiteral("通信中……"), this);
+    m_statusLine->setObjectName(QStringLiteral("Label1"));
+    m_statusLine->setAlignment(Qt::AlignCenter);
+    m_statusLine->setWordWrap(true);
+    QFont big = m_statusLine->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);
-    m_label1->setFont(big);
+    m_statusLine->setFont(big);
 
     m_progressBar1 = new QProgressBar(this);
     m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     m_progressBar1->setRange(0, 100);
     m_progressBar1->setValue(0);
 
-    m_panel1 = new QFrame(this);
-    m_panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* panelLayout = new QVBoxLayout(m_panel1);
+    m_advicePanel = new QFrame(this);
+    m_advicePanel->setObjectName(QStringLiteral("Panel1"));
+    auto* panelLayout = new QVBoxLayout(m_advicePanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < kLanguagePanels; ++i) {
-        auto* panel = new QFrame(m_panel1);
+        auto* panel = new QFrame(m_advicePanel);
         panel->setObjectName(QStringLiteral("pnl%1").arg(i + 1));
         panel->setFrameShape(QFrame::StyledPanel);
         auto* advice = new QLabel(panel);
@@ -78,12 +78,12 @@ StatusWindow::StatusWindow(const QString& settingsPath, QWidget* parent)
         m_advice[size_t(i)] = advice;
         panelLayout->addWidget(panel);
     }
-    m_panel1->hide();
+    m_advicePanel->hide();
 
-    m_button1 = new QPushButton(QStringLiteral("OK"), this);
-    m_button1->setObjectName(QStringLiteral("Button1"));
-    m_button1->setEnabled(false);
-    connect(m_button1, &QPushButton::clicked, this, &StatusWindow::confirm);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("Button1"));
+    m_ok->setEnabled(false);
+    connect(m_ok, &QPushButton::clicked, this, &StatusWindow::confirm);
     m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
     m_cancel->setObjectName(QStringLiteral("btnCancel"));
     m_cancel->hide();
@@ -102,17 +102,17 @@ StatusWindow::StatusWindow(const QString& settingsPath, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(m_resend);
     buttons->addWidget(m_cancel);
-    buttons->addWidget(m_button1);
+    buttons->addWidget(m_ok);
     buttons->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_label1);
+    layout->addWidget(m_statusLine);
     layout->addWidget(m_progressBar1);
-    layout->addWidget(m_panel1);
+    layout->addWidget(m_advicePanel);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    m_label1->setFixedWidth(kWidth);
-    m_panel1->setFixedWidth(kWidth);
+    m_statusLine->setFixedWidth(kWidth);
+    m_advicePanel->setFixedWidth(kWidth);
 }
 
 StatusWindow::StatusWindow(QWidget* parent) : StatusWindow(DataFolder::settingsFile(), parent) {}
@@ -124,8 +124,8 @@ void StatusWindow::begin(const QString& text) {
 }
 
 void StatusWindow::prepare(const QString& text) {
-    m_label1->setAlignment(Qt::AlignCenter);
-    m_panel1->hide();
+    m_statusLine->setAlignment(Qt::AlignCenter);
+    m_advicePanel->hide();
     m_resend->hide();
     m_progressBar1->setValue(0);
     setStatus(text, StatusColour::Green);
@@ -133,16 +133,16 @@ void StatusWindow::prepare(const QString& text) {
 }
 
 void StatusWindow::setStatus(const QString& text, StatusColour colour) {
-    m_label1->setText(text);
-    QPalette p = m_label1->palette();
+    m_statusLine->setText(text);
+    QPalette p = m_statusLine->palette();
     p.setColor(QPalette::WindowText,
                QColor::fromRgba(colour == StatusColour::Red ? kStatusRed : kStatusGreen));
-    m_label1->setPalette(p);
+    m_statusLine->setPalette(p);
 }
 
 void StatusWindow::setSendFinished(bool finished) {
     m_sendFinished = finished;
-    m_button1->setEnabled(finished);
+    m_ok->setEnabled(finished);
 }
 
 void StatusWindow::showProgress(const SendProgress& progress) {
@@ -150,7 +150,7 @@ void StatusWindow::showProgress(const SendProgress& progress) {
     const bool good = running || progress.allReceived();
     setStatus(progress.statusLine(), good ? StatusColour::Green : StatusColour::Red);
     // The final account is one line per display: read down, not centred.
-    m_label1->setAlignment(running ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    m_statusLine->setAlignment(running ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     m_progressBar1->setValue(progress.percent());
     m_cancel->setVisible(running);
     m_cancel->setEnabled(running && !progress.cancelRequested());
@@ -177,7 +177,7 @@ void StatusWindow::fillAdvice() {
 
 void StatusWindow::troubleshooting() {
     fillAdvice();
-    m_panel1->show();
+    m_advicePanel->show();
 }
 
 void StatusWindow::portOpenFailed(const QString& device, const QString& error) {

@@ -76,12 +76,12 @@ class StatusWindow : public QDialog, public LinkObserver {
     QString m_settingsPath;
     bool m_sendFinished = false;
     PortErrorWindow* m_portError = nullptr;
-    QLabel* m_label1 = nullptr;
+    QLabel* m_statusLine = nullptr;
     QProgressBar* m_progressBar1 = nullptr;
-    QWidget* m_panel1 = nullptr;
+    QWidget* m_advicePanel = nullptr;
     std::array<QWidget*, kLanguagePanels> m_panels{};
     std::array<QLabel*, kLanguagePanels> m_advice{};
-    QPushButton* m_button1 = nullptr;
+    QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_resend = nullptr;
 };

@@ -83,27 +83,27 @@ void ItemDateWindowDialog::build() {
     }
 
     // Captions of the two modes come from the translation file.
-    m_rg1 = new RadioGroup(QStringLiteral("rg1"), QString(),
-                           {QStringLiteral("CHAQUE JOUR"), QStringLiteral("NON-STOP")}, 2, this);
-    connect(m_rg1, &RadioGroup::itemClicked, this, [this](int i) { setNonStop(i == 1); });
-    m_checkBox1 = new QCheckBox(QStringLiteral("NON-STOP"), this);
-    m_checkBox1->setObjectName(QStringLiteral("CheckBox1"));
-    m_checkBox1->hide();
-    connect(m_checkBox1, &QCheckBox::clicked, this, &ItemDateWindowDialog::setNonStop);
+    m_mode = new RadioGroup(QStringLiteral("rg1"), QString(),
+                            {QStringLiteral("CHAQUE JOUR"), QStringLiteral("NON-STOP")}, 2, this);
+    connect(m_mode, &RadioGroup::itemClicked, this, [this](int i) { setNonStop(i == 1); });
+    m_nonStopBox = new QCheckBox(QStringLiteral("NON-STOP"), this);
+    m_nonStopBox->setObjectName(QStringLiteral("CheckBox1"));
+    m_nonStopBox->hide();
+    connect(m_nonStopBox, &QCheckBox::clicked, this, &ItemDateWindowDialog::setNonStop);
 
-    m_button1 = new QPushButton(QStringLiteral("OK"), this);
-    m_button1->setObjectName(QStringLiteral("Button1"));
-    m_button1->setAutoDefault(false);
-    connect(m_button1, &QPushButton::clicked, this, &ItemDateWindowDialog::confirm);
-    m_button2 = new QPushButton(QStringLiteral("Cancel"), this);
-    m_button2->setObjectName(QStringLiteral("Button2"));
-    m_button2->setAutoDefault(false);
-    connect(m_button2, &QPushButton::clicked, this, &QDialog::reject);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("Button1"));
+    m_ok->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &ItemDateWindowDialog::confirm);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("Button2"));
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_rg1);
+    buttons->addWidget(m_mode);
     buttons->addStretch(1);
-    buttons->addWidget(m_button1);
-    buttons->addWidget(m_button2);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(dates);
@@ -134,8 +134,8 @@ void ItemDateWindowDialog::refresh() {
     m_edt2->setText(DateWindowDateText(m_window.endDate()));
     for (int f = ItemDateWindow::SH; f <= ItemDateWindow::EM; ++f)
         m_time[size_t(f)]->setText(twoDigits(m_window.time(ItemDateWindow::TimeField(f))));
-    m_checkBox1->setChecked(m_window.nonStop());
-    m_rg1->setItemIndex(m_window.nonStop() ? 1 : 0);
+    m_nonStopBox->setChecked(m_window.nonStop());
+    m_mode->setItemIndex(m_window.nonStop() ? 1 : 0);
 }
 
 void ItemDateWindowDialog::confirm() {

@@ -60,10 +60,10 @@ class ItemDateWindowDialog : public QDialog {
     QLineEdit* m_edt1 = nullptr;
     QLineEdit* m_edt2 = nullptr;
     std::array<TimeField*, 4> m_time{};
-    RadioGroup* m_rg1 = nullptr;
-    QCheckBox* m_checkBox1 = nullptr;
-    QPushButton* m_button1 = nullptr;
-    QPushButton* m_button2 = nullptr;
+    RadioGroup* m_mode = nullptr;
+    QCheckBox* m_nonStopBox = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
 };
 
 } // namespace cross

@@ -142,20 +142,20 @@ void OpeningHoursWindow::build() {
     night->addWidget(m_rzdt2);
     night->addStretch(1);
 
-    m_btn1 = new QPushButton(QStringLiteral("?"), this);
-    m_btn1->setObjectName(QStringLiteral("btn1"));
-    m_btn1->setToolTip(QStringLiteral("JOUR DE FERMETURE ?"));
-    m_btn1->setAutoDefault(false);
-    connect(m_btn1, &QPushButton::clicked, this,
+    m_help = new QPushButton(QStringLiteral("?"), this);
+    m_help->setObjectName(QStringLiteral("btn1"));
+    m_help->setToolTip(QStringLiteral("JOUR DE FERMETURE ?"));
+    m_help->setAutoDefault(false);
+    connect(m_help, &QPushButton::clicked, this,
             [this] { m_show(Messages::text("AskTimeClose")); });
-    m_button9 = new QPushButton(QStringLiteral("Valider"), this);
-    m_button9->setObjectName(QStringLiteral("Button9"));
-    m_button9->setAutoDefault(false);
-    connect(m_button9, &QPushButton::clicked, this, &OpeningHoursWindow::validate);
+    m_validate = new QPushButton(QStringLiteral("Valider"), this);
+    m_validate->setObjectName(QStringLiteral("Button9"));
+    m_validate->setAutoDefault(false);
+    connect(m_validate, &QPushButton::clicked, this, &OpeningHoursWindow::validate);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_btn1);
+    buttons->addWidget(m_help);
     buttons->addStretch(1);
-    buttons->addWidget(m_button9);
+    buttons->addWidget(m_validate);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -58,8 +58,8 @@ class OpeningHoursWindow : public QDialog {
     TimeField* m_edt2 = nullptr;
     TimeField* m_rzdt1 = nullptr;
     TimeField* m_rzdt2 = nullptr;
-    QPushButton* m_btn1 = nullptr;
-    QPushButton* m_button9 = nullptr;
+    QPushButton* m_help = nullptr;
+    QPushButton* m_validate = nullptr;
 };
 
 } // namespace cross

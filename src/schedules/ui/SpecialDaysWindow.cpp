@@ -101,10 +101,10 @@ void SpecialDaysWindow::build() {
         grid->addWidget(point(2 * k), k, 2);
     }
 
-    m_button1 = new QPushButton(QStringLiteral("VALIDER"), this);
-    m_button1->setObjectName(QStringLiteral("Button1"));
-    m_button1->setAutoDefault(false);
-    connect(m_button1, &QPushButton::clicked, this, &SpecialDaysWindow::validate);
+    m_validate = new QPushButton(QStringLiteral("VALIDER"), this);
+    m_validate->setObjectName(QStringLiteral("Button1"));
+    m_validate->setAutoDefault(false);
+    connect(m_validate, &QPushButton::clicked, this, &SpecialDaysWindow::validate);
     m_rotaButton = new QPushButton(QStringLiteral("CALENDRIER..."), this);
     m_rotaButton->setObjectName(QStringLiteral("btnIcs"));
     m_rotaButton->setAutoDefault(false);
@@ -112,7 +112,7 @@ void SpecialDaysWindow::build() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_rotaButton);
     buttons->addStretch(1);
-    buttons->addWidget(m_button1);
+    buttons->addWidget(m_validate);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(explain);

@@ -62,7 +62,7 @@ class SpecialDaysWindow : public QDialog {
     std::array<QDateEdit*, kSpecialPointCount> m_pickers{};
     std::array<TimeField*, kSpecialEditCount> m_edits{};
     std::array<QCheckBox*, kSpecialPeriodCount> m_checks{};
-    QPushButton* m_button1 = nullptr;
+    QPushButton* m_validate = nullptr;
     QPushButton* m_rotaButton = nullptr;
 };
 

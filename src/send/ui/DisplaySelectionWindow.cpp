@@ -43,10 +43,11 @@ DisplaySelectionWindow::DisplaySelectionWindow(DisplaySelection& selection, QWid
         refresh();
     });
 
-    m_rg1 = YesNoChoice(QStringLiteral("rg1"),
-                        QStringLiteral("YOU HAVE CHOSEN MORE THAN ONE CROSS ,WOULD YOU WANT TO "
-                                       "SYNCHRONIZE THEM?  "),
-                        &m_answer, this);
+    m_syncQuestion =
+        YesNoChoice(QStringLiteral("rg1"),
+                    QStringLiteral("YOU HAVE CHOSEN MORE THAN ONE CROSS ,WOULD YOU WANT TO "
+                                   "SYNCHRONIZE THEM?  "),
+                    &m_answer, this);
     connect(m_answer, &QButtonGroup::idClicked, this, [this](int id) {
         m_selection.setSyncAnswer(id == kYes);
         refresh();
@@ -59,17 +60,17 @@ DisplaySelectionWindow::DisplaySelectionWindow(DisplaySelection& selection, QWid
     m_edt1->setObjectName(QStringLiteral("edt1"));
     m_edt1->setReadOnly(true);
 
-    m_button1 = new QPushButton(QStringLiteral("OK"), this);
-    m_button1->setObjectName(QStringLiteral("Button1"));
-    m_button1->setDefault(true);
-    connect(m_button1, &QPushButton::clicked, this, &DisplaySelectionWindow::confirm);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("Button1"));
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &DisplaySelectionWindow::confirm);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(m_button1);
+    buttons->addWidget(m_ok);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
-    layout->addWidget(m_rg1);
+    layout->addWidget(m_syncQuestion);
     layout->addWidget(m_edt1);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -97,7 +98,7 @@ void DisplaySelectionWindow::refresh() {
         item->setFlags(flags);
         item->setCheckState(rows[i].ticked ? Qt::Checked : Qt::Unchecked);
     }
-    m_rg1->setEnabled(m_selection.syncPossible());
+    m_syncQuestion->setEnabled(m_selection.syncPossible());
     m_answer->button(m_selection.syncAnswer() ? kYes : kNo)->setChecked(true);
     m_edt1->setText(m_selection.masterText(m_lbl3->text()));
     m_refreshing = false;

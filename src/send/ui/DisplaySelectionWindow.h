@@ -43,11 +43,11 @@ class DisplaySelectionWindow : public QDialog {
     bool m_refreshing = false;
 
     QListWidget* m_list = nullptr;
-    QGroupBox* m_rg1 = nullptr;
+    QGroupBox* m_syncQuestion = nullptr;
     QButtonGroup* m_answer = nullptr;
     QLineEdit* m_edt1 = nullptr;
     QLabel* m_lbl3 = nullptr;
-    QPushButton* m_button1 = nullptr;
+    QPushButton* m_ok = nullptr;
 };
 
 } // namespace cross

@@ -34,15 +34,15 @@ LanguageWindow::LanguageWindow(const QString& settingsPath, QWidget* parent)
     m_combo->lineEdit()->setReadOnly(true);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->setMinimumContentsLength(16);
-    m_button1 = new QPushButton(QStringLiteral("OK"), this);
-    m_button1->setObjectName(QStringLiteral("Button1"));
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("Button1"));
     connect(m_combo, &QComboBox::currentTextChanged, this,
-            [this](const QString& t) { m_button1->setEnabled(!t.isEmpty()); });
-    connect(m_button1, &QPushButton::clicked, this, &LanguageWindow::applyChoice);
+            [this](const QString& t) { m_ok->setEnabled(!t.isEmpty()); });
+    connect(m_ok, &QPushButton::clicked, this, &LanguageWindow::applyChoice);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_combo, 1);
-    layout->addWidget(m_button1);
+    layout->addWidget(m_ok);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The template export listens to the whole program, not only to this
@@ -64,7 +64,7 @@ void LanguageWindow::showEvent(QShowEvent* event) {
     m_combo->clear();
     m_combo->addItems(availableLanguages());
     m_combo->setEditText(kShownLanguage);
-    m_button1->setEnabled(!m_combo->currentText().isEmpty());
+    m_ok->setEnabled(!m_combo->currentText().isEmpty());
 }
 
 void LanguageWindow::applyChoice() {

@@ -40,7 +40,7 @@ class LanguageWindow : public QDialog {
 
     QString m_settingsPath;
     QComboBox* m_combo = nullptr;
-    QPushButton* m_button1 = nullptr;
+    QPushButton* m_ok = nullptr;
 };
 
 } // namespace cross

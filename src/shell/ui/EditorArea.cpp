@@ -235,12 +235,12 @@ QWidget* EditorArea::buildTextPage() {
     auto* style = new QHBoxLayout(m_styleRow);
     style->setContentsMargins(0, 0, 0, 0);
     style->setSpacing(2);
-    m_cbb1 = new QComboBox(m_styleRow);
-    m_cbb1->setObjectName(QStringLiteral("cbb1"));
-    m_cbb1->addItems(
+    m_sizes = new QComboBox(m_styleRow);
+    m_sizes->setObjectName(QStringLiteral("cbb1"));
+    m_sizes->addItems(
         {QStringLiteral("Petite"), QStringLiteral("Moyenne"), QStringLiteral("Grande")});
-    m_cbb1->setAccessibleName(QStringLiteral("Size"));
-    style->addWidget(m_cbb1, 1);
+    m_sizes->setAccessibleName(QStringLiteral("Size"));
+    style->addWidget(m_sizes, 1);
     const char* styleNames[] = {"Button4", "Button10", "Button11"};
     const char* styleTexts[] = {"B", "/", "U"};
     for (int i = 0; i < 3; ++i) {
@@ -260,7 +260,7 @@ QWidget* EditorArea::buildTextPage() {
     m_styleButtons[0]->setAccessibleName(QStringLiteral("Bold"));
     m_styleButtons[1]->setAccessibleName(QStringLiteral("Italic"));
     m_styleButtons[2]->setAccessibleName(QStringLiteral("Underline"));
-    connect(m_cbb1, &QComboBox::currentIndexChanged, this,
+    connect(m_sizes, &QComboBox::currentIndexChanged, this,
             [this](int i) { setOption(ItemOption::SizeBox, i); });
 
     m_colourRow = new QWidget(page);
@@ -309,9 +309,10 @@ QWidget* EditorArea::buildOptionPanels() {
     auto* grid = new QGridLayout(panels);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(2);
-    m_crossOp =
-        YesNoChoice(QStringLiteral("CrossOp"), QStringLiteral("Option croix"), &m_rg2, panels);
-    m_static = YesNoChoice(QStringLiteral("Pstatic"), QStringLiteral("Statique"), &m_rg1, panels);
+    m_crossOp = YesNoChoice(QStringLiteral("CrossOp"), QStringLiteral("Option croix"),
+                            &m_crossAnswer, panels);
+    m_static =
+        YesNoChoice(QStringLiteral("Pstatic"), QStringLiteral("Statique"), &m_staticAnswer, panels);
     m_inverse =
         YesNoChoice(QStringLiteral("pnlInverSer"), QStringLiteral("Inverser"), &m_cxrdgrp1, panels);
     m_colour = YesNoChoice(QStringLiteral("pnl20"), QStringLiteral("Couleur"), &m_cxrdgrp2, panels);
@@ -321,8 +322,8 @@ QWidget* EditorArea::buildOptionPanels() {
     grid->addWidget(m_colour, 1, 1);
 
     // Each group: "yes" is button 0.
-    const std::pair<QButtonGroup*, ItemOption> groups[] = {{m_rg2, ItemOption::Cross},
-                                                           {m_rg1, ItemOption::Static},
+    const std::pair<QButtonGroup*, ItemOption> groups[] = {{m_crossAnswer, ItemOption::Cross},
+                                                           {m_staticAnswer, ItemOption::Static},
                                                            {m_cxrdgrp1, ItemOption::Inverse},
                                                            {m_cxrdgrp2, ItemOption::ColourVersion}};
     for (const auto& [group, option] : groups)
@@ -337,11 +338,11 @@ void EditorArea::applyMessages(const QString& language) {
     const QString fourth = translationFile(language).readString(
         QStringLiteral("Translations"), QStringLiteral("tpform.cbb1Items.3"),
         QStringLiteral("Très grande"));
-    if (m_cbb1->count() > 3) {
-        const QSignalBlocker block(m_cbb1);
-        m_cbb1->setItemText(3, fourth);
+    if (m_sizes->count() > 3) {
+        const QSignalBlocker block(m_sizes);
+        m_sizes->setItemText(3, fourth);
     }
-    m_cbb1->setProperty("fourthEntry", fourth);
+    m_sizes->setProperty("fourthEntry", fourth);
 }
 
 bool EditorArea::eventFilter(QObject* watched, QEvent* event) {
@@ -475,11 +476,11 @@ void EditorArea::follow() {
         m_sizeButtons[i]->setChecked(i == v.sizeButton);
     m_styleRow->setVisible(v.styleShown);
     m_styleRow->setEnabled(v.styleEnabled);
-    while (m_cbb1->count() > v.sizeBoxEntries)
-        m_cbb1->removeItem(m_cbb1->count() - 1);
-    if (m_cbb1->count() < v.sizeBoxEntries)
-        m_cbb1->addItem(m_cbb1->property("fourthEntry").toString());
-    m_cbb1->setCurrentIndex(v.sizeBoxPosition);
+    while (m_sizes->count() > v.sizeBoxEntries)
+        m_sizes->removeItem(m_sizes->count() - 1);
+    if (m_sizes->count() < v.sizeBoxEntries)
+        m_sizes->addItem(m_sizes->property("fourthEntry").toString());
+    m_sizes->setCurrentIndex(v.sizeBoxPosition);
     m_styleButtons[0]->setChecked(v.bold);
     m_styleButtons[1]->setChecked(v.italic);
     m_styleButtons[2]->setChecked(v.underline);
@@ -504,8 +505,8 @@ void EditorArea::follow() {
     m_stoptb->setVisible(v.pauseShown);
     m_stoptb->setEnabled(v.optionsEnabled);
     m_stoptb->setValue(v.pause);
-    showYesNo(m_static, m_rg1, v.staticShown, v.optionsEnabled, v.staticOn);
-    showYesNo(m_crossOp, m_rg2, v.crossShown, v.optionsEnabled, v.crossOn);
+    showYesNo(m_static, m_staticAnswer, v.staticShown, v.optionsEnabled, v.staticOn);
+    showYesNo(m_crossOp, m_crossAnswer, v.crossShown, v.optionsEnabled, v.crossOn);
     showYesNo(m_inverse, m_cxrdgrp1, v.crossShown, v.optionsEnabled, v.inverseOn);
     showYesNo(m_colour, m_cxrdgrp2, v.colourShown, v.colourEnabled, v.colourYes);
     m_ok->setEnabled(v.okEnabled);

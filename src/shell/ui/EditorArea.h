@@ -64,7 +64,7 @@ class EditorArea : public QGroupBox {
     QPlainTextEdit* m_memo1 = nullptr;
     QLineEdit* m_edt5 = nullptr;
     QLineEdit* m_edt6 = nullptr;
-    QComboBox* m_cbb1 = nullptr;
+    QComboBox* m_sizes = nullptr;
     QComboBox* m_img3 = nullptr;
     QComboBox* m_img7 = nullptr;
     QList<QPushButton*> m_sizeButtons;  // small, medium, large
@@ -78,8 +78,8 @@ class EditorArea : public QGroupBox {
     QGroupBox* m_static = nullptr;
     QGroupBox* m_inverse = nullptr;
     QGroupBox* m_colour = nullptr;
-    QButtonGroup* m_rg2 = nullptr;
-    QButtonGroup* m_rg1 = nullptr;
+    QButtonGroup* m_crossAnswer = nullptr;
+    QButtonGroup* m_staticAnswer = nullptr;
     QButtonGroup* m_cxrdgrp1 = nullptr;
     QButtonGroup* m_cxrdgrp2 = nullptr;
     QLabel* m_speedLabel = nullptr;

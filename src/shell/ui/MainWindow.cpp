@@ -90,20 +90,20 @@ QWidget* MainWindow::buildAreaA() {
         layout->addWidget(b);
         return b;
     };
-    m_btn11 = big("btn11", QStringLiteral("START"));
-    m_btn12 = big("btn12", QStringLiteral("PROGRAMME DE GARDE"));
-    m_btn13 = big("btn13", QStringLiteral("OUVRIR UN PROGRAMME"));
-    m_btn14 = big("btn14", QStringLiteral("QUESTIONS / REPONSES"));
+    m_start = big("btn11", QStringLiteral("START"));
+    m_dutyProgram = big("btn12", QStringLiteral("PROGRAMME DE GARDE"));
+    m_openProgram = big("btn13", QStringLiteral("OUVRIR UN PROGRAMME"));
+    m_faq = big("btn14", QStringLiteral("QUESTIONS / REPONSES"));
     layout->addStretch(1);
     m_preview = new SignPreview(m_desk.preview(), area);
     layout->addWidget(m_preview, 0, Qt::AlignHCenter);
     layout->addStretch(1);
-    connect(m_btn11, &QPushButton::clicked, this,
+    connect(m_start, &QPushButton::clicked, this,
             [this] { m_desk.startProgram(ProgramKind::Normal); });
-    connect(m_btn12, &QPushButton::clicked, this,
+    connect(m_dutyProgram, &QPushButton::clicked, this,
             [this] { m_desk.startProgram(ProgramKind::Duty); });
-    connect(m_btn13, &QPushButton::clicked, &m_desk, &Desk::openProgram);
-    connect(m_btn14, &QPushButton::clicked, this, &MainWindow::openFaq);
+    connect(m_openProgram, &QPushButton::clicked, &m_desk, &Desk::openProgram);
+    connect(m_faq, &QPushButton::clicked, this, &MainWindow::openFaq);
     return area;
 }
 
@@ -170,7 +170,7 @@ void MainWindow::follow() {
     m_undoMenu->setEnabled(c.undo);
     m_redoMenu->setEnabled(c.redo);
     m_pickerMenu->setEnabled(c.programs);
-    for (QPushButton* b : {m_btn11, m_btn12, m_btn13})
+    for (QPushButton* b : {m_start, m_dutyProgram, m_openProgram})
         b->setEnabled(c.idle);
     m_programs->popupMenu()->findChild<QAction*>(QStringLiteral("Times"))->setEnabled(c.dateWindow);
     const bool playing = m_desk.playingAll();

@@ -64,10 +64,10 @@ class MainWindow : public QMainWindow {
     SignPreview* m_preview = nullptr;
     EditorArea* m_editor = nullptr;
     ProgramArea* m_programs = nullptr;
-    QPushButton* m_btn11 = nullptr;
-    QPushButton* m_btn12 = nullptr;
-    QPushButton* m_btn13 = nullptr;
-    QPushButton* m_btn14 = nullptr;
+    QPushButton* m_start = nullptr;
+    QPushButton* m_dutyProgram = nullptr;
+    QPushButton* m_openProgram = nullptr;
+    QPushButton* m_faq = nullptr;
     QLabel* m_banner = nullptr;
     // The menu entries usable only while no exchange runs, and those that
     // also need a program.

@@ -65,8 +65,8 @@ void UpgradeWindow::build() {
 
     m_step1 = new QGroupBox(QStringLiteral("Step1"), this);
     m_step1->setObjectName(QStringLiteral("grp1"));
-    m_btn1 = new QPushButton(QStringLiteral("CHECK MY CURRENT VERSION"), m_step1);
-    m_btn1->setObjectName(QStringLiteral("btn1"));
+    m_readVersions = new QPushButton(QStringLiteral("CHECK MY CURRENT VERSION"), m_step1);
+    m_readVersions->setObjectName(QStringLiteral("btn1"));
     m_lv1 = new QTreeWidget(m_step1);
     m_lv1->setObjectName(QStringLiteral("lv1"));
     m_lv1->setHeaderLabels(
@@ -75,23 +75,23 @@ void UpgradeWindow::build() {
     m_lv1->setSelectionMode(QAbstractItemView::NoSelection);
     m_lv1->header()->setSectionResizeMode(QHeaderView::Stretch);
     auto* step1 = new QVBoxLayout(m_step1);
-    step1->addWidget(m_btn1);
+    step1->addWidget(m_readVersions);
     step1->addWidget(m_lv1);
 
     m_step2 = new QGroupBox(QStringLiteral("Step2"), this);
     m_step2->setObjectName(QStringLiteral("grp2"));
-    m_btn2 = new QPushButton(QStringLiteral("UPGRADE MY VERSION "), m_step2);
-    m_btn2->setObjectName(QStringLiteral("btn2"));
-    m_edit1 = new QLineEdit(m_step2);
-    m_edit1->setObjectName(QStringLiteral("Edit1"));
+    m_upgrade = new QPushButton(QStringLiteral("UPGRADE MY VERSION "), m_step2);
+    m_upgrade->setObjectName(QStringLiteral("btn2"));
+    m_packagePath = new QLineEdit(m_step2);
+    m_packagePath->setObjectName(QStringLiteral("Edit1"));
     // The path of the package opened by "UPGRADE MY VERSION": LOAD sends that package.
-    m_edit1->setReadOnly(true);
-    m_btn3 = new QPushButton(QStringLiteral("LOAD"), m_step2);
-    m_btn3->setObjectName(QStringLiteral("btn3"));
+    m_packagePath->setReadOnly(true);
+    m_loadPackage = new QPushButton(QStringLiteral("LOAD"), m_step2);
+    m_loadPackage->setObjectName(QStringLiteral("btn3"));
     auto* step2 = new QHBoxLayout(m_step2);
-    step2->addWidget(m_btn2);
-    step2->addWidget(m_edit1, 1);
-    step2->addWidget(m_btn3);
+    step2->addWidget(m_upgrade);
+    step2->addWidget(m_packagePath, 1);
+    step2->addWidget(m_loadPackage);
 
     m_pb1 = new QProgressBar(this);
     m_pb1->setObjectName(QStringLiteral("pb1"));
@@ -103,11 +103,12 @@ void UpgradeWindow::build() {
     layout->addWidget(m_pb1);
     resize(560, 400);
 
-    connect(m_btn1, &QPushButton::clicked, this, &UpgradeWindow::readVersions);
-    connect(m_btn2, &QPushButton::clicked, this, &UpgradeWindow::choosePackage);
-    connect(m_btn3, &QPushButton::clicked, this, &UpgradeWindow::transfer);
-    connect(m_edit1, &QLineEdit::textChanged, this,
-            [this] { m_btn3->setEnabled(!m_edit1->text().isEmpty() && !m_session->running()); });
+    connect(m_readVersions, &QPushButton::clicked, this, &UpgradeWindow::readVersions);
+    connect(m_upgrade, &QPushButton::clicked, this, &UpgradeWindow::choosePackage);
+    connect(m_loadPackage, &QPushButton::clicked, this, &UpgradeWindow::transfer);
+    connect(m_packagePath, &QLineEdit::textChanged, this, [this] {
+        m_loadPackage->setEnabled(!m_packagePath->text().isEmpty() && !m_session->running());
+    });
 }
 
 void UpgradeWindow::showEvent(QShowEvent* event) {
@@ -118,7 +119,7 @@ void UpgradeWindow::showEvent(QShowEvent* event) {
     m_session->Reset(ListKnownDisplays());
     m_anyAnswered = false;
     m_pb1->setValue(0);
-    m_edit1->clear();
+    m_packagePath->clear();
     m_lv1->clear();
     for (int i = 0; i < m_session->rows().size(); ++i)
         showRow(i);
@@ -136,9 +137,9 @@ void UpgradeWindow::showRow(int row) {
 }
 
 void UpgradeWindow::setRunning(bool running) {
-    m_btn1->setEnabled(!running);
-    m_btn2->setEnabled(!running && m_anyAnswered);
-    m_btn3->setEnabled(!running && !m_edit1->text().isEmpty());
+    m_readVersions->setEnabled(!running);
+    m_upgrade->setEnabled(!running && m_anyAnswered);
+    m_loadPackage->setEnabled(!running && !m_packagePath->text().isEmpty());
 }
 
 void UpgradeWindow::readVersions() {
@@ -152,9 +153,9 @@ void UpgradeWindow::choosePackage() {
     if (path.isEmpty())
         return;
     setRunning(true);
-    m_edit1->setText(path);
+    m_packagePath->setText(path);
     if (!m_session->OpenPackage(path))
-        m_edit1->clear();
+        m_packagePath->clear();
     setRunning(false);
 }
 

@@ -66,11 +66,11 @@ class UpgradeWindow : public QDialog {
 
     QGroupBox* m_step1 = nullptr;
     QGroupBox* m_step2 = nullptr;
-    QPushButton* m_btn1 = nullptr;
+    QPushButton* m_readVersions = nullptr;
     QTreeWidget* m_lv1 = nullptr;
-    QPushButton* m_btn2 = nullptr;
-    QLineEdit* m_edit1 = nullptr;
-    QPushButton* m_btn3 = nullptr;
+    QPushButton* m_upgrade = nullptr;
+    QLineEdit* m_packagePath = nullptr;
+    QPushButton* m_loadPackage = nullptr;
     QProgressBar* m_pb1 = nullptr;
 };
 
