@@ -322,18 +322,18 @@ const Register historyShow({{"history", "show"},
                             false,
                             {1, 1}});
 
+// A command's own option, then the options of sending an entry again.
+QList<OptionSpec> withEntrySendOptions(const OptionSpec& own) {
+    return {own, kPortOption, kSyncOption, kDryRunOption, kAtOption, kVerboseOption, kQuietOption};
+}
+
 const Register historyRestore(
     {{"history", "restore"},
      "ID [--send [--port DEVICE] [--sync] [--dry-run] [--at DATETIME]]",
      "Put a recorded send's settings and program back into the data folder, as the history "
      "window does; with --send, send them again to the entry's displays.",
-     {{"send", "", "then start the entry's send again (clock, brightness, hours or program)"},
-      kPortOption,
-      kSyncOption,
-      kDryRunOption,
-      kAtOption,
-      kVerboseOption,
-      kQuietOption},
+     withEntrySendOptions(
+         {"send", "", "then start the entry's send again (clock, brightness, hours or program)"}),
      restoreHistory,
      false,
      {1, 1}});
@@ -343,13 +343,7 @@ const Register historyResend(
      "ID [--failed] [--port DEVICE] [--sync] [--dry-run] [--at DATETIME]",
      "Send a recorded send again, as restore --send does; with --failed only to the displays "
      "that did not receive everything.",
-     {{"failed", "", "only the displays that missed something"},
-      kPortOption,
-      kSyncOption,
-      kDryRunOption,
-      kAtOption,
-      kVerboseOption,
-      kQuietOption},
+     withEntrySendOptions({"failed", "", "only the displays that missed something"}),
      resendHistory,
      false,
      {1, 1},
