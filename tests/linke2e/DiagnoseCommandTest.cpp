@@ -42,9 +42,9 @@ TEST(DiagnoseCommand, TheZipHoldsEveryPartAndTheLastSendsBytes) {
     crosstest::TempDataFolder data;
     data.write("tiaoping.ini", "[Language]\nLanguage=ENGLISH\n");
     data.write("Regedit/LD010-0006.ini", "[system]\nusing=1\n");
-    data.write("Regedit/LD010-0007.ini", "[system]\nusing=1\n");
+    data.write("Regedit/GB010-0003.ini", "[system]\nusing=0\n");
     crosstest::SimulatorProcess sim;
-    const QString device = sim.start(data.path(), {"--absent", "LD010-0007"});
+    const QString device = sim.start(data.path(), {});
     ASSERT_TRUE(device.startsWith("/dev/")) << device.toStdString();
     const auto sent = crosstest::runCrossctl({"--data-dir", data.path(), "clock", "--port", device,
                                               "--serial", "LD010-0006", "--verbose"});
@@ -65,7 +65,7 @@ TEST(DiagnoseCommand, TheZipHoldsEveryPartAndTheLastSendsBytes) {
     EXPECT_TRUE(entries.at("versions.txt").contains("Qt " + QByteArray(qVersion())));
     EXPECT_TRUE(entries.at("tiaoping.ini").contains("Language=ENGLISH"));
     EXPECT_TRUE(entries.at("displays.txt").contains("LD010-0006"));
-    EXPECT_TRUE(entries.at("displays.txt").contains("LD010-0007"));
+    EXPECT_TRUE(entries.at("displays.txt").contains("GB010-0003"));
     EXPECT_TRUE(entries.at("history.txt").contains("LD010-0006: everything received."))
         << entries.at("history.txt").toStdString();
     EXPECT_TRUE(entries.at("run-log.txt").contains("LD010-0006  clock:"));

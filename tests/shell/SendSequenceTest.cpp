@@ -122,6 +122,16 @@ class SendSequenceTest : public crosstest::SendFixture {
         return crosstest::OtherConnection(data.path("history.db")).count("List");
     }
 
+    // SET TIME to LD010-0006 and LD010-0007, which never answers.
+    void setClockWithOneSilent() {
+        SimulatorOptions o;
+        o.absent = {"LD010-0007"};
+        open({"LD010-0006", "LD010-0007"}, o, 25);
+        driver.answers["FRegeditShow"] = tickBoth;
+        action("TimeMenu")->trigger();
+        ASSERT_EQ(frameNames(), (QStringList{"LD010-0006 clock", "LD010-0007 clock"}));
+    }
+
     crosstest::AnsweredWindows answered;
     DesktopWindows& windows = answered.windows;
     MainWindow* w = nullptr;
@@ -475,12 +485,7 @@ TEST_F(SendSequenceTest, MenusOpenTheirWindows) {
 // window shows it (bytes folded in on demand) and saves it, and the last
 // send's log and bytes are kept in the data folder.
 TEST_F(SendSequenceTest, TheRunLogKeepsEveryExchangeWithItsBytes) {
-    SimulatorOptions o;
-    o.absent = {"LD010-0007"};
-    open({"LD010-0006", "LD010-0007"}, o, 25);
-    driver.answers["FRegeditShow"] = tickBoth;
-    action("TimeMenu")->trigger();
-    ASSERT_EQ(frameNames(), (QStringList{"LD010-0006 clock", "LD010-0007 clock"}));
+    ASSERT_NO_FATAL_FAILURE(setClockWithOneSilent());
 
     const RunLog& log = desk().runLog();
     QList<const RunLogLine*> exchanges;
@@ -543,12 +548,7 @@ TEST_F(SendSequenceTest, TheRunLogKeepsEveryExchangeWithItsBytes) {
 // The history window's resend button sends the selected entry again only to
 // the display that missed it, through the run's resend.
 TEST_F(SendSequenceTest, TheHistoryWindowResendsToTheDisplayThatMissed) {
-    SimulatorOptions o;
-    o.absent = {"LD010-0007"};
-    open({"LD010-0006", "LD010-0007"}, o, 25);
-    driver.answers["FRegeditShow"] = tickBoth;
-    action("TimeMenu")->trigger();
-    ASSERT_EQ(frameNames(), (QStringList{"LD010-0006 clock", "LD010-0007 clock"}));
+    ASSERT_NO_FATAL_FAILURE(setClockWithOneSilent());
     windows.formerror->close();
 
     HistoryWindow* history = windows.frmHistory;

@@ -29,9 +29,9 @@ constexpr HiddenAction kHiddenActions[] = {
 };
 
 constexpr int kTimeColumnWidth = 150;
-constexpr int kNameColumnWidth = 220;
+constexpr int kNameColumnWidth = 170;
 constexpr int kResultColumnWidth = 90;
-constexpr int kDisplaysColumnWidth = 260;
+constexpr int kDisplaysColumnWidth = 330;
 constexpr int kVisibleRows = 14;
 
 QLabel* hiddenText(const char* name, const QString& text, QWidget* parent) {

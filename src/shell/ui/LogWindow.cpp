@@ -57,7 +57,7 @@ LogWindow::LogWindow(Desk& desk, QWidget* parent) : QDialog(parent), m_desk(desk
     layout->addWidget(m_text, 1);
     layout->addWidget(m_keeps);
     layout->addLayout(bar);
-    resize(720, 380);
+    resize(860, 380);
 
     connect(&desk, &Desk::logged, this, &LogWindow::lineAdded);
 }
