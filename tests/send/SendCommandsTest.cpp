@@ -311,7 +311,9 @@ TEST_F(SendCommandsTest, SingleCommandsAreRecorded) {
     EXPECT_TRUE(lines[2].contains("clock") && lines[2].contains(QStringLiteral("Mise à l'heure")))
         << list.out.toStdString();
     EXPECT_TRUE(run({"history", "show", "1"}).out.contains(QStringLiteral("name: Mise à l'heure")));
-    EXPECT_TRUE(run({"history", "list", "--json"}).out.contains("\"name\": \"SET TIME\""));
+    // Recorded under the menu entry's French caption.
+    EXPECT_TRUE(run({"history", "list", "--json"})
+                    .out.contains(QStringLiteral("\"name\": \"Mettre à l'heure\"")));
 }
 
 // The known displays: added by serial, listed with their family, removed.
