@@ -28,9 +28,6 @@ QString upgradeText(const char* key, const char* english) {
     return text.isEmpty() ? QString::fromUtf8(english) : text;
 }
 
-} // namespace
-
-namespace {
 constexpr int kModelLength = 3;
 
 QString model(const QString& serial) {
