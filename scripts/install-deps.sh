@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6sql6-sqlite libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6sql6-sqlite libgl-dev qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     libgif-dev libzip-dev libical-dev
     fonts-liberation2 xvfb xauth

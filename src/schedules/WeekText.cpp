@@ -8,17 +8,6 @@ namespace cross {
 
 namespace {
 
-struct LanguageLocale {
-    const char* language;
-    QLocale::Language locale;
-};
-constexpr LanguageLocale kLanguageLocales[] = {
-    {"FRANCAIS", QLocale::French},
-    {"ENGLISH", QLocale::English},
-    {"NEDERLANDS", QLocale::Dutch},
-    {"ITALIANO", QLocale::Italian},
-};
-
 QString clock(const QDateTime& moment, const QDate& day) {
     if (moment.date() > day && moment.time() == QTime(0, 0))
         return QStringLiteral("24:00");
@@ -46,13 +35,6 @@ QString itemLabel(const WeekItem& item) {
 }
 
 } // namespace
-
-QLocale LocaleOfLanguage(const QString& language) {
-    for (const LanguageLocale& l : kLanguageLocales)
-        if (language.compare(QLatin1String(l.language), Qt::CaseInsensitive) == 0)
-            return QLocale(l.locale);
-    return QLocale(QLocale::English);
-}
 
 WeekTexts CurrentWeekTexts() {
     WeekTexts t;

@@ -21,9 +21,6 @@ struct WeekTexts {
 // The texts of the messages as loaded, with the day names of the language in
 // force.
 WeekTexts CurrentWeekTexts();
-// Day and month names of a translation file's language (English for one
-// this program does not know).
-QLocale LocaleOfLanguage(const QString& language);
 
 // "09:00-12:30"; a span ending at the next midnight ends at "24:00", one
 // over several days names its days.

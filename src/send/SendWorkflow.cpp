@@ -236,7 +236,7 @@ bool SendWorkflow::showSchedule(ProgramKind kind) {
 
 void SendWorkflow::confirmAndSend() {
     if (m_sendType != SendKind::Full) {
-        m_windows.showStatus(QLatin1String(kPleaseWait), StatusColour::Green,
+        m_windows.showStatus(MessageText("PleaseWait"), StatusColour::Green,
                              m_sendType == SendKind::Brightness);
         transmit();
         endSequence();
@@ -250,7 +250,7 @@ void SendWorkflow::confirmAndSend() {
     if (m_windows.ask(Question::SaveBeforeSending, QString()) == Answer::Yes)
         m_outcome.saved = SaveProgramWithDialog(m_model, kind, m_windows);
     if (m_windows.ask(Question::SendNow, QString()) == Answer::Yes) {
-        m_windows.showStatus(QLatin1String(kPleaseWait), StatusColour::Green, false);
+        m_windows.showStatus(MessageText("PleaseWait"), StatusColour::Green, false);
         transmit();
     }
     endSequence();
@@ -306,7 +306,7 @@ void SendWorkflow::resendMissed() {
     for (const QString& serial : missed)
         m_send.append(serial);
     m_sendType = m_lastKind;
-    m_windows.showStatus(QLatin1String(kPleaseWait), StatusColour::Green, false);
+    m_windows.showStatus(MessageText("PleaseWait"), StatusColour::Green, false);
     transmit();
     endSequence();
 }

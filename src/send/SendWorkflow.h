@@ -245,8 +245,4 @@ class SendWorkflow {
     bool m_finished = false;
 };
 
-// The status text "patientez svp..." shown while the last confirmation is
-// awaited (not translated).
-inline constexpr char kPleaseWait[] = "patientez svp...";
-
 } // namespace cross

@@ -4,10 +4,14 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QMutex>
+#include <QPointer>
 #include <QSet>
+#include <QTranslator>
 
 namespace cross {
 
@@ -32,6 +36,17 @@ inline constexpr LanguageRow kFlags[] = {
 };
 inline constexpr std::string_view kPanelLanguages[kLanguagePanels] = {"FRANCAIS", "ENGLISH",
                                                                       "NEDERLANDS", "ITALIANO"};
+struct LanguageLocale {
+    std::string_view language;
+    QLocale::Language locale;
+    QLocale::Territory territory;
+};
+inline constexpr LanguageLocale kLanguageLocales[] = {
+    {"FRANCAIS", QLocale::French, QLocale::France},
+    {"ENGLISH", QLocale::English, QLocale::UnitedKingdom},
+    {"NEDERLANDS", QLocale::Dutch, QLocale::Netherlands},
+    {"ITALIANO", QLocale::Italian, QLocale::Italy},
+};
 inline constexpr std::string_view kYesNoLanguages[] = {"FRANCAIS", "ENGLISH", "ITALIANO",
                                                        "NEDERLANDS"};
 } // namespace
@@ -123,6 +138,35 @@ QStringList availableLanguages() {
     for (const QString& root : DataFolder::assetRoots())
         folders << QDir(root).filePath(QStringLiteral("language"));
     return availableLanguagesIn(folders);
+}
+
+QLocale LocaleOfLanguage(const QString& language) {
+    for (const LanguageLocale& l : kLanguageLocales)
+        if (language.compare(qs(l.language), Qt::CaseInsensitive) == 0)
+            return QLocale(l.locale, l.territory);
+    return QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
+void UseQtLanguage(const QString& language) {
+    const QLocale locale = LocaleOfLanguage(language);
+    QLocale::setDefault(locale);
+    if (!QCoreApplication::instance())
+        return;
+    // One translator for the run, loaded anew at each change; a language
+    // without Qt translations leaves Qt's English texts.
+    static QPointer<QTranslator> translator;
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    auto* next = new QTranslator(QCoreApplication::instance());
+    if (next->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(next);
+        translator = next;
+    } else {
+        delete next;
+    }
 }
 
 int LanguageIndex(const QString& language) {

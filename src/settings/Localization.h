@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -152,6 +153,19 @@ inline constexpr std::array kMessageKeys{
     MessageKey{"RotaUnknownZone", "NewMessage"},
     MessageKey{"RotaEndsBeforeStart", "NewMessage"},
     MessageKey{"RotaNothingToCome", "NewMessage"},
+    // Shown while the last confirmation of a send is awaited.
+    MessageKey{"PleaseWait", "NewMessage"},
+    // The about window's line naming the data folder (%1).
+    MessageKey{"AboutDataFolder", "NewMessage"},
+    // The transmitter's driver missing: what is wrong, the invitation to
+    // read the installation procedure (%1 the link) and the link's word.
+    MessageKey{"DriverMissing", "NewMessage"},
+    MessageKey{"DriverProcedure", "NewMessage"},
+    MessageKey{"DriverLinkWord", "NewMessage"},
+    // The status window's advice when a sign does not answer, and its last
+    // line naming the support contact (%1), left out when none is set.
+    MessageKey{"TroubleAdvice", "NewMessage"},
+    MessageKey{"TroubleContact", "NewMessage"},
 };
 
 // The `Message` keys the template export writes, in its order.
@@ -192,6 +206,15 @@ IniDocument translationFile(const QString& language);
 // name "Corsandel" (in this spelling or all lower case), sorted, no repeats.
 QStringList availableLanguages();
 QStringList availableLanguagesIn(const QStringList& folders);
+
+// The locale of a translation file's language: day and month names,
+// calendars, number formats (English for a language this program does not
+// know).
+QLocale LocaleOfLanguage(const QString& language);
+// Makes `language` the language of Qt's own texts and formats: its locale
+// becomes the default and Qt's translations for it ("qtbase_xx", the
+// buttons of message boxes among them) replace the previous ones.
+void UseQtLanguage(const QString& language);
 
 // FRANCAIS 0, ENGLISH 2, NEDERLANDS 3, anything else 1.
 int LanguageIndex(const QString& language);

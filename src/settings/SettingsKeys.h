@@ -48,8 +48,9 @@ inline constexpr std::array kFixedSettings{
     SettingDef{kSystem, "AniTotal", KeyKind::Integer, 15, ""},
     SettingDef{kSystem, "SpeAniTotal", KeyKind::Integer, 2, ""},
     SettingDef{kSystem, "Caption", KeyKind::Text, 0, "3D Lunaro 5.3"},
-    // whom the troubleshooting advice of the status window tells to write to
-    SettingDef{kSystem, "ContactAddress", KeyKind::Text, 0, "support@crossdesk.example"},
+    // whom the troubleshooting advice of the status window tells to write
+    // to; none by default, and the advice then names nobody
+    SettingDef{kSystem, "ContactAddress", KeyKind::Text, 0, ""},
     SettingDef{kLanguage, "Language", KeyKind::Text, 0, "Chinese"},
     SettingDef{kSkin, "skin", KeyKind::Text, 0, ""},
     SettingDef{kBright, "brightauto", KeyKind::Integer, 2, ""},

@@ -55,7 +55,8 @@ Desk::Desk(DeskUser& user, SignLink* link, bool writeHistory, QObject* parent)
       m_link(link ? *link : *m_ownLink), m_workflow(m_model, m_displays, m_link, m_user),
       m_restorer(m_history, RestoreTarget{DataFolder::settingsFile(), m_workflow.openingHours(),
                                           m_workflow.specialDays(), m_model}) {
-    m_effectNames = EntryEffectNames(IniDocument::load(DataFolder::settingsFile()));
+    m_effectNames = EntryEffectNames(IniDocument::load(DataFolder::settingsFile()),
+                                     translationFile(currentLanguage()));
     m_editor.effectCount = EffectCount();
     for (const ProgramKind kind : kProgramKinds)
         m_items[size_t(kind)] = new ProgramItemsModel(*this, kind, this);
@@ -753,6 +754,8 @@ void Desk::receiveText(const QString& text) {
 void Desk::setLanguage(const QString& language) {
     Messages::load(language);
     m_editor.languageIndex = LanguageIndex(language);
+    m_effectNames =
+        EntryEffectNames(IniDocument::load(DataFolder::settingsFile()), translationFile(language));
     emit languageChanged(language);
     update();
 }

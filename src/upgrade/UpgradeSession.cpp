@@ -3,6 +3,8 @@
 #include "link/CommandCatalogue.h"
 #include "link/SignLink.h"
 #include "link/Waiter.h"
+#include "settings/IniFile.h"
+#include "settings/Localization.h"
 #include "upgrade/PackageLayout.h"
 #include "upgrade/UpgradeExchanges.h"
 #include "upgrade/UpgradeLog.h"
@@ -14,6 +16,18 @@
 namespace cross {
 
 namespace {
+
+// The upgrade speaks English by design; the language the windows are
+// translated into may say it otherwise in section `Upgrade` of its file.
+QString upgradeText(const char* key, const char* english) {
+    const QString language = Messages::language();
+    const QString text =
+        language.isEmpty()
+            ? QString()
+            : translationFile(language).readString(QStringLiteral("Upgrade"), QLatin1String(key));
+    return text.isEmpty() ? QString::fromUtf8(english) : text;
+}
+
 constexpr int kModelLength = 3;
 
 QString model(const QString& serial) {
@@ -78,7 +92,7 @@ bool UpgradeSession::ReadVersions() {
     }
     // Empty cells alone would not say why nothing can be upgraded.
     if (!answered && !m_rows.isEmpty() && !m_rows.first().queryError.isEmpty())
-        message(QStringLiteral("NO DISPLAY ANSWERED: %1").arg(m_rows.first().queryError));
+        message(upgradeText("NoAnswer", "NO DISPLAY ANSWERED: %1").arg(m_rows.first().queryError));
     return answered;
 }
 
@@ -109,14 +123,14 @@ bool UpgradeSession::OpenPackage(const QString& packagePath) {
     }
     const QString name = PackageName(packagePath);
     if (name.isEmpty()) {
-        message(QStringLiteral("\"%1\" IS NOT AN UPGRADE PACKAGE.").arg(packagePath));
+        message(upgradeText("NotPackage", "\"%1\" IS NOT AN UPGRADE PACKAGE.").arg(packagePath));
         return false;
     }
     const QString folder = PackageFolder(name);
     const ExtractResult x = ExtractPackage(packagePath, folder);
     if (!x.ok) {
         qCDebug(lcUpgrade) << "package" << packagePath << "refused:" << x.error;
-        message(QStringLiteral("THE PACKAGE %1 CANNOT BE USED: %2").arg(name, x.error));
+        message(upgradeText("Unusable", "THE PACKAGE %1 CANNOT BE USED: %2").arg(name, x.error));
         return false;
     }
     m_packageName = name;
@@ -131,7 +145,8 @@ bool UpgradeSession::OpenPackage(const QString& packagePath) {
             row.firmwareError.isEmpty() ? VersionLabel(row.serial, row.packageVersion) : QString();
         if (!row.firmwareError.isEmpty() && !refusedFiles.contains(row.firmwareFile)) {
             refusedFiles << row.firmwareFile;
-            message(QStringLiteral("THE FIRMWARE IS NOT SENT: %1.").arg(row.firmwareError));
+            message(upgradeText("FirmwareNotSent", "THE FIRMWARE IS NOT SENT: %1.")
+                        .arg(row.firmwareError));
         }
         m_observer->rowChanged(i);
     }
@@ -166,8 +181,9 @@ TransferOutcome UpgradeSession::sendAnimations(const QByteArray& address, int ro
     int sent = 0;
     for (const AnimationEntry& a : animations) {
         if (!m_buffer.Load(a.file, kAnimationBlockBytes) || m_buffer.isEmpty()) {
-            message(QStringLiteral("THE ANIMATION %1 OF THE PACKAGE IS EMPTY OR UNREADABLE; IT IS "
-                                   "NOT SENT.")
+            message(upgradeText("EmptyAnimation",
+                                "THE ANIMATION %1 OF THE PACKAGE IS EMPTY OR UNREADABLE; IT IS NOT "
+                                "SENT.")
                         .arg(a.number));
             continue;
         }
@@ -194,11 +210,11 @@ TransferOutcome UpgradeSession::Transfer() {
     if (!running.owned())
         return TransferOutcome::Busy;
     if (m_rows.isEmpty()) {
-        message(QLatin1String(upgrademsg::kNoDisplay));
+        message(upgradeText("NoDisplay", upgrademsg::kNoDisplay));
         return TransferOutcome::NoDisplay;
     }
     if (m_packageFolder.isEmpty()) {
-        message(QLatin1String(upgrademsg::kNoPackage));
+        message(upgradeText("NoPackage", upgrademsg::kNoPackage));
         return TransferOutcome::NoPackage;
     }
     const int rowCount = int(m_rows.size());
@@ -224,14 +240,15 @@ TransferOutcome UpgradeSession::Transfer() {
         QString problem;
         PackageVersion(model(row.serial), &file, &problem);
         if (!problem.isEmpty()) {
-            message(QStringLiteral("%1 IS NOT UPGRADED: %2.").arg(row.serial, problem));
+            message(upgradeText("NotUpgraded", "%1 IS NOT UPGRADED: %2.").arg(row.serial, problem));
             ++refused;
             progress((r + 2) * share);
             continue;
         }
         if (file.isEmpty() || m_buffer.isEmpty()) {
-            message(QStringLiteral("THE PACKAGE HAS NO FIRMWARE FOR %1; IT IS NOT UPGRADED.")
-                        .arg(row.serial));
+            message(
+                upgradeText("NoFirmware", "THE PACKAGE HAS NO FIRMWARE FOR %1; IT IS NOT UPGRADED.")
+                    .arg(row.serial));
             progress((r + 2) * share);
             continue;
         }
@@ -240,13 +257,13 @@ TransferOutcome UpgradeSession::Transfer() {
         qCDebug(lcUpgrade) << "upgrading" << row.serial << "as" << address << "from" << file;
         if (!sendFirmware(address, r, share)) {
             progress(100);
-            message(QLatin1String(upgrademsg::kFailed));
+            message(upgradeText("Failed", upgrademsg::kFailed));
             return TransferOutcome::Failed;
         }
         progress(share + 2 * share * r);
         PumpWait(m_link.waiter(), kAfterFirmwareMs);
         if (sendAnimations(address, r, share) == TransferOutcome::AnimationFailed) {
-            message(QLatin1String(upgrademsg::kAnimationFailed));
+            message(upgradeText("AnimationFailed", upgrademsg::kAnimationFailed));
             progress(100);
             return TransferOutcome::AnimationFailed;
         }
@@ -254,20 +271,20 @@ TransferOutcome UpgradeSession::Transfer() {
         progress(100);
     }
     if (upgraded == 0 && refused > 0) {
-        message(QLatin1String(upgrademsg::kNothingSent));
+        message(upgradeText("NothingSent", upgrademsg::kNothingSent));
         return TransferOutcome::Refused;
     }
     if (upgraded == 0) {
-        message(QLatin1String(upgrademsg::kLatest));
+        message(upgradeText("Latest", upgrademsg::kLatest));
         return TransferOutcome::Latest;
     }
     const bool willUpdate = ReadWillUpdate(m_packageFolder);
     progress(100);
     if (!willUpdate) {
-        message(QLatin1String(upgrademsg::kComplete));
+        message(upgradeText("Complete", upgrademsg::kComplete));
         return TransferOutcome::Complete;
     }
-    message(QLatin1String(upgrademsg::kCloseToContinue));
+    message(upgradeText("CloseToContinue", upgrademsg::kCloseToContinue));
     m_handOver.Param = m_packageName;
     m_handOver.UpGradeRestar = true;
     m_observer->endApplication();

@@ -46,7 +46,7 @@ QStringList visiblePanels(QWidget* window) {
 class StatusWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Messages::load("FRANCAIS");
+        Messages::load("ENGLISH");
         data.write("s.ini",
                    "[Language]\nLanguage=ENGLISH\n[system]\nContactAddress=help@example.org\n");
         status = std::make_unique<StatusWindow>(data.path("s.ini"));
@@ -109,11 +109,22 @@ TEST_F(StatusWindowTest, ASilentSignShowsTheErrorInRedWithTheAdvice) {
     EXPECT_TRUE(child<QWidget>(status.get(), "Panel1")->isVisible());
     EXPECT_EQ(visiblePanels(status.get()), QStringList{"pnl2"});
     EXPECT_TRUE(child<QLabel>(status.get(), "lbl2")->text().contains("help@example.org"));
+    EXPECT_TRUE(child<QLabel>(status.get(), "lbl1")->text().startsWith("Vérifiez"));
+
+    // The panel follows the language the windows speak, not the settings';
+    // without a contact the advice names nobody.
+    data.write("s.ini", "[Language]\nLanguage=ENGLISH\n");
+    Messages::load("ITALIANO");
+    status->troubleshooting();
+    EXPECT_EQ(visiblePanels(status.get()), QStringList{"pnl4"});
+    EXPECT_EQ(child<QLabel>(status.get(), "lbl4")->text().count('\n'), 0);
+    EXPECT_FALSE(child<QLabel>(status.get(), "lbl4")->text().contains("@"));
 
     // Another language without a panel of its own shows all four.
-    data.write("s.ini", "[Language]\nLanguage=Chinese\n");
+    Messages::load("Chinese");
     status->troubleshooting();
     EXPECT_EQ(visiblePanels(status.get()), QStringList({"pnl1", "pnl2", "pnl3", "pnl4"}));
+    Messages::load("ENGLISH");
     // The next sequence starts without advice.
     status->begin(Messages::text("Sending"));
     EXPECT_FALSE(child<QWidget>(status.get(), "Panel1")->isVisible());

@@ -29,7 +29,7 @@ deb=$work/out/crossdesk_${version}_$(dpkg --print-architecture).deb
 # Depends: the libraries found by dpkg-shlibdeps, and what is loaded at run time.
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libc6 libqt6widgets6 libqt6serialport6 libqt6sql6 libzip4 libgif7 \
-    libqt6sql6-sqlite fonts-liberation2; do
+    libqt6sql6-sqlite fonts-liberation2 qt6-translations-l10n; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 

@@ -7,6 +7,7 @@
 #include "schedules/WeekPainter.h"
 #include "schedules/WeekText.h"
 #include "schedules/ui/ScheduleDemos.h"
+#include "settings/Localization.h"
 #include "support/TempDataFolder.h"
 #include "support/WindowCheck.h"
 

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -311,7 +312,12 @@ TEST_F(SendCommandsTest, SingleCommandsAreRecorded) {
     EXPECT_TRUE(lines[2].contains("clock") && lines[2].contains(QStringLiteral("Mise à l'heure")))
         << list.out.toStdString();
     EXPECT_TRUE(run({"history", "show", "1"}).out.contains(QStringLiteral("name: Mise à l'heure")));
-    EXPECT_TRUE(run({"history", "list", "--json"}).out.contains("\"name\": \"SET TIME\""));
+    // Recorded under the menu entry's French caption (its typographic
+    // apostrophe survives where the history drops the plain one).
+    const QJsonArray entries =
+        QJsonDocument::fromJson(run({"history", "list", "--json"}).out.toUtf8()).array();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[2].toObject()["name"].toString(), QStringLiteral("Mettre à l’heure"));
 }
 
 // The known displays: added by serial, listed with their family, removed.

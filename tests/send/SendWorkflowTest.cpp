@@ -72,7 +72,7 @@ TEST_F(WorkflowTest, OneKnownDisplayGoesStraightToTheBrightnessChooser) {
     program.add(DateType);
     workflow->sendProgram(ProgramKind::Normal);
     EXPECT_EQ(windows.calls, (QStringList{"brightness", "opening hours", "Savehint", "Sendhint",
-                                          "status patientez svp...", "ended"}));
+                                          "status Please wait...", "ended"}));
     EXPECT_TRUE(windows.told.isEmpty()) << windows.told.join("\n").toStdString();
     EXPECT_EQ(frameNames().size(), 8) << frameNames().join(", ").toStdString();
     EXPECT_EQ(frames()[2]["fields"].toObject()["name"], "brightness");

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -43,6 +44,7 @@ class LanguageWindowTest : public ::testing::Test {
 };
 
 TEST_F(LanguageWindowTest, OffersTheLanguageFilesAndShowsFrancais) {
+    Messages::load("FRANCAIS");
     showChooser();
     QStringList items;
     for (int i = 0; i < combo()->count(); ++i)
@@ -84,6 +86,27 @@ TEST_F(LanguageWindowTest, ChoosingALanguageRetranslatesTheOpenWindows) {
     EXPECT_FALSE(chooser->isVisible());
     EXPECT_EQ(chosen.count(), 1);
     EXPECT_EQ(currentLanguage(), "KLINGON");
+
+    // The chooser opens on the language in force.
+    showChooser();
+    EXPECT_EQ(combo()->currentText(), "KLINGON");
+
+    // A language without these keys shows the design texts, nothing of the
+    // previous language; Qt's own buttons and the calendars speak it too.
+    combo()->setCurrentIndex(combo()->findText("ITALIANO"));
+    QTest::mouseClick(chooser->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    EXPECT_EQ(rg1->itemText(1), "deux");
+    EXPECT_EQ(rg1->title(), "Mode");
+    EXPECT_EQ(hours.locale().language(), QLocale::Italian);
+    QMessageBox box(QMessageBox::Question, "?", "?", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Sì");
+    showChooser();
+    combo()->setCurrentIndex(combo()->findText("FRANCAIS"));
+    QTest::mouseClick(chooser->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    EXPECT_EQ(hours.windowTitle(), "Heures d'ouverture");
+    EXPECT_EQ(hours.findChild<QPushButton*>("Button9")->text(), "Valider");
+    QMessageBox french(QMessageBox::Question, "?", "?", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(french.button(QMessageBox::No)->text().remove('&'), "Non");
 }
 
 TEST_F(LanguageWindowTest, CtrlZeroWritesTheTemplateOfEveryWindow) {

@@ -7,6 +7,7 @@
 #include "link/SignLink.h"
 #include "link/SignSimulator.h"
 #include "link/Waiter.h"
+#include "settings/Localization.h"
 #include "support/TempDataFolder.h"
 #include "upgrade/UpgradeSession.h"
 
@@ -310,6 +311,14 @@ TEST_F(TransferTest, NoDisplayOrNoPackageSendsNothing) {
     EXPECT_EQ(session->Transfer(), TransferOutcome::NoPackage);
     EXPECT_EQ(recorder.messages, (QStringList{upgrademsg::kNoDisplay, upgrademsg::kNoPackage}));
     EXPECT_TRUE(sim->frames().isEmpty());
+
+    // In the language the windows speak; English where none is chosen.
+    Messages::load("FRANCAIS");
+    recorder.messages.clear();
+    EXPECT_EQ(session->Transfer(), TransferOutcome::NoPackage);
+    EXPECT_EQ(recorder.messages,
+              QStringList{QStringLiteral("CHOISISSEZ D'ABORD UN PAQUET DE MISE À JOUR.")});
+    Messages::load(QString());
 }
 
 TEST_F(TransferTest, ACraftedPackageIsRefusedAndLabelsNothing) {

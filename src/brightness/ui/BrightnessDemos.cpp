@@ -43,7 +43,7 @@ std::unique_ptr<QWidget> DemoQuickBrightness() {
     auto w = std::make_unique<QuickBrightnessButtons>(data->value.settings(),
                                                       [] { return ProgramKind::Normal; });
     w->setObjectName(QStringLiteral("QuickBrightness"));
-    w->setWindowTitle(QStringLiteral("btn7 .. btn10"));
+    w->setWindowTitle(QStringLiteral("Luminosité"));
     data->keepWith(w.get());
     return w;
 }

@@ -36,7 +36,7 @@ std::unique_ptr<QWidget> DemoFormerror() {
         Messages::load(QStringLiteral("FRANCAIS"));
     auto w = std::make_unique<StatusWindow>(data->value.settings());
     data->keepWith(w.get());
-    w->prepare(QStringLiteral("patientez svp..."));
+    w->prepare(MessageText("PleaseWait"));
     SendProgress account;
     DemoSendAccount(account, true);
     w->showProgress(account);

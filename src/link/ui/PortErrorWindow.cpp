@@ -14,28 +14,6 @@ namespace cross {
 
 namespace {
 
-// One panel per language: the message, and the invitation with the link
-// word in place of %1.
-struct PanelText {
-    std::string_view message;
-    std::string_view invitation;
-    std::string_view linkWord;
-};
-constexpr std::array<PanelText, kLanguagePanels> kPanels{{
-    {"Le pilote (ou driver) de l'émetteur n'a pas été installé correctement.",
-     "Cliquez %1 pour lire la procédure d'installation du pilote.", "ici"},
-    {"The pilot (or driver) of the transmitter has not been installed correctly.",
-     "Click %1 to read the driver installation procedure.", "here"},
-    {"De piloot (of bestuurder) van de zender is niet correct geïnstalleerd.",
-     "Klik %1 om de installatieprocedure van het stuurprogramma te lezen.", "hier"},
-    {"Il pilota o driver dell'emettitore di segnale non è stato installato correttamente.",
-     "Cliccate %1 per leggere la procedura di installazione del driver.", "qui"},
-}};
-
-QString text(std::string_view s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
 constexpr int kTextWidth = 420;
 
 } // namespace
@@ -49,18 +27,15 @@ PortErrorWindow::PortErrorWindow(const QString& settingsPath, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < kLanguagePanels; ++i) {
-        const PanelText& t = kPanels[size_t(i)];
         auto* panel = new QFrame(this);
         panel->setObjectName(QStringLiteral("pnl%1").arg(i + 1));
         panel->setFrameShape(QFrame::StyledPanel);
-        auto* message = new QLabel(text(t.message), panel);
+        auto* message = new QLabel(panel);
         message->setObjectName(QStringLiteral("lbl%1").arg(i + 1));
         QFont bold = message->font();
         bold.setBold(true);
         message->setFont(bold);
-        auto* link = new QLabel(
-            text(t.invitation).arg(QStringLiteral("<a href=\"faq\">%1</a>").arg(text(t.linkWord))),
-            panel);
+        auto* link = new QLabel(panel);
         link->setObjectName(QStringLiteral("lblLink%1").arg(i + 1));
         link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         connect(link, &QLabel::linkActivated, this, &PortErrorWindow::faqRequested);
@@ -83,6 +58,7 @@ PortErrorWindow::PortErrorWindow(const QString& settingsPath, QWidget* parent)
     }
     // What the system said, for whoever helps the user.
     m_detail = new QLabel(this);
+    m_detail->setObjectName(QStringLiteral("lblDetail"));
     m_detail->setWordWrap(true);
     m_detail->setFixedWidth(kTextWidth);
     m_detail->setStyleSheet(QStringLiteral("color: gray;"));
@@ -101,22 +77,20 @@ void PortErrorWindow::showFor(const QString& device, const QString& error) {
 }
 
 void PortErrorWindow::prepare(const QString& device, const QString& error) {
-    const IniDocument settings = IniDocument::load(m_settingsPath);
-    showLanguagePanel(m_panels, settingText(settings, kLanguage, "Language"));
+    showLanguagePanel(m_panels, panelsLanguage(m_settingsPath));
     const DeviceDiagnosis d = m_diagnose(device);
     const QStringList transmitters = m_transmitters();
     m_trouble = JudgePortTrouble(d, false, transmitters);
     // The driver is in question only when no transmitter port is there.
     const bool driver = m_trouble == PortTrouble::NoDriver || m_trouble == PortTrouble::Other;
     for (int i = 0; i < kLanguagePanels; ++i) {
-        // Each panel in its own language; a translation file without the
-        // texts (an old copy in the data folder) gives the interface's.
-        const IniDocument translation = translationFile(panelLanguage(i));
-        const QString advice =
-            PortTroubleAdvice(m_trouble, d, transmitters, [&](std::string_view key) {
-                const QString t = messageIn(translation, key);
-                return t.isEmpty() ? Messages::text(key) : t;
-            });
+        // Each panel in its own language.
+        const QString advice = PortTroubleAdvice(
+            m_trouble, d, transmitters, [i](std::string_view key) { return panelMessage(i, key); });
+        m_driver[size_t(i)][0]->setText(panelMessage(i, "DriverMissing"));
+        m_driver[size_t(i)][1]->setText(panelMessage(i, "DriverProcedure")
+                                            .arg(QStringLiteral("<a href=\"faq\">%1</a>")
+                                                     .arg(panelMessage(i, "DriverLinkWord"))));
         m_rights[size_t(i)]->setText(advice);
         m_rights[size_t(i)]->setVisible(!advice.isEmpty());
         for (QLabel* l : m_driver[size_t(i)])

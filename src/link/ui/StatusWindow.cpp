@@ -20,22 +20,6 @@ namespace cross {
 
 namespace {
 
-// The troubleshooting advice per language; %1 is the contact address.
-constexpr std::array<std::string_view, kLanguagePanels> kAdvice{{
-    "Vérifiez que la croix est sous tension (allumée).\n"
-    "Rapprochez l'antenne de la croix et réessayez.\n"
-    "Si le problème persiste, l'émetteur est peut-être défectueux : écrivez à %1.",
-    "Check that the cross is powered (switched on).\n"
-    "Move the antenna closer to the cross and try again.\n"
-    "If the problem persists, the transmitter may be faulty: write to %1.",
-    "Controleer of het kruis onder spanning staat (ingeschakeld).\n"
-    "Breng de antenne dichter bij het kruis en probeer het opnieuw.\n"
-    "Blijft het probleem, dan is de zender misschien defect: schrijf naar %1.",
-    "Verificate che la croce sia alimentata (accesa).\n"
-    "Avvicinate l'antenna alla croce e riprovate.\n"
-    "Se il problema persiste, il trasmettitore potrebbe essere guasto: scrivete a %1.",
-}};
-
 constexpr int kWidth = 420;
 
 } // namespace
@@ -166,13 +150,16 @@ void StatusWindow::progress(int percent) {
 }
 
 void StatusWindow::fillAdvice() {
-    const IniDocument settings = IniDocument::load(m_settingsPath);
-    const QString contact = settingText(settings, kSystem, "ContactAddress");
-    for (int i = 0; i < kLanguagePanels; ++i)
-        m_advice[size_t(i)]->setText(
-            QString::fromUtf8(kAdvice[size_t(i)].data(), qsizetype(kAdvice[size_t(i)].size()))
-                .arg(contact));
-    showLanguagePanel(m_panels, settingText(settings, kLanguage, "Language"));
+    const QString contact =
+        settingText(IniDocument::load(m_settingsPath), kSystem, "ContactAddress").trimmed();
+    for (int i = 0; i < kLanguagePanels; ++i) {
+        QString advice = panelMessage(i, "TroubleAdvice");
+        // Without a contact set there is nobody to name.
+        if (!contact.isEmpty())
+            advice += QLatin1Char('\n') + panelMessage(i, "TroubleContact").arg(contact);
+        m_advice[size_t(i)]->setText(advice);
+    }
+    showLanguagePanel(m_panels, panelsLanguage(m_settingsPath));
 }
 
 void StatusWindow::troubleshooting() {

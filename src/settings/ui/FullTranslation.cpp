@@ -47,10 +47,14 @@ QList<QWidget*> windowsToTranslate() {
 }
 
 void TranslateAllWindows(const QString& language) {
-    const IniDocument file = translationFile(language);
-    for (QWidget* w : windowsToTranslate())
-        translateWindow(w, file);
     Messages::load(language);
+    UseQtLanguage(language);
+    const IniDocument file = translationFile(language);
+    const QLocale locale = LocaleOfLanguage(language);
+    for (QWidget* w : windowsToTranslate()) {
+        translateWindow(w, file);
+        w->setLocale(locale);
+    }
 }
 
 QList<QPair<QString, QString>> collectAllWindowTexts() {

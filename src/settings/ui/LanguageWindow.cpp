@@ -17,10 +17,6 @@
 
 namespace cross {
 
-namespace {
-const QString kShownLanguage = QStringLiteral("FRANCAIS");
-} // namespace
-
 LanguageWindow::LanguageWindow(const QString& settingsPath, QWidget* parent)
     : QDialog(parent), m_settingsPath(settingsPath) {
     setObjectName(QStringLiteral("languageForm"));
@@ -63,7 +59,12 @@ void LanguageWindow::showEvent(QShowEvent* event) {
         return;
     m_combo->clear();
     m_combo->addItems(availableLanguages());
-    m_combo->setEditText(kShownLanguage);
+    // The language in force, else the settings', else the design's.
+    QString current = Messages::language();
+    if (current.isEmpty())
+        current =
+            IniDocument::load(m_settingsPath).readString(qs(kLanguage), QStringLiteral("Language"));
+    m_combo->setEditText(current.isEmpty() ? QStringLiteral("FRANCAIS") : current);
     m_ok->setEnabled(!m_combo->currentText().isEmpty());
 }
 

@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <functional>
@@ -64,8 +65,10 @@ QList<TextSlot> slotsOf(QObject* o) {
     return out;
 }
 
-// Items of list boxes, radio groups and combo boxes, in order.
+// Items of list boxes, radio groups and combo boxes, in order; the column
+// headers of a list view.
 struct ItemSlot {
+    QString suffix;
     int count;
     std::function<QString(int)> get;
     std::function<void(int, const QString&)> set;
@@ -73,14 +76,21 @@ struct ItemSlot {
 
 std::optional<ItemSlot> itemsOf(QObject* o) {
     if (auto* combo = qobject_cast<QComboBox*>(o))
-        return ItemSlot{combo->count(), [combo](int i) { return combo->itemText(i); },
+        return ItemSlot{QStringLiteral("Items"), combo->count(),
+                        [combo](int i) { return combo->itemText(i); },
                         [combo](int i, const QString& t) { combo->setItemText(i, t); }};
     if (auto* group = qobject_cast<RadioGroup*>(o))
-        return ItemSlot{group->count(), [group](int i) { return group->itemText(i); },
+        return ItemSlot{QStringLiteral("Items"), group->count(),
+                        [group](int i) { return group->itemText(i); },
                         [group](int i, const QString& t) { group->setItemText(i, t); }};
     if (auto* list = qobject_cast<QListWidget*>(o))
-        return ItemSlot{list->count(), [list](int i) { return list->item(i)->text(); },
+        return ItemSlot{QStringLiteral("Items"), list->count(),
+                        [list](int i) { return list->item(i)->text(); },
                         [list](int i, const QString& t) { list->item(i)->setText(t); }};
+    if (auto* tree = qobject_cast<QTreeWidget*>(o))
+        return ItemSlot{QStringLiteral("Columns"), tree->columnCount(),
+                        [tree](int i) { return tree->headerItem()->text(i); },
+                        [tree](int i, const QString& t) { tree->headerItem()->setText(i, t); }};
     return std::nullopt;
 }
 
@@ -94,6 +104,38 @@ bool belongsTo(QObject* control, QWidget* window) {
             return w->window() == window;
     }
     return false;
+}
+
+// The design text of each translated text is kept on its control, so that a
+// language without a key shows the design text rather than the previous
+// language's. A text the program changed since the last translation (a
+// status line, a list of data) is the one to fall back on from then on.
+QByteArray designProperty(const QString& suffix) {
+    return "crossdeskDesign." + suffix.toLatin1();
+}
+QByteArray appliedProperty(const QString& suffix) {
+    return "crossdeskApplied." + suffix.toLatin1();
+}
+
+QString designText(QObject* control, const QString& suffix, const QString& current) {
+    const QVariant design = control->property(designProperty(suffix));
+    const QVariant applied = control->property(appliedProperty(suffix));
+    if (design.isValid() && applied.isValid() && applied.toString() == current)
+        return design.toString();
+    control->setProperty(designProperty(suffix), current);
+    return current;
+}
+
+QStringList designItems(QObject* control, const ItemSlot& items) {
+    QStringList current;
+    for (int i = 0; i < items.count; ++i)
+        current << items.get(i);
+    const QVariant design = control->property(designProperty(items.suffix));
+    const QVariant applied = control->property(appliedProperty(items.suffix));
+    if (design.isValid() && applied.isValid() && applied.toStringList() == current)
+        return design.toStringList();
+    control->setProperty(designProperty(items.suffix), current);
+    return current;
 }
 
 template <typename Fn> void forEachControl(QWidget* window, Fn fn) {
@@ -117,17 +159,27 @@ void translateWindow(QWidget* window, const IniDocument& file) {
     window->setPalette(palette);
     window->setAutoFillBackground(true);
     window->setWindowTitle(
-        file.readString(kSection, w + QStringLiteral(".Caption"), window->windowTitle()));
+        file.readString(kSection, w + QStringLiteral(".Caption"),
+                        designText(window, QStringLiteral("Caption"), window->windowTitle())));
+    window->setProperty(appliedProperty(QStringLiteral("Caption")), window->windowTitle());
     forEachControl(window, [&file](QObject* control, const QString& prefix) {
         if (auto items = itemsOf(control)) {
-            for (int i = 0; i < items->count; ++i)
-                items->set(i, file.readString(
-                                  kSection, prefix + QStringLiteral(".Items.") + QString::number(i),
-                                  items->get(i)));
+            const QStringList design = designItems(control, *items);
+            QStringList applied;
+            for (int i = 0; i < items->count; ++i) {
+                items->set(i, file.readString(kSection,
+                                              prefix + QLatin1Char('.') + items->suffix +
+                                                  QLatin1Char('.') + QString::number(i),
+                                              design.value(i)));
+                applied << items->get(i);
+            }
+            control->setProperty(appliedProperty(items->suffix), applied);
         }
-        for (const TextSlot& slot : slotsOf(control))
-            slot.set(
-                file.readString(kSection, prefix + QLatin1Char('.') + slot.suffix, slot.get()));
+        for (const TextSlot& slot : slotsOf(control)) {
+            slot.set(file.readString(kSection, prefix + QLatin1Char('.') + slot.suffix,
+                                     designText(control, slot.suffix, slot.get())));
+            control->setProperty(appliedProperty(slot.suffix), slot.get());
+        }
     });
 }
 
@@ -139,8 +191,9 @@ QList<QPair<QString, QString>> collectWindowTexts(QWidget* window) {
     forEachControl(window, [&out](QObject* control, const QString& prefix) {
         if (auto items = itemsOf(control))
             for (int i = 0; i < items->count; ++i)
-                out.append(
-                    {prefix + QStringLiteral(".Items.") + QString::number(i), items->get(i)});
+                out.append({prefix + QLatin1Char('.') + items->suffix + QLatin1Char('.') +
+                                QString::number(i),
+                            items->get(i)});
         for (const TextSlot& slot : slotsOf(control))
             out.append({prefix + QLatin1Char('.') + slot.suffix, slot.get()});
     });

@@ -1,6 +1,7 @@
 #include "shell/ui/AboutWindow.h"
 
 #include "settings/DataFolder.h"
+#include "settings/Localization.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -11,15 +12,14 @@ namespace cross {
 
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("oakfen"));
-    setWindowTitle(QStringLiteral("A propos"));
+    setWindowTitle(QStringLiteral("À propos"));
     auto* name = new QLabel(
         QStringLiteral("<b>CrossDesk</b> %1").arg(QCoreApplication::applicationVersion()), this);
     name->setObjectName(QStringLiteral("Label1"));
     auto* what = new QLabel(QStringLiteral("Programmation des croix de pharmacie à LED."), this);
     what->setObjectName(QStringLiteral("Label2"));
-    auto* folder =
-        new QLabel(QStringLiteral("Dossier des données : %1").arg(DataFolder::root()), this);
-    folder->setObjectName(QStringLiteral("Label3"));
+    auto* folder = new QLabel(this);
+    m_folder = folder;
     folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     folder->setWordWrap(true);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -30,6 +30,11 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     layout->addWidget(ok, 0, Qt::AlignRight);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     setMinimumWidth(360);
+}
+
+void AboutWindow::showEvent(QShowEvent* event) {
+    m_folder->setText(MessageText("AboutDataFolder").arg(DataFolder::root()));
+    QDialog::showEvent(event);
 }
 
 } // namespace cross

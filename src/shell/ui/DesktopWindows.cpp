@@ -193,7 +193,9 @@ void DesktopWindows::createAll(const QString& language) {
     createFirst();
     createRest();
     tpform->FormShow();
-    TranslateWindows(*this, language);
+    // Through the run's core object, so that what it names (the effects)
+    // speaks the language too; the windows follow its signal.
+    desk().setLanguage(language);
 }
 
 QList<QWidget*> DesktopWindows::all() const {
@@ -211,9 +213,13 @@ QList<QWidget*> DesktopWindows::all() const {
 
 void TranslateWindows(const DesktopWindows& windows, const QString& language) {
     Messages::load(language);
+    UseQtLanguage(language);
     const IniDocument file = translationFile(language);
+    const QLocale locale = LocaleOfLanguage(language);
     for (QWidget* w : windows.all()) {
         translateWindow(w, file);
+        // Calendars and date pickers follow the language, not the system.
+        w->setLocale(locale);
         ApplyYesNoCaptions(w, language);
         NameIconControls(w);
     }

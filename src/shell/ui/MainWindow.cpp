@@ -200,11 +200,14 @@ void MainWindow::FormShow() {
 void MainWindow::applyMessages(const QString& language) {
     m_editor->applyMessages(language);
     follow();
+    // The Italian caption needs a smaller font; any other language takes
+    // the window's font back.
+    QFont f;
     if (language == QLatin1String("ITALIANO")) {
-        QFont f = font();
+        f = font();
         f.setPointSize(7);
-        findChild<QPushButton*>(QStringLiteral("OK"))->setFont(f);
     }
+    findChild<QPushButton*>(QStringLiteral("OK"))->setFont(f);
 }
 
 void MainWindow::showPreview(const PreviewUpdate& update) {

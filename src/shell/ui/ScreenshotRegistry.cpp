@@ -70,7 +70,7 @@ Prepare demo(std::unique_ptr<QWidget> (*make)()) {
 
 // The status window while a send runs: a record's second attempt.
 QWidget* sendingStatus(DesktopWindows& w) {
-    w.formerror->prepare(QLatin1String(kPleaseWait));
+    w.formerror->prepare(MessageText("PleaseWait"));
     SendProgress account;
     DemoSendAccount(account, false);
     w.formerror->showProgress(account);
@@ -168,9 +168,16 @@ const QList<ScreenshotRow>& rows() {
     return table;
 }
 
-// The demonstration's data folder: the shipped settings, one known display,
-// the sample animations.
-bool prepareDataFolder(const QString& folder) {
+const ScreenshotRow* rowOf(const QString& window) {
+    for (const ScreenshotRow& r : rows())
+        if (window.compare(QLatin1String(r.name), Qt::CaseInsensitive) == 0)
+            return &r;
+    return nullptr;
+}
+
+} // namespace
+
+bool PrepareScreenshotFolder(const QString& folder) {
     if (!DataFolder::init(folder))
         return false;
     QDir().mkpath(DataFolder::path(QStringLiteral("Regedit")));
@@ -184,7 +191,24 @@ bool prepareDataFolder(const QString& folder) {
     return generateSampleAnimations(DataFolder::root()).error.isEmpty();
 }
 
-} // namespace
+void PrepareScreenshotRun(DesktopWindows& windows, const QString& language) {
+    windows.createAll(language);
+    windows.desk().chooseFamily(FamilyOfSerial(QStringLiteral("LD010-0006")));
+    LoadDemoProgram(windows.desk());
+}
+
+QWidget* PrepareScreenshotWindow(const QString& name, DesktopWindows& windows,
+                                 const QString& language) {
+    const ScreenshotRow* row = rowOf(name);
+    if (!row)
+        return nullptr;
+    QWidget* target = row->prepare(windows);
+    // Demonstration windows are built after the run's translation.
+    translateWindow(target, translationFile(language));
+    target->setLocale(LocaleOfLanguage(language));
+    ApplyYesNoCaptions(target, language);
+    return target;
+}
 
 QStringList ScreenshotWindowNames() {
     QStringList names;
@@ -194,28 +218,19 @@ QStringList ScreenshotWindowNames() {
 }
 
 int TakeScreenshot(const QString& window, const QString& file, const QString& language) {
-    const ScreenshotRow* row = nullptr;
-    for (const ScreenshotRow& r : rows())
-        if (window.compare(QLatin1String(r.name), Qt::CaseInsensitive) == 0)
-            row = &r;
-    if (!row) {
+    if (!rowOf(window)) {
         qWarning("Unknown window \"%s\"; known: %s", qPrintable(window),
                  qPrintable(ScreenshotWindowNames().join(QStringLiteral(", "))));
         return 2;
     }
     QTemporaryDir folder;
-    if (!folder.isValid() || !prepareDataFolder(folder.path())) {
+    if (!folder.isValid() || !PrepareScreenshotFolder(folder.path())) {
         qWarning("Cannot prepare a data folder for the screenshot.");
         return 1;
     }
     DesktopWindows windows;
-    windows.createAll(language);
-    windows.desk().chooseFamily(FamilyOfSerial(QStringLiteral("LD010-0006")));
-    LoadDemoProgram(windows.desk());
-    QWidget* target = row->prepare(windows);
-    // Demonstration windows are built after the run's translation.
-    translateWindow(target, translationFile(language));
-    ApplyYesNoCaptions(target, language);
+    PrepareScreenshotRun(windows, language);
+    QWidget* target = PrepareScreenshotWindow(window, windows, language);
     target->show();
     // Let the window lay itself out and the preview run a few ticks.
     QEventLoop wait;
