@@ -74,6 +74,7 @@ void SendProgress::start(const QStringList& displays, int stepCount, SendStepObs
     m_stoppedAt.clear();
     m_deviceLost = false;
     m_vanished.clear();
+    m_device.clear();
     m_stepCount = std::max(stepCount, 1);
     m_percent = 0;
     m_serial.clear();
@@ -88,6 +89,7 @@ void SendProgress::start(const QStringList& displays, int stepCount, SendStepObs
 }
 
 void SendProgress::finish(const QString& stopError) {
+    noteVanished(m_device);
     m_running = false;
     m_stopError = stopError;
     m_percent = 100;
@@ -258,15 +260,20 @@ void SendProgress::troubleshooting() {
         m_link->troubleshooting();
 }
 
+bool SendProgress::noteVanished(const QString& device) {
+    const QString path = DevicePath(device);
+    if (!m_deviceLost || path.isEmpty() || QFileInfo::exists(path))
+        return false;
+    if (m_vanished.isEmpty())
+        m_vanished = path;
+    return true;
+}
+
 void SendProgress::portOpenFailed(const QString& device, const QString& error) {
     // The transmitter was there a moment ago: it was unplugged, which the
     // account says; its driver is not in question.
-    const QString path = DevicePath(device);
-    if (m_deviceLost && !path.isEmpty() && !QFileInfo::exists(path)) {
-        if (m_vanished.isEmpty()) {
-            m_vanished = path;
-            changed();
-        }
+    if (noteVanished(device)) {
+        changed();
         return;
     }
     m_recorder.note(MessageText("portopenError") + QStringLiteral(" (%1: %2)").arg(device, error),

@@ -34,6 +34,10 @@ class SendProgress final : public SendStepObserver, public LinkObserver {
     // `link` are told what this does not replace.
     void start(const QStringList& displays, int stepCount, SendStepObserver* steps,
                LinkObserver* link);
+    // The transmitter's device of this send: when the line was lost and the
+    // device is gone once the send ends, it was unplugged, even when no later
+    // exchange tried to open it again. Set after `start`.
+    void setDevice(const QString& device) { m_device = device; }
     // The send has ended (`stopError`: it stopped early, why).
     void finish(const QString& stopError = QString());
     // Every exchange of the sends from now on becomes a line of `log`, with
@@ -88,6 +92,8 @@ class SendProgress final : public SendStepObserver, public LinkObserver {
 
   private:
     void moveBar(double stepsDone);
+    // The device went away after the line was lost: it was unplugged.
+    bool noteVanished(const QString& device);
     void changed();
 
     RunLog* m_log = nullptr;
@@ -104,6 +110,7 @@ class SendProgress final : public SendStepObserver, public LinkObserver {
     QString m_stoppedAt;
     bool m_deviceLost = false; // the device failed while the send had it open
     QString m_vanished;        // the device that went away during the send
+    QString m_device;          // the transmitter's device of this send
     int m_stepCount = 0;
     int m_percent = 0;
     QString m_serial;

@@ -7,6 +7,7 @@
 #include "link/Waiter.h"
 
 #include <atomic>
+#include <utility>
 
 namespace cross {
 
@@ -58,6 +59,8 @@ class SignLink::Exchange {
             return;
         }
         m_open = true;
+        if (std::exchange(m_link.m_answerMayBeLate, false))
+            PumpWait(*m_link.m_waiter, kLateAnswerDrainMs);
         for (int i = 0; i < purges; ++i)
             m_link.purgeInput();
     }
@@ -92,8 +95,15 @@ bool SignLink::exchangeRunning() {
 }
 
 bool SignLink::openSignPort(LinkResult* failure) {
-    // Every exchange starts with a pumped pause before the port is opened.
+    // Every exchange starts with a pumped pause before the port is opened,
+    // longer after a cut frame.
     PumpWait(*m_waiter, kPreExchangeWaitMs);
+    if (m_cutFrameAt) {
+        const qint64 quiet = m_waiter->now() - *m_cutFrameAt;
+        if (quiet < kCutFrameQuietMs)
+            PumpWait(*m_waiter, int(kCutFrameQuietMs - quiet));
+        m_cutFrameAt.reset();
+    }
     const QString device = m_selection.deviceName();
     QString error;
     if (device.isEmpty())
@@ -137,6 +147,8 @@ bool SignLink::writeBytes(const QByteArray& bytes, bool paced) {
         ++written;
     }
     traceBytes("tx", bytes.left(written));
+    if (written > 0 && written < bytes.size())
+        m_cutFrameAt = m_waiter->now();
     return written == bytes.size();
 }
 
@@ -201,6 +213,7 @@ std::optional<LinkResult> SignLink::awaitReply(int want, int floodAbove,
         if (queued >= want && take(queued))
             return std::nullopt;
     }
+    m_answerMayBeLate = true;
     return LinkResult::failure(LinkError::NoAnswer,
                                QStringLiteral("no answer within %1 ms").arg(kReplyLimitMs));
 }

@@ -24,6 +24,15 @@ inline constexpr int kAckPollIntervalMs = 50;
 inline constexpr int kMaxAckBytes = 11;       // more queued while waiting: flooded
 inline constexpr int kAckPollFloodBytes = 63; // the poll discards this many
 inline constexpr int kRecordAttempts = 5;
+// After a frame cut off halfway (the port refused its rest), the line stays
+// quiet this long before the next exchange, so the sign drops the half frame
+// instead of reading the next frame as its rest.
+inline constexpr int kCutFrameQuietMs = 1000;
+// After an exchange the sign did not answer in time, the next one listens
+// this long once the port is open before it empties the input: a late
+// answer (or one the transmitter held while the port was closed) is thrown
+// away instead of being read as the answer to the next frame.
+inline constexpr int kLateAnswerDrainMs = 50;
 inline constexpr uint8_t kPacedByte = 0xF0;
 
 // Every exchange with the sign. One exchange at a time in the whole process:
@@ -121,6 +130,8 @@ class SignLink {
     std::function<bool()> m_cancelCheck;
     ByteTraceRing m_trace;
 
+    std::optional<qint64> m_cutFrameAt; // when a frame was last cut off halfway
+    bool m_answerMayBeLate = false;     // the last reply wait ran out
     bool m_ackFlag = false;
     bool m_pollRunning = false;
     qint64 m_pollDue = 0;

@@ -52,7 +52,6 @@ constexpr ScheduleCommand kScheduleCommands[] = {
     {cmd::DutyPeriods, "duty periods"},
 };
 
-constexpr int kStaleMs = 500;
 // 10 bits (start, 8 data, stop) at 9600 baud.
 constexpr std::chrono::microseconds kByteTime{1042};
 constexpr int kNoiseBytes = 12;
@@ -104,7 +103,12 @@ class SignSimulator::Parser {
 
     // Drops a frame that stopped arriving halfway.
     void idle() {
-        if (m_buf.isEmpty() || m_clock.elapsed() - m_lastByte < kStaleMs)
+        if (m_clock.elapsed() - m_lastByte >= kCutFrameDropMs)
+            dropCutFrame();
+    }
+
+    void dropCutFrame() {
+        if (m_buf.isEmpty())
             return;
         QJsonObject e;
         e[QStringLiteral("kind")] = QStringLiteral("incomplete");
@@ -410,6 +414,11 @@ SignSimulator::SignSimulator(SimulatorOptions options)
 
 bool SignSimulator::absent(const QByteArray& serial) const {
     return m_options.absent.contains(QString::fromLatin1(serial));
+}
+
+void SignSimulator::lineQuiet() {
+    if (!m_thread)
+        m_parser->dropCutFrame();
 }
 
 QByteArray SignSimulator::take(const QByteArray& bytes) {

@@ -59,6 +59,11 @@ class SignSimulator {
     // the sign would receive them and returns its answers. Not while
     // running.
     QByteArray take(const QByteArray& bytes);
+    // The in-process line has no time of its own: its user says when the
+    // line has been quiet for `kCutFrameDropMs`, and a frame cut off
+    // halfway is dropped as the running sign does by itself.
+    void lineQuiet();
+    static constexpr int kCutFrameDropMs = 500;
 
     // The four reply bytes of a version such as "161008.5" (date code in BCD,
     // minor number); nullopt when the text is not of that form.

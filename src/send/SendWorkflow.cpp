@@ -265,6 +265,7 @@ void SendWorkflow::transmit() {
     LinkObserver& shown = m_link.observer();
     m_progress.start(displays, SendStepCount(m_sendType, m_model.DutyMode, int(displays.size())),
                      &m_windows, &shown);
+    m_progress.setDevice(m_link.selection().deviceName());
     m_link.setObserver(&m_progress);
     m_link.setCancelCheck([this] { return m_progress.cancelRequested(); });
     m_outcome.entryError = m_entryWriter.begin ? m_entryWriter.begin(*this) : QString();

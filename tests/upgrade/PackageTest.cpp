@@ -3,7 +3,7 @@
 #include "upgrade/PackageLayout.h"
 #include "upgrade/UpgradePackage.h"
 
-#include "TestPackages.h"
+#include "support/TestPackages.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -11,7 +11,7 @@
 #include "support/TempDataFolder.h"
 #include "upgrade/UpgradeSession.h"
 
-#include "TestPackages.h"
+#include "support/TestPackages.h"
 
 #include <QFile>
 #include <QJsonObject>

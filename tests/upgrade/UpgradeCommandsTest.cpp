@@ -2,7 +2,7 @@
 #include "support/SimulatorProcess.h"
 #include "support/TempDataFolder.h"
 
-#include "TestPackages.h"
+#include "support/TestPackages.h"
 
 #include <QDir>
 #include <QFile>

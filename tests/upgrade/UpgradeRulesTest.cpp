@@ -8,7 +8,7 @@
 #include "upgrade/UpgradeExchanges.h"
 #include "upgrade/UpgradeVersions.h"
 
-#include "TestPackages.h"
+#include "support/TestPackages.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "support/TempDataFolder.h"
 #include "upgrade/UpgradeSession.h"
 
-#include "TestPackages.h"
+#include "support/TestPackages.h"
 
 #include <QGroupBox>
 #include <QJsonObject>

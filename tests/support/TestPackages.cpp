@@ -1,4 +1,4 @@
-#include "TestPackages.h"
+#include "support/TestPackages.h"
 
 #include <QFile>
 #include <sys/stat.h>
