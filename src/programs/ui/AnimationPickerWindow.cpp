@@ -2,6 +2,7 @@
 
 #include "programs/ItemEditor.h"
 #include "programs/ProgramModel.h"
+#include "render/PreviewEngine.h"
 #include "render/ui/GifPlayerView.h"
 #include "render/ui/PreviewTimers.h"
 #include "settings/Localization.h"
@@ -47,7 +48,9 @@ AnimationPickerWindow::AnimationPickerWindow(QWidget* parent) : QDialog(parent) 
 
     m_player = new GifPlayerView(this);
     m_player->setObjectName(QStringLiteral("shckwvflsh1"));
-    m_player->setFixedSize(192, 192);
+    // The preview pictures at their own size, LED for LED as on the main
+    // window's grid.
+    m_player->setFixedSize(kSignImageWidth, kSignImageHeight);
     m_player->setPlayer(&m_director.player());
 
     auto* speedLabel = new QLabel(QStringLiteral("Defilement"), this);
