@@ -473,14 +473,14 @@ TEST_F(DateWindowTest, OkStoresTheWindowAndPrefixesTheCaption) {
 
 TEST_F(DateWindowTest, TheStartChangesWithoutTouchingTheEndAndTheWindowReadsOut) {
     Messages::load("ENGLISH");
+    // Days first, as a pharmacist does: the end keeps 23:59 of the new day.
+    clickDay(cal("cal1"), QDate(2021, 12, 22));
     auto* readAs = [this] {
         for (QLabel* l : window->findChildren<QLabel*>())
             if (l->text().contains(QStringLiteral("→")))
                 return l;
         return static_cast<QLabel*>(nullptr);
     }();
-    // Days first, as a pharmacist does: the end keeps 23:59 of the new day.
-    clickDay(cal("cal1"), QDate(2021, 12, 22));
     clickDay(cal("cal2"), QDate(2021, 12, 28));
     EXPECT_EQ(times(), QStringList({"00", "00", "23", "59"}));
     pick(window.get(), "Edit1", "08");

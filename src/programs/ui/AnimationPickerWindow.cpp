@@ -78,7 +78,9 @@ AnimationPickerWindow::AnimationPickerWindow(QWidget* parent) : QDialog(parent) 
     side->addWidget(m_pause, 2, 1);
     side->addWidget(m_staticBox, 3, 0, 1, 2);
     side->addWidget(m_colourBox, 4, 0, 1, 2);
-    side->addWidget(ok, 5, 0, 1, 2);
+    // The choices keep their own height; the spare room goes above "OK".
+    side->setRowStretch(5, 1);
+    side->addWidget(ok, 6, 0, 1, 2);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_lv1, 1);
     layout->addLayout(side);
