@@ -215,48 +215,14 @@ int showHistory(Context& c) {
     return ExitOk;
 }
 
-// Restores an entry; with `send` sends it again: to every display of the
-// entry, or with `onlyMissed` to those that did not receive everything.
-int restoreAndSend(Context& c, bool send, bool onlyMissed) {
-    SendRun run(c, {});
-    Desk& desk = run.desk();
-    int exit = ExitOk;
-    const auto entry = findEntry(c, desk.history(), &exit);
-    if (!entry)
-        return exit;
-    const qint64 id = entry->id;
-    const HistoryListRow& row = entry->row;
-    // The displays that missed something, before anything is restored.
-    QStringList missed;
-    if (onlyMissed) {
-        const auto sn = desk.history().GetSn(id);
-        const auto receipts = desk.history().GetDisplayResults(id);
-        for (const HistoryResult* s : {&sn.status, &receipts.status})
-            if (!s->ok())
-                return c.fail(s->detail);
-        // An entry recorded before results were kept: a failed send counts
-        // as missed by all its displays.
-        const bool allMissed = receipts.value.isEmpty() && row.outcome == SendOutcome::Failed;
-        for (const QString& serial : sn.value.serials()) {
-            const DisplayReceipt* r = receiptOf(receipts.value, serial);
-            if (allMissed || (r && !r->received))
-                missed << serial;
-        }
-        if (missed.isEmpty()) {
-            c.out << "every display of entry " << id << " received everything\n";
-            return ExitOk;
-        }
-    }
-    const EntryRestore done = desk.restoreEntry(row, false);
+// What a restore put back, printed before anything is sent.
+void printRestored(Context& c, Desk& desk, const HistoryListRow& row, const EntryRestore& done,
+                   const QStringList& displays) {
     const RestoreResult& restored = done.result;
-    if (!restored.status.ok())
-        return c.fail(restored.status.detail);
-
     const OpenHistory& e = restored.openHistory;
     const auto kind = row.kind();
-    c.out << "restored entry " << id << " (" << terminalSafe(kindLabel(row)) << ", "
+    c.out << "restored entry " << row.Bianhao << " (" << terminalSafe(kindLabel(row)) << ", "
           << terminalSafe(row.Datatime) << ")" << (restored.ok() ? "" : " in part") << "\n";
-    const QStringList displays = onlyMissed ? missed : e.SnOfLed.serials();
     c.out << "displays: "
           << (displays.isEmpty() ? QStringLiteral("none") : terminalSafe(displays.join(", ")))
           << "\n";
@@ -271,20 +237,49 @@ int restoreAndSend(Context& c, bool send, bool onlyMissed) {
               << "\n";
     for (const QString& part : restored.notRestored)
         c.err << "not restored: " << terminalSafe(part) << "\n";
-    const HistoryFollowUp followUp = done.followUp;
-    c.out << "follow-up: " << qs(followUpDescription(followUp)) << "\n";
+    c.out << "follow-up: " << qs(followUpDescription(done.followUp)) << "\n";
     c.out.flush();
-    if (!send || followUp == HistoryFollowUp::None)
-        return restored.ok() ? ExitOk : ExitFailed;
-    // The follow-up as the main window starts it, to the entry's displays,
-    // the windows answered from the restored settings.
+}
+
+// Restores an entry; with `send` sends it again (through the run's resend):
+// to every display of the entry, or with `onlyMissed` to those that did
+// not receive everything.
+int restoreAndSend(Context& c, bool send, bool onlyMissed) {
+    SendRun run(c, {});
+    Desk& desk = run.desk();
+    int exit = ExitOk;
+    const auto entry = findEntry(c, desk.history(), &exit);
+    if (!entry)
+        return exit;
+    const HistoryListRow& row = entry->row;
+    if (!send) {
+        const EntryRestore done = desk.restoreEntry(row, false);
+        if (!done.result.status.ok())
+            return c.fail(done.result.status.detail);
+        printRestored(c, desk, row, done, done.result.openHistory.SnOfLed.serials());
+        return done.result.ok() ? ExitOk : ExitFailed;
+    }
     const auto at = AtOption(c, &exit);
     if (!at)
         return exit;
     if (at->isValid())
         desk.setLocalTime([at = *at] { return at; });
-    desk.giveDisplays(displays);
-    desk.startFollowUp(followUp);
+    const Desk::EntryResend done =
+        desk.resendEntry(row, onlyMissed, [&](const Desk::EntryResend& restored) {
+            printRestored(c, desk, row, restored.restore, restored.displays);
+        });
+    if (!done.status.ok())
+        return c.fail(done.status.detail);
+    if (onlyMissed && done.displays.isEmpty()) {
+        c.out << "every display of entry " << entry->id << " received everything\n";
+        return ExitOk;
+    }
+    const RestoreResult& restored = done.restore.result;
+    if (!restored.status.ok())
+        return c.fail(restored.status.detail);
+    const HistoryFollowUp followUp = done.restore.followUp;
+    if (followUp == HistoryFollowUp::None)
+        return restored.ok() ? ExitOk : ExitFailed;
     const int sent = run.finish(followUp == HistoryFollowUp::NormalSend ||
                                 followUp == HistoryFollowUp::DutySend);
     return restored.ok() ? sent : ExitFailed;

@@ -2,6 +2,7 @@
 
 #include "link/DeviceAccess.h"
 #include "link/KnownDisplays.h"
+#include "link/LinkLog.h"
 #include "link/Port.h"
 #include "link/PortDiscovery.h"
 #include "link/PortTrouble.h"
@@ -295,6 +296,15 @@ SendRun::SendRun(Context& c, const QStringList& serials)
     m_session.preparePort(false);
     if (!serials.isEmpty())
         m_desk.giveDisplays(serials);
+    // The run log, line by line, with the bytes when the trace is on.
+    if (c.args.has(kVerboseOption.name))
+        QObject::connect(&m_desk, &Desk::logged, &m_desk, [this](const RunLogLine& line) {
+            m_session.progressLine().endStep();
+            const QString text = RunLogText(line, lcLinkBytes().isDebugEnabled());
+            for (const QString& part : text.split(QLatin1Char('\n')))
+                m_c.out << "  " << terminalSafe(part) << "\n";
+            m_c.out.flush();
+        });
 }
 
 QStringList SendRun::failedDisplays() const {

@@ -16,7 +16,10 @@
 
 namespace cross::cli {
 
-inline const OptionSpec kVerboseOption{"verbose", "", "print every status and progress report"};
+inline const OptionSpec kVerboseOption{
+    "verbose", "",
+    "print every status and progress report, and the log line of every exchange of a send "
+    "(with --trace its bytes below it)"};
 inline const OptionSpec kQuietOption{"quiet", "", "no progress line while the sign is waited for"};
 inline const OptionSpec kDryRunOption{
     "dry-run", "",

@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    QCoreApplication::setApplicationVersion(QStringLiteral(CROSSDESK_VERSION));
 
     if (inv.globals.has(QStringLiteral("trace")))
         cross::EnableByteTrace();

@@ -77,4 +77,25 @@ QStringList RestoreProblems(const RestoreResult& result) {
     return result.notRestored;
 }
 
+HistoryValue<QStringList> MissedDisplays(HistoryDatabase& db, const HistoryListRow& row) {
+    HistoryValue<QStringList> out;
+    const auto sn = db.GetSn(row.Bianhao);
+    const auto receipts = db.GetDisplayResults(row.Bianhao);
+    for (const HistoryResult* s : {&sn.status, &receipts.status})
+        if (!s->ok()) {
+            out.status = *s;
+            return out;
+        }
+    const bool allMissed = receipts.value.isEmpty() && row.outcome == SendOutcome::Failed;
+    for (const QString& serial : sn.value.serials()) {
+        bool missed = allMissed;
+        for (const DisplayReceipt& r : receipts.value)
+            if (r.serial == serial && !r.received)
+                missed = true;
+        if (missed)
+            out.value << serial;
+    }
+    return out;
+}
+
 } // namespace cross

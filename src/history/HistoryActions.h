@@ -63,6 +63,11 @@ class HistoryActions {
     OpenHistory m_openHistory;
 };
 
+// The displays of the entry of `row` that did not receive everything, in
+// the entry's order. An entry recorded before results were kept counts as
+// missed by all its displays when its send failed.
+HistoryValue<QStringList> MissedDisplays(HistoryDatabase& db, const HistoryListRow& row);
+
 // For the user: why an entry could not be restored at all, or each part of
 // it that could not. Empty when everything was restored.
 QStringList RestoreProblems(const RestoreResult& result);

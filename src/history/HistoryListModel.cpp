@@ -11,11 +11,12 @@ namespace cross {
 HistoryListModel::HistoryListModel(HistoryDatabase& db, QObject* parent)
     : QAbstractTableModel(parent),
       m_db(db), m_titles{QStringLiteral("Datatime"), QStringLiteral("Name"),
-                         QStringLiteral("Result")} {}
+                         QStringLiteral("Result"), QStringLiteral("Displays")} {}
 
 HistoryResult HistoryListModel::refresh() {
     beginResetModel();
     m_pages.clear();
+    m_receipts.clear();
     m_pageError.clear();
     const HistoryValue<HistoryListExtent> extent = m_db.ListExtent();
     m_extent = extent.ok() ? extent.value : HistoryListExtent{};
@@ -31,6 +32,7 @@ bool HistoryListModel::outdated() {
 void HistoryListModel::release() {
     beginResetModel();
     m_pages.clear();
+    m_receipts.clear();
     m_extent = {};
     endResetModel();
 }
@@ -63,11 +65,19 @@ void HistoryListModel::setKindNames(const HistoryKindNames& names) {
         emit dataChanged(index(0, NameColumn), index(m_extent.count - 1, NameColumn));
 }
 
-void HistoryListModel::setTitles(const QString& time, const QString& name, const QString& result) {
+void HistoryListModel::setTitles(const QString& time, const QString& name, const QString& result,
+                                 const QString& displays) {
     m_titles[TimeColumn] = time;
     m_titles[NameColumn] = name;
     m_titles[ResultColumn] = result;
-    emit headerDataChanged(Qt::Horizontal, TimeColumn, ResultColumn);
+    m_titles[DisplaysColumn] = displays;
+    emit headerDataChanged(Qt::Horizontal, TimeColumn, DisplaysColumn);
+}
+
+const QList<DisplayReceipt>& HistoryListModel::receipts(const HistoryListRow& row) const {
+    if (const auto it = m_receipts.constFind(row.Bianhao); it != m_receipts.constEnd())
+        return *it;
+    return *m_receipts.insert(row.Bianhao, m_db.GetDisplayResults(row.Bianhao).value);
 }
 
 int HistoryListModel::rowCount(const QModelIndex& parent) const {
@@ -96,23 +106,54 @@ QStringList ReceiptLines(const QList<DisplayReceipt>& receipts) {
     return lines;
 }
 
+QString ReceiptSummary(const QList<DisplayReceipt>& receipts) {
+    QStringList parts;
+    for (const DisplayReceipt& r : receipts) {
+        if (r.received) {
+            parts << MessageText("HistoryDisplayOk").arg(r.serial);
+        } else if (r.missed.isEmpty()) {
+            parts << MessageText("HistoryDisplayNothing").arg(r.serial);
+        } else {
+            QStringList steps;
+            for (const QString& what : r.missed)
+                steps << StepText(what);
+            parts << MessageText("HistoryDisplayMissed")
+                         .arg(r.serial, steps.join(QStringLiteral(", ")));
+        }
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
 QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     const bool result = index.column() == ResultColumn;
+    const bool displays = index.column() == DisplaysColumn;
     if (role != Qt::DisplayRole &&
-        !(result && (role == Qt::ToolTipRole || role == Qt::ForegroundRole)))
+        !((result || displays) && (role == Qt::ToolTipRole || role == Qt::ForegroundRole)))
         return {};
     const std::optional<HistoryListRow> row = entry(index.row());
     if (!row)
         return {};
+    if (displays) {
+        switch (role) {
+        case Qt::ToolTipRole: {
+            const QStringList lines = ReceiptLines(receipts(*row));
+            return lines.isEmpty() ? QVariant() : lines.join(QLatin1Char('\n'));
+        }
+        case Qt::ForegroundRole:
+            return row->outcome == SendOutcome::Failed ? QVariant(QColor(200, 0, 0)) : QVariant();
+        default:
+            return ReceiptSummary(receipts(*row));
+        }
+    }
     if (!result)
         return index.column() == TimeColumn ? row->Datatime : ShownEntryName(*row, m_kindNames);
     const SendOutcomeRow& outcome = sendOutcomeRow(row->outcome);
     switch (role) {
     case Qt::ToolTipRole: {
         // What each display received, read when asked for.
-        QStringList tip = ReceiptLines(m_db.GetDisplayResults(row->Bianhao).value);
+        QStringList tip = ReceiptLines(receipts(*row));
         if (!row->outcomeDetail.isEmpty())
             tip.prepend(row->outcomeDetail);
         return tip.isEmpty() ? QVariant() : tip.join(QLatin1Char('\n'));

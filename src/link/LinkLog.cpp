@@ -12,13 +12,16 @@ void EnableByteTrace() {
     QLoggingCategory::setFilterRules(QStringLiteral("crossdesk.link.bytes.debug=true"));
 }
 
-void TraceBytes(const char* what, const QByteArray& bytes) {
-    if (!lcLinkBytes().isDebugEnabled())
-        return;
+QString TraceLine(const char* what, const QByteArray& bytes) {
     const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
-    if (bytes.isEmpty())
-        qCDebug(lcLinkBytes).noquote() << time << what;
-    else
-        qCDebug(lcLinkBytes).noquote() << time << what << HexBytes(bytes);
+    QString line = time + QLatin1Char(' ') + QLatin1String(what);
+    if (!bytes.isEmpty())
+        line += QLatin1Char(' ') + HexBytes(bytes);
+    return line;
+}
+
+void PrintTraceLine(const QString& line) {
+    if (lcLinkBytes().isDebugEnabled())
+        qCDebug(lcLinkBytes).noquote() << line;
 }
 } // namespace cross

@@ -13,5 +13,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcLinkBytes)
 // Turns the byte trace on for this process.
 void EnableByteTrace();
 // One line of the trace: "14:02:31.482 tx 55 FF 55".
-void TraceBytes(const char* what, const QByteArray& bytes = QByteArray());
+QString TraceLine(const char* what, const QByteArray& bytes = QByteArray());
+// Prints `line` (a TraceLine) when the trace is on.
+void PrintTraceLine(const QString& line);
 } // namespace cross

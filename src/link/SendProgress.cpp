@@ -82,6 +82,8 @@ void SendProgress::start(const QStringList& displays, int stepCount, SendStepObs
     m_items = 0;
     m_attempt = 0;
     m_attempts = 0;
+    m_recorder.start(m_log, m_trace);
+    m_recorder.note(MessageText("LogSendStarts").arg(displays.join(QStringLiteral(", "))));
     changed();
 }
 
@@ -89,6 +91,9 @@ void SendProgress::finish(const QString& stopError) {
     m_running = false;
     m_stopError = stopError;
     m_percent = 100;
+    const bool ok = allReceived();
+    for (const QString& line : summaryLines())
+        m_recorder.note(line, ok);
     changed();
 }
 
@@ -191,6 +196,7 @@ void SendProgress::stepBegins(const QString& serial, const QString& what) {
     m_items = 0;
     m_attempt = 0;
     m_attempts = 0;
+    m_recorder.stepBegins(serial, StepText(what));
     if (m_steps)
         m_steps->stepBegins(serial, what);
     changed();
@@ -209,6 +215,10 @@ void SendProgress::stepEnds(const SendStep& step) {
     }
     if (step.result.error == LinkError::DeviceLost || step.result.error == LinkError::WriteFailed)
         m_deviceLost = true;
+    QString outcome = OutcomeText(step.result);
+    if (!step.result.ok() && !step.result.detail.isEmpty())
+        outcome += QStringLiteral(" (") + step.result.detail + QLatin1Char(')');
+    m_recorder.stepEnds(outcome, step.result.ok());
     m_done << step;
     moveBar(m_done.size());
     if (m_steps)
@@ -220,6 +230,7 @@ void SendProgress::itemBegins(int index, int count) {
     m_item = index;
     m_items = count;
     m_attempt = 0;
+    m_recorder.itemBegins(index, count);
     if (count > 0)
         moveBar(m_done.size() + double(index) / count);
     if (m_steps)
@@ -236,6 +247,7 @@ void SendProgress::progress(int) {}
 void SendProgress::attempt(int number, int of) {
     m_attempt = number;
     m_attempts = of;
+    m_recorder.attemptBegins(number, of);
     if (m_link)
         m_link->attempt(number, of);
     changed();
@@ -257,6 +269,8 @@ void SendProgress::portOpenFailed(const QString& device, const QString& error) {
         }
         return;
     }
+    m_recorder.note(MessageText("portopenError") + QStringLiteral(" (%1: %2)").arg(device, error),
+                    false);
     if (m_link)
         m_link->portOpenFailed(device, error);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/LinkObserver.h"
+#include "link/RunLog.h"
 #include "link/SendSteps.h"
 
 #include <QList>
@@ -35,6 +36,15 @@ class SendProgress final : public SendStepObserver, public LinkObserver {
                LinkObserver* link);
     // The send has ended (`stopError`: it stopped early, why).
     void finish(const QString& stopError = QString());
+    // Every exchange of the sends from now on becomes a line of `log`, with
+    // its bytes from `trace` (none: nothing is logged).
+    void setRunLog(RunLog* log, const ByteTraceRing* trace) {
+        m_log = log;
+        m_trace = trace;
+    }
+    // The trace mark taken when the last send started: its bytes are those
+    // added since.
+    quint64 traceMark() const { return m_recorder.sendMark(); }
     // Called after every change, for the views to redraw.
     void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
 
@@ -80,6 +90,9 @@ class SendProgress final : public SendStepObserver, public LinkObserver {
     void moveBar(double stepsDone);
     void changed();
 
+    RunLog* m_log = nullptr;
+    const ByteTraceRing* m_trace = nullptr;
+    RunLogRecorder m_recorder;
     SendStepObserver* m_steps = nullptr;
     LinkObserver* m_link = nullptr;
     std::function<void()> m_onChange;

@@ -99,7 +99,7 @@ bool SignLink::openSignPort(LinkResult* failure) {
     if (device.isEmpty())
         error = QStringLiteral("no serial device for port number %1").arg(m_selection.portNumber);
     else if (m_transport.open(device, &error)) {
-        TraceBytes(qPrintable(QStringLiteral("open ") + device));
+        traceBytes(qPrintable(QStringLiteral("open ") + device));
         return true;
     }
     qCDebug(lcLink) << "port not opened:" << error;
@@ -112,18 +112,18 @@ void SignLink::closePort() {
     if (!m_transport.isOpen())
         return;
     m_transport.close();
-    TraceBytes("close");
+    traceBytes("close");
 }
 
 void SignLink::purgeInput() {
     m_transport.purgeInput();
-    TraceBytes("purge");
+    traceBytes("purge");
 }
 
 QByteArray SignLink::readBytes(qint64 count) {
     const QByteArray bytes = m_transport.read(count);
     if (!bytes.isEmpty())
-        TraceBytes("rx", bytes);
+        traceBytes("rx", bytes);
     return bytes;
 }
 
@@ -136,8 +136,14 @@ bool SignLink::writeBytes(const QByteArray& bytes, bool paced) {
             break;
         ++written;
     }
-    TraceBytes("tx", bytes.left(written));
+    traceBytes("tx", bytes.left(written));
     return written == bytes.size();
+}
+
+void SignLink::traceBytes(const char* what, const QByteArray& bytes) {
+    const QString line = TraceLine(what, bytes);
+    m_trace.add(line);
+    PrintTraceLine(line);
 }
 
 void SignLink::reportSuccess() {

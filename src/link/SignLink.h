@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/ByteTraceRing.h"
 #include "link/LinkObserver.h"
 #include "link/LinkResult.h"
 #include "link/PortSelection.h"
@@ -76,6 +77,10 @@ class SignLink {
     // Waits up to 5000 ms for one byte; the port must be open.
     LinkResult WaitAckByte(uint8_t expected);
 
+    // The newest lines of the byte trace (every byte both ways, the opens,
+    // closes and purges), kept whether or not the trace is printed.
+    const ByteTraceRing& trace() const { return m_trace; }
+
     // Whether an exchange is running anywhere in the process.
     static bool exchangeRunning();
 
@@ -99,6 +104,8 @@ class SignLink {
                                          const std::function<bool(qint64 queued)>& take);
     LinkResult wrappedExchange(const QByteArray& frame, uint8_t expected, bool withPoll,
                                int purges);
+    // One line of the byte trace: kept in the ring, printed when on.
+    void traceBytes(const char* what, const QByteArray& bytes = QByteArray());
     void reportSuccess();
     void reportFailure();
     bool cancelled() const { return m_cancelCheck && m_cancelCheck(); }
@@ -112,6 +119,7 @@ class SignLink {
     LinkObserver* m_observer;
     LinkObserver m_silent;
     std::function<bool()> m_cancelCheck;
+    ByteTraceRing m_trace;
 
     bool m_ackFlag = false;
     bool m_pollRunning = false;

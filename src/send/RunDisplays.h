@@ -25,6 +25,10 @@ class RunDisplays : public QObject {
     // the displays given in its place (the command line's --serial).
     QList<KnownDisplay> known() const;
     void giveDisplays(const QStringList& serials);
+    // The displays given, none when the known ones are used; `setGiven`
+    // puts back what `given` returned.
+    const std::optional<QStringList>& given() const { return m_given; }
+    void setGiven(const std::optional<QStringList>& given) { m_given = given; }
 
     // `RestoredFromHistory`: a restored entry's displays are the ones the
     // selection lists, ticked, until a new program is started or opened.

@@ -57,6 +57,10 @@ SendWorkflow::SendWorkflow(ProgramModel& model, RunDisplays& displays, SignLink&
     m_progress.setOnChange([this] { m_windows.showProgress(m_progress); });
 }
 
+void SendWorkflow::setRunLog(RunLog* log) {
+    m_progress.setRunLog(log, &m_link.trace());
+}
+
 RecordContext SendWorkflow::recordContext() const {
     RecordContext c;
     c.catalog = m_displays.catalog();
@@ -282,6 +286,8 @@ void SendWorkflow::transmit() {
     m_link.setCancelCheck({});
     m_link.setObserver(&shown);
     m_progress.finish(m_outcome.stopError);
+    m_lastSendTrace = m_link.trace().since(m_progress.traceMark());
+    ++m_transmissions;
     if (m_entryWriter.ended && m_outcome.entryError.isEmpty())
         if (const QString error = m_entryWriter.ended(*this); !error.isEmpty())
             m_windows.tell(MessageText("EndNotRecorded").arg(error));

@@ -170,6 +170,13 @@ class SendWorkflow {
     // receive everything; recorded as a send of its own. Nothing when none
     // missed anything.
     void resendMissed();
+    // Every exchange of the sends from now on goes into `log` as a line.
+    void setRunLog(RunLog* log);
+    // The byte trace of the last transmission (as much of it as the link's
+    // ring still holds), taken when it ended.
+    const QStringList& lastSendTrace() const { return m_lastSendTrace; }
+    // How many transmissions this workflow made.
+    int transmissions() const { return m_transmissions; }
     // The account of the transmission in progress or the last one.
     const SendProgress& progress() const { return m_progress; }
 
@@ -232,6 +239,8 @@ class SendWorkflow {
     SequenceOutcome m_outcome;
     SendProgress m_progress;
     SendKind m_lastKind = SendKind::Full; // of the last transmission
+    QStringList m_lastSendTrace;
+    int m_transmissions = 0;
     bool m_running = false;
     bool m_finished = false;
 };

@@ -201,7 +201,7 @@ bool DataFolder::reachedWithoutLink(const QString& folder, QString* error) {
 
 QStringList DataFolder::foldersWritten() {
     QStringList folders{root(), path(QStringLiteral("temp")), path(QStringLiteral("Regedit")),
-                        path(QStringLiteral("UpGrade"))};
+                        path(QStringLiteral("UpGrade")), path(QStringLiteral("logs"))};
     for (const char* f : kProgramFolders)
         folders << path(QLatin1String(f));
     return folders;

@@ -114,6 +114,23 @@ inline constexpr std::array kMessageKeys{
     MessageKey{"SendDisplayOk", "NewMessage"},
     MessageKey{"SendDisplayMissed", "NewMessage"},
     MessageKey{"SendDisplayNothing", "NewMessage"},
+    // The history list's column of what each display received (%1 the
+    // serial, %2 the steps it missed).
+    MessageKey{"HISTORYDISPLAYS", "NewMessage"},
+    MessageKey{"HistoryDisplayOk", "NewMessage"},
+    MessageKey{"HistoryDisplayMissed", "NewMessage"},
+    MessageKey{"HistoryDisplayNothing", "NewMessage"},
+    // The run log: a send begins (%1 its displays), an attempt of a record
+    // was not answered, how many lines it keeps (%1), a save that failed.
+    MessageKey{"LogSendStarts", "NewMessage"},
+    MessageKey{"LogAttemptFailed", "NewMessage"},
+    MessageKey{"LogKeeps", "NewMessage"},
+    MessageKey{"LogNotSaved", "NewMessage"},
+    // The diagnostics file (%1 its path, %2 why it was not written).
+    MessageKey{"DiagnosticsNotSaved", "NewMessage"},
+    MessageKey{"DiagnosticsSaved", "NewMessage"},
+    MessageKey{"FolderMissing", "NewMessage"},
+    MessageKey{"IsAFolder", "NewMessage"},
     // The week at a glance: its title (%1 first day, %2 last day), the kinds
     // of time it shows, and the conflicts it flags.
     MessageKey{"WeekTitle", "NewMessage"},

@@ -18,10 +18,13 @@
 #include "settings/Localization.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsSnapshot.h"
+#include "settings/WholeFile.h"
+#include "shell/Diagnostics.h"
 #include "shell/InstanceMessage.h"
 #include "shell/ProgramChange.h"
 #include "shell/ProgramItemsModel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
 
@@ -56,6 +59,8 @@ Desk::Desk(DeskUser& user, SignLink* link, bool writeHistory, QObject* parent)
     m_editor.effectCount = EffectCount();
     for (const ProgramKind kind : kProgramKinds)
         m_items[size_t(kind)] = new ProgramItemsModel(*this, kind, this);
+    m_runLog.setOnAdded([this](const RunLogLine& line) { emit logged(line); });
+    m_workflow.setRunLog(&m_runLog);
     connect(&m_displays, &RunDisplays::changed, this, &Desk::displaysChanged);
     displaysChanged();
     // Entries are named in the language in force when they are written.
@@ -505,8 +510,17 @@ void Desk::runSend(const std::function<void()>& sequence) {
     showPreview(m_preview.stop());
     m_sending = true;
     update();
+    const int transmissions = m_workflow.transmissions();
+    const quint64 logMark = m_runLog.added();
     sequence();
     m_sending = false;
+    // The last send's log and bytes are kept in the data folder for a later
+    // diagnostics file.
+    if (m_workflow.transmissions() != transmissions)
+        if (const QString error =
+                KeepLastSend(m_runLog.text(true, logMark), m_workflow.lastSendTrace());
+            !error.isEmpty())
+            qWarning("the last send's log was not kept: %s", qPrintable(error));
     afterSend();
 }
 
@@ -570,6 +584,52 @@ EntryRestore Desk::restoreEntry(const HistoryListRow& row, bool followUp) {
     if (followUp)
         startFollowUp(done.followUp);
     return done;
+}
+
+Desk::EntryResend Desk::resendEntry(const HistoryListRow& row, bool onlyMissed,
+                                    const std::function<void(const EntryResend&)>& beforeSend) {
+    EntryResend done;
+    done.restore.Bianhao = row.Bianhao;
+    if (!allowed()) {
+        done.status = HistoryResult::failure(HistoryError::Failed, MessageText("Busy"));
+        return done;
+    }
+    // The displays that missed something, before anything is restored.
+    if (onlyMissed) {
+        const HistoryValue<QStringList> missed = MissedDisplays(m_history, row);
+        done.status = missed.status;
+        if (!missed.ok() || missed.value.isEmpty())
+            return done;
+        done.displays = missed.value;
+    }
+    done.restore = restoreEntry(row, false);
+    if (!done.restore.result.status.ok())
+        return done;
+    if (!onlyMissed)
+        done.displays = done.restore.result.openHistory.SnOfLed.serials();
+    if (beforeSend)
+        beforeSend(done);
+    if (done.restore.followUp == HistoryFollowUp::None)
+        return done;
+    // Only these displays are offered for this send; the run's own come
+    // back after it.
+    const std::optional<QStringList> given = m_displays.given();
+    m_displays.giveDisplays(done.displays);
+    m_displays.restoreEntry(done.displays);
+    startFollowUp(done.restore.followUp);
+    m_displays.setGiven(given);
+    m_displays.restoreEntry(done.restore.result.openHistory.SnOfLed.serials());
+    return done;
+}
+
+QString Desk::saveRunLog(const QString& path, bool withBytes) const {
+    const QString error = writeWholeFile(path, m_runLog.text(withBytes).toUtf8());
+    return error.isEmpty() ? QString() : MessageText("LogNotSaved").arg(error);
+}
+
+QString Desk::saveDiagnostics(const QString& path) const {
+    return WriteZip(path, DiagnosticsEntries(QCoreApplication::applicationVersion(), &m_runLog,
+                                             m_workflow.lastSendTrace()));
 }
 
 QList<EntryRestore> Desk::restoreNewest(NewestRestore which) {

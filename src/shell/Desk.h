@@ -4,6 +4,7 @@
 #include "history/HistoryDatabase.h"
 #include "history/HistoryFollowUp.h"
 #include "history/HistoryKind.h"
+#include "link/RunLog.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
@@ -187,10 +188,41 @@ class Desk : public QObject {
     // to the displays that did not receive everything.
     void resendMissed();
 
+    // The run log: every exchange of every send of the run, one line each,
+    // with its bytes (`logged` announces each line).
+    const RunLog& runLog() const { return m_runLog; }
+    RunLog& runLog() { return m_runLog; }
+    // A line of another exchange for the run log (the upgrade's).
+    void logNote(const QString& text) { m_runLog.note(text); }
+    // Writes the run log as text to `path` (with the bytes folded in when
+    // `withBytes`). Why not in the user's language, empty when written.
+    QString saveRunLog(const QString& path, bool withBytes) const;
+    // Writes the diagnostics file (a ZIP, see shell/Diagnostics.h) to
+    // `path`: the versions, the settings, the known displays, the newest
+    // history entries, the run log and the bytes of the last send. Why not
+    // in the user's language, empty when written.
+    QString saveDiagnostics(const QString& path) const;
+
     // --- The history.
     // The restore button: the entry, then (unless `followUp` is false) the
     // command that follows its kind.
     EntryRestore restoreEntry(const HistoryListRow& row, bool followUp = true);
+    // What a resend of an entry did: the entry restored, and the displays
+    // it went to (none: every display had received everything, or the
+    // restore failed).
+    struct EntryResend {
+        EntryRestore restore;
+        QStringList displays;
+        HistoryResult status; // why the entry's displays could not be read
+    };
+    // The history window's "Resend to the signs that missed it" and
+    // `crossctl history resend`: restores the entry of `row`, then sends it
+    // again as its restore would (the same windows and questions) to the
+    // displays that missed something (`onlyMissed`) or to all of the
+    // entry's. `beforeSend` is told what was restored before the send
+    // starts. The run's displays are as before afterwards.
+    EntryResend resendEntry(const HistoryListRow& row, bool onlyMissed,
+                            const std::function<void(const EntryResend&)>& beforeSend = {});
     // The hidden restore actions.
     QList<EntryRestore> restoreNewest(NewestRestore which);
     // The clear-all button; refused while a send records into the history.
@@ -246,6 +278,8 @@ class Desk : public QObject {
     void languageChanged(const QString& language);
     // A close asked for during a send may happen now.
     void closeReady();
+    // A line was added to the run log.
+    void logged(const cross::RunLogLine& line);
 
   private:
     Desk(DeskUser& user, SignLink* link, bool writeHistory, QObject* parent);
@@ -294,6 +328,7 @@ class Desk : public QObject {
     bool m_windowExchanges = false;
     bool m_closeRequested = false;
     QUndoStack m_undo;
+    RunLog m_runLog;
 };
 
 } // namespace cross

@@ -155,10 +155,11 @@ TEST_F(HistoryWindowTest, ListsTheSendsNewestFirstAcrossPages) {
     ASSERT_TRUE(db.commit().ok());
     show();
     ASSERT_EQ(grid()->model()->rowCount(), total);
-    EXPECT_EQ(grid()->model()->columnCount(), 3);
+    EXPECT_EQ(grid()->model()->columnCount(), 4);
     EXPECT_EQ(grid()->model()->headerData(0, Qt::Horizontal).toString(), "Sent on");
     EXPECT_EQ(grid()->model()->headerData(1, Qt::Horizontal).toString(), "Name");
     EXPECT_EQ(grid()->model()->headerData(2, Qt::Horizontal).toString(), "Result");
+    EXPECT_EQ(grid()->model()->headerData(3, Qt::Horizontal).toString(), "Signs");
     EXPECT_EQ(grid()->currentIndex().row(), 0);
     for (int row : {0, HistoryListModel::kPageRows - 1, HistoryListModel::kPageRows, total - 1}) {
         EXPECT_EQ(window->list().entry(row)->Name, QString("Envoi %1").arg(total - row)) << row;

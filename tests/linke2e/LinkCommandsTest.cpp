@@ -100,8 +100,14 @@ TEST_F(LinkCommandsTest, BrightnessFromTheSettingsIsAcknowledged) {
     const auto duty = run({"brightness", "--duty", "--verbose", "--quiet", "--port", device,
                            "--serial", "LD010-0006"});
     EXPECT_EQ(duty.exitCode, 0) << duty.err.toStdString();
-    // The send's own account stands for the exchange's status reports.
-    EXPECT_EQ(duty.out, "LD010-0006 brightness: Sent successfully.\n");
+    // The send's own account stands for the exchange's status reports;
+    // --verbose adds the run log's line of each exchange.
+    EXPECT_TRUE(duty.out.contains(QRegularExpression(
+        "^  \\d\\d:\\d\\d:\\d\\d\\.\\d{3}  LD010-0006  brightness:  Sent successfully\\.$",
+        QRegularExpression::MultilineOption)))
+        << duty.out.toStdString();
+    EXPECT_TRUE(duty.out.contains("\nLD010-0006 brightness: Sent successfully.\n"))
+        << duty.out.toStdString();
     EXPECT_EQ(duty.err, ""); // --quiet
     EXPECT_EQ(log().last()["frame"].toString(), "FF 00 4C 44 30 31 30 2D 30 30 30 36 DE 33");
 }

@@ -3,6 +3,7 @@
 // the status window, the history, and a simulated sign on a pseudo-terminal.
 #include "AnsweringUser.h"
 #include "ModalDriver.h"
+#include "history/HistoryListModel.h"
 #include "history/HistorySql.h"
 #include "history/ui/HistoryWindow.h"
 #include "link/ui/PortErrorWindow.h"
@@ -15,17 +16,20 @@
 #include "settings/Localization.h"
 #include "shell/Desk.h"
 #include "shell/ui/DesktopWindows.h"
+#include "shell/ui/LogWindow.h"
 #include "shell/ui/MainWindow.h"
 #include "support/SampleAssets.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -51,6 +55,14 @@ void tickBothAndSynchronise(QWidget* window) {
         if (list->item(row)->checkState() == Qt::Unchecked)
             list->item(row)->setCheckState(Qt::Checked); // as a click on its box
     window->findChild<QGroupBox*>("rg1")->findChildren<QRadioButton*>().first()->click();
+    click(window, "Button1");
+}
+
+// The display selection: ticks every display, "OK".
+void tickBoth(QWidget* window) {
+    auto* list = window->findChild<QListWidget*>("CheckListBox1");
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setCheckState(Qt::Checked);
     click(window, "Button1");
 }
 
@@ -108,6 +120,16 @@ class SendSequenceTest : public crosstest::SendFixture {
         if (!QFileInfo::exists(data.path("history.db")))
             return 0;
         return crosstest::OtherConnection(data.path("history.db")).count("List");
+    }
+
+    // SET TIME to LD010-0006 and LD010-0007, which never answers.
+    void setClockWithOneSilent() {
+        SimulatorOptions o;
+        o.absent = {"LD010-0007"};
+        open({"LD010-0006", "LD010-0007"}, o, 25);
+        driver.answers["FRegeditShow"] = tickBoth;
+        action("TimeMenu")->trigger();
+        ASSERT_EQ(frameNames(), (QStringList{"LD010-0006 clock", "LD010-0007 clock"}));
     }
 
     crosstest::AnsweredWindows answered;
@@ -456,6 +478,107 @@ TEST_F(SendSequenceTest, MenusOpenTheirWindows) {
     selectProgram(ProgramKind::Normal);
     action("Times")->trigger();
     EXPECT_EQ(driver.shown, (QStringList{"setform", "FDTsel"}));
+}
+
+// A send to two displays, one of which never answers, through the real
+// windows: the run log holds one line per exchange with its bytes, the log
+// window shows it (bytes folded in on demand) and saves it, and the last
+// send's log and bytes are kept in the data folder.
+TEST_F(SendSequenceTest, TheRunLogKeepsEveryExchangeWithItsBytes) {
+    ASSERT_NO_FATAL_FAILURE(setClockWithOneSilent());
+
+    const RunLog& log = desk().runLog();
+    QList<const RunLogLine*> exchanges;
+    for (const RunLogLine& line : log.lines())
+        if (!line.step.isEmpty())
+            exchanges << &line;
+    ASSERT_EQ(exchanges.size(), 2);
+    EXPECT_EQ(exchanges[0]->display, "LD010-0006");
+    EXPECT_TRUE(exchanges[0]->ok);
+    EXPECT_EQ(exchanges[0]->step, Messages::text("StepClock"));
+    EXPECT_FALSE(exchanges[0]->bytes.filter(" tx ").isEmpty());
+    EXPECT_FALSE(exchanges[0]->bytes.filter(" rx AA").isEmpty());
+    EXPECT_EQ(exchanges[1]->display, "LD010-0007");
+    EXPECT_FALSE(exchanges[1]->ok);
+    EXPECT_TRUE(exchanges[1]->result.startsWith(Messages::text("NoAnswer")));
+    EXPECT_TRUE(exchanges[1]->bytes.filter(" rx ").isEmpty());
+    // The link's ring kept the bytes of the send, the trace being off: the
+    // same the log lines hold.
+    const QStringList trace = desk().workflow().lastSendTrace();
+    const qsizetype written =
+        exchanges[0]->bytes.filter(" tx ").size() + exchanges[1]->bytes.filter(" tx ").size();
+    EXPECT_GE(written, 2);
+    EXPECT_EQ(trace.filter(" tx ").size(), written);
+
+    action("LogMenu")->trigger();
+    auto* text = windows.log->findChild<QPlainTextEdit*>("redt2");
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->toPlainText().contains("LD010-0007"));
+    EXPECT_FALSE(text->toPlainText().contains(" tx "));
+    windows.log->findChild<QCheckBox*>("chkBytes")->click();
+    EXPECT_TRUE(text->toPlainText().contains(" rx AA"));
+    // A send while the window stands open appears at once.
+    const int shown = text->toPlainText().count('\n');
+    action("TimeMenu")->trigger();
+    EXPECT_GT(text->toPlainText().count('\n'), shown);
+
+    windows.log->setChooseFile([this](const QString& proposed) {
+        EXPECT_TRUE(proposed.startsWith(data.path("crossdesk-log-")));
+        return data.path("saved-log.txt");
+    });
+    QStringList told;
+    windows.log->setMessage([&told](const QString& t) { told << t; });
+    QTest::mouseClick(windows.log->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
+    QFile saved(data.path("saved-log.txt"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), log.text(true));
+    EXPECT_TRUE(told.isEmpty());
+    // A folder that does not exist: told, in the user's language.
+    windows.log->setChooseFile([this](const QString&) { return data.path("no/such/log.txt"); });
+    windows.log->save();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(Messages::text("LogNotSaved").section('%', 0, 0)));
+
+    QFile kept(data.path("logs/last-send-trace.txt"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(kept.readAll()).count(" tx "),
+              desk().workflow().lastSendTrace().filter(" tx ").size());
+}
+
+// The history window's resend button sends the selected entry again only to
+// the display that missed it, through the run's resend.
+TEST_F(SendSequenceTest, TheHistoryWindowResendsToTheDisplayThatMissed) {
+    ASSERT_NO_FATAL_FAILURE(setClockWithOneSilent());
+    windows.formerror->close();
+
+    HistoryWindow* history = windows.frmHistory;
+    history->showRequested(true);
+    auto* grid = history->findChild<QTableView*>("DBGrid1");
+    const QString received =
+        grid->model()->index(0, HistoryListModel::DisplaysColumn).data().toString();
+    EXPECT_TRUE(received.contains(Messages::text("HistoryDisplayOk").arg("LD010-0006")));
+    EXPECT_TRUE(received.contains(
+        Messages::text("HistoryDisplayMissed").arg("LD010-0007", Messages::text("StepClock"))));
+    auto* resend = history->findChild<QPushButton*>("btnResend");
+    ASSERT_TRUE(resend->isEnabled());
+    driver.shown.clear();
+    QTest::mouseClick(resend, Qt::LeftButton);
+    // One display: no selection window; only it gets the clock again.
+    EXPECT_TRUE(driver.shown.isEmpty()) << driver.shown.join(",").toStdString();
+    EXPECT_EQ(frameNames(),
+              (QStringList{"LD010-0006 clock", "LD010-0007 clock", "LD010-0007 clock"}));
+    EXPECT_EQ(historyEntries(), 2);
+
+    // An entry every display received: nothing to resend.
+    history->showRequested(true);
+    grid->selectRow(0); // the resend, which LD010-0007 missed again
+    EXPECT_TRUE(resend->isEnabled());
+    history->hide();
+    desk().giveDisplays({"LD010-0006"});
+    action("TimeMenu")->trigger();
+    history->showRequested(true);
+    grid->selectRow(0);
+    EXPECT_FALSE(resend->isEnabled());
 }
 
 } // namespace

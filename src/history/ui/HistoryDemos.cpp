@@ -1,6 +1,7 @@
 #include "history/ui/HistoryDemos.h"
 
 #include "history/ui/HistoryWindow.h"
+#include "link/SendSteps.h"
 #include "settings/ui/DemoFolder.h"
 #include "settings/ui/Kept.h"
 
@@ -45,6 +46,18 @@ bool WriteDemoHistory(HistoryDatabase& db) {
                 return false;
         if (!db.InsertSendResult(id.value).ok() ||
             !db.SetSendResult(id.value, !e.failure, QString::fromUtf8(e.failure)).ok())
+            return false;
+        // What each display received: the failed send missed the second.
+        QList<DisplayReceipt> receipts;
+        for (const char* serial : kDemoDisplays)
+            receipts << DisplayReceipt{QLatin1String(serial), true, {}, {}};
+        if (e.failure)
+            receipts.last() =
+                DisplayReceipt{receipts.last().serial,
+                               false,
+                               {QLatin1String(step::Sync), QLatin1String(step::Program)},
+                               QStringLiteral("No answer from the sign.")};
+        if (!db.SetDisplayResults(id.value, receipts).ok())
             return false;
     }
     return true;

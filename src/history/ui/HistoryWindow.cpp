@@ -29,8 +29,9 @@ constexpr HiddenAction kHiddenActions[] = {
 };
 
 constexpr int kTimeColumnWidth = 150;
-constexpr int kNameColumnWidth = 260;
+constexpr int kNameColumnWidth = 170;
 constexpr int kResultColumnWidth = 90;
+constexpr int kDisplaysColumnWidth = 330;
 constexpr int kVisibleRows = 14;
 
 QLabel* hiddenText(const char* name, const QString& text, QWidget* parent) {
@@ -51,7 +52,7 @@ QPushButton* imageButton(const char* name, QStyle::StandardPixmap icon, const QS
 
 } // namespace
 
-HistoryWindow::HistoryWindow(HistoryDatabase& db, QWidget* parent) : QDialog(parent) {
+HistoryWindow::HistoryWindow(HistoryDatabase& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("History"));
     m_model = new HistoryListModel(db, this);
@@ -73,14 +74,18 @@ HistoryWindow::HistoryWindow(HistoryDatabase& db, QWidget* parent) : QDialog(par
     // Fixed row heights: the view never measures the rows it does not show.
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    // The name takes what the time and the result leave.
-    m_grid->horizontalHeader()->setSectionResizeMode(HistoryListModel::NameColumn,
+    // What the displays received takes what the other columns leave.
+    m_grid->horizontalHeader()->setSectionResizeMode(HistoryListModel::DisplaysColumn,
                                                      QHeaderView::Stretch);
     m_grid->setColumnWidth(HistoryListModel::TimeColumn, kTimeColumnWidth);
+    m_grid->setColumnWidth(HistoryListModel::NameColumn, kNameColumnWidth);
     m_grid->setColumnWidth(HistoryListModel::ResultColumn, kResultColumnWidth);
-    m_grid->setMinimumSize(kTimeColumnWidth + kNameColumnWidth + kResultColumnWidth + 4,
+    m_grid->setMinimumSize(kTimeColumnWidth + kNameColumnWidth + kResultColumnWidth +
+                               kDisplaysColumnWidth + 4,
                            m_grid->verticalHeader()->defaultSectionSize() * kVisibleRows);
     connect(m_grid, &QTableView::doubleClicked, this, &HistoryWindow::restoreSelected);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &HistoryWindow::followSelection);
 
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("lblError"));
@@ -92,6 +97,11 @@ HistoryWindow::HistoryWindow(HistoryDatabase& db, QWidget* parent) : QDialog(par
         imageButton("btn1", QStyle::SP_BrowserReload, QStringLiteral("Restaurer"),
                     QStringLiteral("Remettre en place l'envoi choisi pour le renvoyer"), this);
     connect(m_restore, &QPushButton::clicked, this, &HistoryWindow::restoreSelected);
+    m_resend = imageButton(
+        "btnResend", QStyle::SP_MediaSeekForward, QStringLiteral("Renvoyer aux enseignes en échec"),
+        QStringLiteral("Renvoyer l'envoi choisi aux enseignes qui ne l'ont pas reçu en entier"),
+        this);
+    connect(m_resend, &QPushButton::clicked, this, &HistoryWindow::resendSelected);
     m_clearAll = imageButton("btnBitBtn3", QStyle::SP_TrashIcon, QStringLiteral("Tout effacer"),
                              QStringLiteral("Effacer tout l'historique des envois"), this);
     connect(m_clearAll, &QPushButton::clicked, this, &HistoryWindow::clearAll);
@@ -117,6 +127,7 @@ HistoryWindow::HistoryWindow(HistoryDatabase& db, QWidget* parent) : QDialog(par
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_restore);
+    buttons->addWidget(m_resend);
     buttons->addStretch(1);
     buttons->addWidget(m_clearAll);
     auto* layout = new QVBoxLayout(this);
@@ -137,6 +148,8 @@ void HistoryWindow::showRequested(bool toFront) {
 }
 
 void HistoryWindow::setChangesEnabled(bool enabled) {
+    m_changesEnabled = enabled;
+    followSelection();
     m_restore->setEnabled(enabled);
     m_clearAll->setEnabled(enabled);
     for (QPushButton* b : m_hidden)
@@ -165,7 +178,7 @@ void HistoryWindow::changeEvent(QEvent* event) {
 
 void HistoryWindow::applyMessages() {
     m_model->setTitles(Messages::text("HISTORYTIME"), Messages::text("HISTORYNAME"),
-                       Messages::text("HISTORYRESULT"));
+                       Messages::text("HISTORYRESULT"), Messages::text("HISTORYDISPLAYS"));
     m_model->setKindNames(CurrentHistoryKindNames());
 }
 
@@ -177,6 +190,22 @@ void HistoryWindow::refresh() {
     if (m_model->rowCount() > 0)
         m_grid->selectRow(0);
     m_grid->scrollToTop();
+    followSelection();
+}
+
+void HistoryWindow::followSelection() {
+    bool missed = false;
+    if (m_changesEnabled)
+        if (const std::optional<HistoryListRow> row = m_model->entry(m_grid->currentIndex().row()))
+            missed = !MissedDisplays(m_db, *row).value.isEmpty();
+    m_resend->setEnabled(missed);
+}
+
+void HistoryWindow::resendSelected() {
+    if (!m_resend->isEnabled())
+        return;
+    if (const std::optional<HistoryListRow> row = m_model->entry(m_grid->currentIndex().row()))
+        emit resendRequested(*row);
 }
 
 void HistoryWindow::restoreSelected() {

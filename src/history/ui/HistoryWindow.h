@@ -15,8 +15,10 @@ class QTableView;
 namespace cross {
 
 // The history window `HistoryWindow` ("History"): the recorded sends, newest
-// first (`DBGrid1`: `HISTORYTIME`, `HISTORYNAME`), the restore button
-// `btn1`, the clear-all button `btnBitBtn3`, and the hidden restore
+// first (`DBGrid1`: `HISTORYTIME`, `HISTORYNAME`, how it ended and what each
+// display received), the restore button `btn1`, the resend button
+// `btnResend` (the entry again to the displays that missed it), the
+// clear-all button `btnBitBtn3`, and the hidden restore
 // actions `Button1` (newest of both programs), `Button2` (newest normal
 // program), `Button3` (newest duty program) that texts from another
 // process press. Shown without blocking. A view over the history: restores
@@ -54,6 +56,9 @@ class HistoryWindow : public QDialog {
   signals:
     // The restore button on the entry of `row`.
     void restoreRequested(const cross::HistoryListRow& row);
+    // The resend button on the entry of `row`: again to the displays that
+    // missed it.
+    void resendRequested(const cross::HistoryListRow& row);
     // A hidden restore action.
     void newestRequested(cross::NewestRestore which);
     // The clear-all button, after its question.
@@ -67,15 +72,22 @@ class HistoryWindow : public QDialog {
   private:
     void refresh();
     void restoreSelected();
+    void resendSelected();
     void clearAll();
+    // The resend button is usable when changes are and the selected entry
+    // has a display that missed something.
+    void followSelection();
 
+    HistoryDatabase& m_db;
     HistoryListModel* m_model = nullptr;
+    bool m_changesEnabled = true;
     std::function<bool(const QString&)> m_ask;
     std::function<void(const QString&)> m_tell;
 
     QTableView* m_grid = nullptr;
     QLabel* m_error = nullptr;
     QPushButton* m_restore = nullptr;
+    QPushButton* m_resend = nullptr;
     QPushButton* m_clearAll = nullptr;
     std::array<QPushButton*, 3> m_hidden{};
     // Texts kept in hidden labels so they are translated with the window.

@@ -33,6 +33,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QMessageBox>
 
 namespace cross {
 
@@ -81,7 +84,7 @@ void DesktopWindows::createRest() {
     FRegeditShow = new DisplaySelectionWindow(workflow.selection(), tpform);
     frmNewBright =
         new BrightnessChooserWindow(workflow.brightness(), workflow.validatedSend(), tpform);
-    log = new LogWindow(tpform);
+    log = new LogWindow(desk, tpform);
     route();
 }
 
@@ -121,7 +124,8 @@ void DesktopWindows::route() {
                      [this](int index) { openDateWindow(index); });
     QObject::connect(FDTsel, &ItemDateWindowDialog::nonStopChosen, &desk, &Desk::setNonStop);
     QObject::connect(nameForm, &NameWindow::namesSaved, &desk, &Desk::renameAnimations);
-    QObject::connect(frmUpgrade, &UpgradeWindow::logLine, log, &LogWindow::append);
+    QObject::connect(frmUpgrade, &UpgradeWindow::logLine, &desk, &Desk::logNote);
+    QObject::connect(menu("DiagMenu"), &QAction::triggered, main, [this] { saveDiagnostics(); });
     QObject::connect(frmPortErr, &PortErrorWindow::faqRequested, main, &MainWindow::openFaq);
     QObject::connect(formerror, &QDialog::finished, &desk, [&desk] { desk.statusOk(); });
     QObject::connect(formerror, &StatusWindow::cancelRequested, &desk, &Desk::cancelSend);
@@ -142,6 +146,8 @@ void ConnectHistoryWindow(HistoryWindow& window, Desk& desk) {
     QObject::connect(&desk, &Desk::restored, history, &HistoryWindow::report);
     QObject::connect(history, &HistoryWindow::restoreRequested, &desk,
                      [&desk](const HistoryListRow& row) { desk.restoreEntry(row); });
+    QObject::connect(history, &HistoryWindow::resendRequested, &desk,
+                     [&desk](const HistoryListRow& row) { desk.resendEntry(row, true); });
     QObject::connect(history, &HistoryWindow::newestRequested, &desk, &Desk::restoreNewest);
     QObject::connect(history, &HistoryWindow::clearRequested, &desk,
                      [&desk, history] { history->cleared(desk.clearHistory()); });
@@ -166,6 +172,21 @@ void DesktopWindows::openDateWindow(int index) {
     FDTsel->setSlot(index);
     if (FDTsel->exec() == QDialog::Accepted)
         desk.setDateWindow(index, FDTsel->window());
+}
+
+void DesktopWindows::saveDiagnostics() {
+    const QString proposed = DataFolder::path(
+        QStringLiteral("crossdesk-diagnostics-%1.zip")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+    const QString title = tpform->menuEntry("DiagMenu")->text().remove(QLatin1Char('&'));
+    const QString path =
+        QFileDialog::getSaveFileName(tpform, title, proposed, QStringLiteral("*.zip"));
+    if (path.isEmpty())
+        return;
+    if (const QString error = m_desk->saveDiagnostics(path); !error.isEmpty())
+        QMessageBox::warning(tpform, Messages::text("SystemMSG"), error);
+    else
+        QMessageBox::information(tpform, title, MessageText("DiagnosticsSaved").arg(path));
 }
 
 void DesktopWindows::createAll(const QString& language) {
@@ -200,6 +221,8 @@ void TranslateWindows(const DesktopWindows& windows, const QString& language) {
         windows.tpform->applyMessages(language);
     if (windows.frmHistory)
         windows.frmHistory->applyMessages();
+    if (windows.log)
+        windows.log->applyMessages();
 }
 
 void NameIconControls(QWidget* window) {

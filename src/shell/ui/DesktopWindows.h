@@ -88,6 +88,8 @@ class DesktopWindows {
     void openPicker();
     // The date window of item `index`.
     void openDateWindow(int index);
+    // "Save diagnostics...": the file dialog, the file, what went wrong told.
+    void saveDiagnostics();
 
     std::unique_ptr<DesktopUser> m_user;
     std::unique_ptr<Desk> m_desk;

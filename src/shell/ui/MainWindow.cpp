@@ -153,6 +153,7 @@ void MainWindow::buildMenus() {
     QAction* style = add("StyleMenu", QStringLiteral("Type d'enseigne..."));
     QAction* skin = add("SkinMenu", QStringLiteral("Apparence..."));
     add("LogMenu", QStringLiteral("Journal"));
+    add("DiagMenu", QStringLiteral("Enregistrer le diagnostic..."));
     tools->addSeparator();
     QAction* faq = add("menu_FAQ", QStringLiteral("FAQ"));
     QAction* upgrade = add("UPGRADE1", QStringLiteral("UPGRADE"));

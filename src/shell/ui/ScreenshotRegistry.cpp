@@ -4,6 +4,10 @@
 #include "history/ui/HistoryDemos.h"
 #include "history/ui/HistoryWindow.h"
 #include "link/KnownDisplays.h"
+#include "link/RunLog.h"
+#include "link/SendProgress.h"
+#include "link/SendSteps.h"
+#include "link/SignLink.h"
 #include "link/ui/LinkDemos.h"
 #include "link/ui/StatusWindow.h"
 #include "programs/ProgramCodes.h"
@@ -73,6 +77,41 @@ QWidget* sendingStatus(DesktopWindows& w) {
     return w.formerror;
 }
 
+// The log window after a send where one record needed a second attempt and
+// the second sign did not answer.
+QWidget* logWindow(DesktopWindows& w) {
+    RunLog& log = w.desk().runLog();
+    log.note(MessageText("LogSendStarts").arg(QStringLiteral("LD010-0006, LD010-0007")));
+    const auto exchange = [&log](const char* display, const char* what, int item, int attempt,
+                                 const QString& result, QStringList bytes) {
+        RunLogLine line;
+        line.time = QDateTime::currentDateTime();
+        line.display = QLatin1String(display);
+        line.step = StepText(QLatin1String(what));
+        line.item = item;
+        line.items = item >= 0 ? 3 : 0;
+        line.attempt = attempt;
+        line.attempts = attempt > 0 ? kRecordAttempts : 0;
+        line.result = result;
+        line.ok = result == MessageText("SendingOk");
+        line.bytes = std::move(bytes);
+        log.add(std::move(line));
+    };
+    const QString ok = MessageText("SendingOk");
+    exchange("LD010-0006", step::Sync, -1, 0, ok,
+             {QStringLiteral("10:02:31.482 open /dev/ttyUSB0"),
+              QStringLiteral("10:02:31.490 tx FF 00 4C 44 30 31 30 2D 30 30 30 36 DC 30 FF 27"),
+              QStringLiteral("10:02:31.611 rx AA")});
+    exchange("LD010-0006", step::Program, 0, 1, ok, {QStringLiteral("10:02:32.002 rx 5C")});
+    exchange("LD010-0006", step::Program, 1, 1, MessageText("LogAttemptFailed"), {});
+    exchange("LD010-0006", step::Program, 1, 2, ok, {QStringLiteral("10:02:38.140 rx 91")});
+    exchange("LD010-0006", step::Program, 2, 1, ok, {QStringLiteral("10:02:38.655 rx 07")});
+    exchange("LD010-0007", step::Sync, -1, 0, MessageText("NoAnswer"), {});
+    log.note(MessageText("SendDisplayOk").arg(QStringLiteral("LD010-0006")));
+    log.note(MessageText("SendDisplayNothing").arg(QStringLiteral("LD010-0007")), false);
+    return w.log;
+}
+
 // The main window plays its first item for a moment, so the sign shows it.
 QWidget* mainWindow(DesktopWindows& w) {
     w.desk().selectItem(ProgramKind::Normal, 0);
@@ -129,11 +168,7 @@ const QList<ScreenshotRow>& rows() {
         {"frmWeek", demo(DemoWeek)},
         {"FRegeditShow", demo(DemoRegeditShow)},
         {"frmNewBright", demo(DemoNewBright)},
-        {"frmLog",
-         [](DesktopWindows& w) -> QWidget* {
-             w.log->append(QStringLiteral("FF 00 4C 44 30 31 30 2D 30 30 30 36 DC 30 FF 27"));
-             return w.log;
-         }},
+        {"frmLog", logWindow},
     };
     return table;
 }
