@@ -176,12 +176,16 @@ const Register hoursSet(
                      .arg(*day);
              const int o = period == QLatin1String("1") ? 0 : 4;
              const int values[4] = {r->h1, r->m1, r->h2, r->m2};
+             // The window moves the other period out of the way; a command
+             // that names one period leaves the other as it is.
+             const int other = o == 0 ? 2 : 1;
+             const QString otherBefore = periodText(m, *day, other);
              for (int i = 0; i < 4; ++i)
                  m.SetTime(fieldNumber(*day, DayField(o + i)), values[i]);
              const QString wanted =
                  rangeText(twoDigits(r->h1), twoDigits(r->m1), twoDigits(r->h2), twoDigits(r->m2));
              const QString got = periodText(m, *day, o == 0 ? 1 : 2);
-             if (got != wanted)
+             if (got != wanted || (o == 4 && periodText(m, *day, other) != otherBefore))
                  return QStringLiteral("%1 period %2 cannot be %3: the ordering rules give %4 "
                                        "(a period ends after it starts, period 2 starts after "
                                        "period 1 ends); nothing saved")

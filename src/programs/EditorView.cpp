@@ -140,6 +140,12 @@ EditorView EditorViewOf(const ItemEditor& editor, const QStringList& effectNames
     v.sizeButton = sizeButtonOf(it->showlab_1);
     if (v.textShown)
         showText(v, type, *it);
+    // The cut applies while the item still holds the start of what was typed.
+    const QString& typed = editor.typedBeyondSign();
+    if (type == FreeTextEditor && typed.size() > v.text.size() && typed.startsWith(v.text)) {
+        v.typedText = typed;
+        v.textCut = true;
+    }
     return v;
 }
 

@@ -35,6 +35,11 @@ struct EditorView {
     bool textShown = false; // `Memo2`
     bool textEnabled = false;
     QString text;
+    // A free text wider than the sign: the memo keeps what was typed, and
+    // the hint says after which characters the sign stops (`text`, the part
+    // of `typedText` the item holds).
+    QString typedText;
+    bool textCut = false;
     QString fontFamily;
     int fontPointSize = 9;
     bool bold = false;

@@ -449,6 +449,8 @@ bool ItemEditor::setFreeText(const QString& text) {
         return false;
     it->datastring = t;
     textChanged();
+    // Rendering keeps what fits the sign; the editor keeps what was typed.
+    m_typedBeyondSign = it->datastring.size() < t.size() ? t : QString();
     return true;
 }
 

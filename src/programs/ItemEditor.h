@@ -159,6 +159,9 @@ class ItemEditor {
     // Refused when longer than a program file holds (kMaxItemText): the
     // window says so and keeps the text it had.
     bool setFreeText(const QString& text);
+    // The free text as last typed when the sign could not show all of it
+    // (the item keeps what fits); empty when nothing was cut.
+    const QString& typedBeyondSign() const { return m_typedBeyondSign; }
     bool setTwoLines(const QString& first, const QString& second);
     // Check marks: duty items always stay checked.
     bool setChecked(int index, bool checked);
@@ -187,6 +190,7 @@ class ItemEditor {
     ProgramModel& m;
     int m_emptyType = AnimationEditor;
     bool m_sizeBoxFourth = false;
+    QString m_typedBeyondSign;
 };
 
 // The animation limit of a program from the settings file (`AniTotal`,

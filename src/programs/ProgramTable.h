@@ -66,4 +66,9 @@ CaptionParts SplitCaption(const QString& caption);
 QString JoinCaption(const CaptionParts& parts);
 QString ItemCaption(int position, const QString& name);
 
+// What a program list shows for an item: its caption, and beside it what the
+// item shows when the caption does not say it (a text item's text, an
+// animation's name): "1:Texte.0_1 — Bonjour".
+QString ItemListText(const ProgramEntry& entry, const ProgramItem& item);
+
 } // namespace cross

@@ -38,7 +38,7 @@ QString sizeSuffix(int sizeCode) { // 32 (and anything else) x, 48 z, 64 d
 } // namespace
 
 QString DefaultAnimationName(int position) {
-    return QStringLiteral("Animination %1").arg(position);
+    return QStringLiteral("Animation %1").arg(position);
 }
 
 QList<int> parseNumberList(const QString& text) {

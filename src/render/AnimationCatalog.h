@@ -20,7 +20,7 @@ struct AnimationCatalog {
 };
 
 // The name of catalog position p (from 1) when nothing else names it, as the
-// type chooser shows it: "Animination 3".
+// animation naming window shows it: "Animation 3".
 QString DefaultAnimationName(int position);
 
 // Comma-separated integers; blanks and empty entries are skipped.

@@ -555,7 +555,7 @@ void PreviewEngine::drawBand() {
 }
 
 QImage renderSignImage(const LedGrid& grid, const PreviewColours& colours, int scale) {
-    QImage image(195 * scale, 204 * scale, QImage::Format_RGB32);
+    QImage image(kSignImageWidth * scale, kSignImageHeight * scale, QImage::Format_RGB32);
     image.fill(qRgb(0, 0, 0));
     QPainter p(&image);
     // Corner blocks white behind their LEDs.

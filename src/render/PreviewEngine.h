@@ -15,6 +15,10 @@ namespace cross {
 // The sign imitation: 48 x 48 LED positions, the four 16 x 16 corners are
 // not part of the sign.
 inline constexpr int kSignSize = 48;
+// The sign's picture on screen: 48 LEDs at a 4-pixel pitch with a margin, in
+// logical pixels. Previews and recorded animations share this size.
+inline constexpr int kSignImageWidth = 195;
+inline constexpr int kSignImageHeight = 204;
 inline constexpr int kBandTop = 16;
 inline constexpr int kBandRows = 16;
 

@@ -1,5 +1,8 @@
 #include "schedules/ItemDateWindow.h"
 
+#include "schedules/TwoDigits.h"
+#include "settings/Localization.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -51,33 +54,53 @@ ItemDateWindow ItemDateWindow::show(const TheDateAndTime& windows, int slot, con
 }
 
 void ItemDateWindow::clickStartDay(const QDate& day) {
-    m_start = m_end = day;
-    m_time[EH] = m_time[SH];
-    m_time[EM] = m_time[SM];
+    m_start = day;
+    if (m_end < m_start)
+        m_end = m_start;
+    keepEndAfterStart();
 }
 
 bool ItemDateWindow::clickEndDay(const QDate& day) {
     if (day < m_start)
         return false;
     m_end = day;
-    if (m_end == m_start) {
-        m_time[EH] = m_time[SH];
-        m_time[EM] = m_time[SM];
-    }
+    keepEndAfterStart();
     return true;
 }
 
 void ItemDateWindow::setNonStop(bool on, TheDateAndTime* windows) {
     m_nonStop = on;
     windows->Ctimeflag = on ? 1 : 0;
-    if (!on) {
+    keepEndAfterStart();
+}
+
+bool ItemDateWindow::timesOrdered() const {
+    // Only a non-stop window over several days may end at an earlier time of
+    // day than it starts.
+    return !m_nonStop || m_start == m_end;
+}
+
+void ItemDateWindow::keepEndAfterStart() {
+    if (!timesOrdered())
+        return;
+    if (m_time[EH] * 60 + m_time[EM] < m_time[SH] * 60 + m_time[SM]) {
         m_time[EH] = m_time[SH];
         m_time[EM] = m_time[SM];
     }
 }
 
+QString ItemDateWindow::readAs() const {
+    const auto day = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM")); };
+    const QString start = twoDigits(m_time[SH]) + QLatin1Char(':') + twoDigits(m_time[SM]);
+    const QString end = twoDigits(m_time[EH]) + QLatin1Char(':') + twoDigits(m_time[EM]);
+    if (m_nonStop)
+        return MessageText("DateWindowNonStop")
+            .arg(day(m_start) + QLatin1Char(' ') + start, day(m_end) + QLatin1Char(' ') + end);
+    return MessageText("DateWindowDaily").arg(day(m_start), day(m_end), start, end);
+}
+
 void ItemDateWindow::SetTime(TimeField field, int v) {
-    if (m_nonStop && m_start != m_end) {
+    if (!timesOrdered()) {
         m_time[field] = v;
         return;
     }
@@ -87,10 +110,10 @@ void ItemDateWindow::SetTime(TimeField field, int v) {
     int& em = m_time[EM];
     switch (field) {
     case SH:
-        sh = eh = v;
-        break;
     case SM:
-        sm = em = v;
+        // The end time stays unless the new start passed it.
+        (field == SH ? sh : sm) = v;
+        keepEndAfterStart();
         break;
     case EH:
         if (v >= sh)

@@ -18,17 +18,24 @@ class ItemDateWindow {
     // 23:59 when the slot has none. `nonStop` mirrors `Ctimeflag`.
     static ItemDateWindow show(const TheDateAndTime& windows, int slot, const QDate& today);
 
-    // Clicking a day of the start calendar: start and end become that day,
-    // the end time becomes the start time.
+    // Clicking a day of the start calendar: the start becomes that day, the
+    // end only when it was earlier. The times stay, except an end time the
+    // start time now passes where they must be in order (see below).
     void clickStartDay(const QDate& day);
     // Clicking a day of the end calendar; an earlier day than the start is
     // refused (false) and the end date stays.
     bool clickEndDay(const QDate& day);
-    // The mode choice; leaving "NON-STOP" makes the end time the start time.
-    // Writes `Ctimeflag` at once, as the window does (Cancel keeps it).
+    // The mode choice. Writes `Ctimeflag` at once, as the window does
+    // (Cancel keeps it).
     void setNonStop(bool on, TheDateAndTime* windows);
     // A pick from the hour list ("00".."23") or minute list ("00".."55").
+    // The end time of a daily or one-day window never precedes its start: a
+    // start picked past it takes it along, an earlier end hour is refused.
     void SetTime(TimeField field, int value);
+
+    // The window as the user reads it: "14/12 08:00 → 20/12 23:55", or the
+    // days and the daily times, in the language in force.
+    QString readAs() const;
 
     // "OK": dates text, flag, the packed block and Tanswer of `slot`.
     // Returns the caption prefix for the item.
@@ -40,6 +47,9 @@ class ItemDateWindow {
     bool nonStop() const { return m_nonStop; }
 
   private:
+    bool timesOrdered() const;
+    void keepEndAfterStart();
+
     QDate m_start;
     QDate m_end;
     int m_time[4] = {0, 0, 23, 59};

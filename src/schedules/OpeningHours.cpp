@@ -150,59 +150,98 @@ void OpeningHours::set(int day, DayField f, int v) {
     m_fields[size_t(fieldNumber(day, f) - 1)] = twoDigits(v);
 }
 
+namespace {
+
+// A day's four moments in order (period 1 start and end, period 2 start and
+// end), as the hour and minute fields that hold them.
+struct DayMoment {
+    DayField hour;
+    DayField minute;
+};
+inline constexpr std::array kDayMoments{
+    DayMoment{DayField::P1SH, DayField::P1SM},
+    DayMoment{DayField::P1EH, DayField::P1EM},
+    DayMoment{DayField::P2SH, DayField::P2SM},
+    DayMoment{DayField::P2EH, DayField::P2EM},
+};
+
+size_t momentOf(DayField f) {
+    return size_t(f) / 2;
+}
+
+} // namespace
+
+int OpeningHours::minutesOf(int day, size_t moment) const {
+    return value(day, kDayMoments[moment].hour) * 60 + value(day, kDayMoments[moment].minute);
+}
+
+void OpeningHours::setMinutes(int day, size_t moment, int minutes) {
+    set(day, kDayMoments[moment].hour, minutes / 60);
+    set(day, kDayMoments[moment].minute, minutes % 60);
+}
+
 void OpeningHours::SetTime(int number, int v) {
     if (number < 1 || number > kOpeningFieldCount)
         return;
     const int d = dayOfField(number);
-    using F = DayField;
-    auto setAll = [&](std::initializer_list<F> fs, int value) {
-        for (F f : fs)
-            set(d, f, value);
-    };
-    switch (roleOfField(number)) {
-    case F::P1SH:
-        setAll({F::P1SH, F::P1EH, F::P2SH, F::P2EH}, v);
-        setAll({F::P1EM, F::P2SM, F::P2EM}, value(d, F::P1SM));
-        break;
-    case F::P1SM:
-        setAll({F::P1SM, F::P1EM, F::P2SM, F::P2EM}, v);
-        break;
-    case F::P1EH:
-        if (v >= value(d, F::P1SH))
-            setAll({F::P1EH, F::P2SH, F::P2EH}, v);
-        if (value(d, F::P1EM) < value(d, F::P1SM))
-            setAll({F::P1EM, F::P2SM, F::P2EM}, value(d, F::P1SM));
-        break;
-    case F::P1EM:
-        if (value(d, F::P1SH) < value(d, F::P1EH) ||
-            (value(d, F::P1SH) == value(d, F::P1EH) && v >= value(d, F::P1SM)))
-            setAll({F::P1EM, F::P2SM, F::P2EM}, v);
-        break;
-    case F::P2SH:
-        if (v >= value(d, F::P1EH))
-            setAll({F::P2SH, F::P2EH}, v);
-        if (value(d, F::P2SM) < value(d, F::P1EM))
-            setAll({F::P2SM, F::P2EM}, value(d, F::P1EM));
-        break;
-    case F::P2SM:
-        if (value(d, F::P1EH) < value(d, F::P2SH) ||
-            (value(d, F::P2SH) == value(d, F::P1EH) && v >= value(d, F::P1EM)))
-            setAll({F::P2SM, F::P2EM}, v);
-        break;
-    case F::P2EH:
-        if (v >= value(d, F::P2SH))
-            set(d, F::P2EH, v);
-        if (value(d, F::P2EM) < value(d, F::P2SM))
-            set(d, F::P2EM, value(d, F::P2SM));
-        break;
-    case F::P2EM:
-        if (value(d, F::P2SH) < value(d, F::P2EH) ||
-            (value(d, F::P2SH) == value(d, F::P2EH) && v >= value(d, F::P2SM)))
-            set(d, F::P2EM, v);
-        break;
+    const DayField picked = roleOfField(number);
+    set(d, picked, v);
+    // The moments of a day follow each other. Only those the picked moment
+    // passed move, onto it: later ones it now follows up, earlier ones it
+    // now precedes down. Everything else keeps what the user chose.
+    const size_t at = momentOf(picked);
+    const int now = minutesOf(d, at);
+    for (size_t m = 0; m < kDayMoments.size(); ++m)
+        if ((m > at && minutesOf(d, m) < now) || (m < at && minutesOf(d, m) > now))
+            setMinutes(d, m, now);
+    keepSwitchOffAfterClosing();
+}
+
+void OpeningHours::copyDayToEveryDay(int day) {
+    if (day < 1 || day > 7)
+        return;
+    for (int other = 1; other <= 7; ++other) {
+        for (const DayFieldDef& f : kDayFields)
+            m_fields[size_t(fieldNumber(other, f.role) - 1)] = padField(field(day, f.role));
+        m_nonStop[size_t(other - 1)] = nonStop(day);
     }
-    // The switch-off time never precedes the latest closing of the week.
-    pickSwitchOffHour(0);
+    keepSwitchOffAfterClosing();
+}
+
+void OpeningHours::closeAllDay(int day) {
+    if (day < 1 || day > 7)
+        return;
+    // Both periods empty at midnight: every moment of the day the same, as
+    // a day collapsed onto its first start, so the sign stays dark that day.
+    for (const DayFieldDef& f : kDayFields)
+        set(day, f.role, 0);
+    m_nonStop[size_t(day - 1)] = false;
+    keepSwitchOffAfterClosing();
+}
+
+bool OpeningHours::closedAllDay(int day) const {
+    if (nonStop(day))
+        return false;
+    for (size_t m = 1; m < kDayMoments.size(); ++m)
+        if (minutesOf(day, m) != minutesOf(day, 0))
+            return false;
+    return true;
+}
+
+void OpeningHours::keepSwitchOffAfterClosing() {
+    int latest = 0;
+    for (int d = 1; d <= 7; ++d)
+        latest = std::max(latest, minutesOf(d, kDayMoments.size() - 1));
+    const int off = fieldValue(m_closeHour) * 60 + fieldValue(m_closeMinute);
+    if (off < latest) {
+        m_closeHour = twoDigits(latest / 60);
+        m_closeMinute = twoDigits(latest % 60);
+    }
+    const int closeAt = std::max(off, latest);
+    if (fieldValue(m_startHour) * 60 + fieldValue(m_startMinute) > closeAt) {
+        m_startHour = m_closeHour;
+        m_startMinute = m_closeMinute;
+    }
 }
 
 int OpeningHours::latestClosingHour() const {

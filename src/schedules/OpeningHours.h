@@ -77,11 +77,19 @@ class OpeningHours {
     void setSwitchOffTexts(const QString& offHour, const QString& offMinute, const QString& onHour,
                            const QString& onMinute);
 
-    // A pick in the grid (hour 0..23 or minute 0..55 for field 1..56) with
-    // the ordering rules of the day; a pick that would break the order is
-    // refused silently. Afterwards the switch-off time follows the latest
-    // closing of the week.
+    // A pick in the grid (hour 0..23 or minute 0..55 for field 1..56). The
+    // day's four moments stay in order: the other fields keep their values
+    // wherever they still follow the picked one, and only those it passed
+    // move onto it. The switch-off is moved only when the latest closing of
+    // the week passed it.
     void SetTime(int number, int value);
+
+    // Gives every day the fields and Non-Stop flag of `day`.
+    void copyDayToEveryDay(int day);
+    // A day closed all day: both periods empty at 00:00, Non-Stop clear.
+    void closeAllDay(int day);
+    // Whether a day has no opening at all (every moment the same).
+    bool closedAllDay(int day) const;
 
     // The switch-off and switch-on pickers.
     void pickSwitchOffHour(int hour);
@@ -107,6 +115,13 @@ class OpeningHours {
     int valueOf(int number) const;
     void set(int day, DayField f, int v);
     int latestClosingHour() const;
+    // Minutes since midnight of a day's moment 0..3 (period 1 start, end,
+    // period 2 start, end).
+    int minutesOf(int day, size_t moment) const;
+    void setMinutes(int day, size_t moment, int minutes);
+    // The switch-off never before the latest closing of the week, the
+    // switch-on never after the switch-off.
+    void keepSwitchOffAfterClosing();
 
     std::array<QString, kOpeningFieldCount> m_fields;
     std::array<bool, 7> m_nonStop{};

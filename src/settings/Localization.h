@@ -49,7 +49,20 @@ inline constexpr std::array kMessageKeys{
     MessageKey{"AskSavetext", "NewMessage"},
     MessageKey{"HISTORYTIME", "NewMessage"},
     MessageKey{"HISTORYNAME", "NewMessage"},
+    // The opening-hours help (%1 the closed-day button, %2 the switch-off
+    // box, as labelled) and the buttons of each day's row.
     MessageKey{"AskTimeClose", "NewMessage"},
+    MessageKey{"HoursClosedDay", "NewMessage"},
+    MessageKey{"HoursClosedDayHint", "NewMessage"},
+    MessageKey{"HoursCopyDay", "NewMessage"},
+    MessageKey{"HoursCopyDayHint", "NewMessage"},
+    // An item's date window as read: non-stop (%1 start, %2 end, each day
+    // and time) or every day (%1 %2 first and last day, %3 %4 the times).
+    MessageKey{"DateWindowNonStop", "NewMessage"},
+    MessageKey{"DateWindowDaily", "NewMessage"},
+    // A free text wider than the sign: where it stops (%1 the last
+    // characters shown).
+    MessageKey{"TextCutAt", "NewMessage"},
     MessageKey{"AskSaveClose", "NewMessage"},
     MessageKey{"NoDisplay", "NewMessage"},
     MessageKey{"BadDisplay", "NewMessage"},

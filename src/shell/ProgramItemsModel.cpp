@@ -9,13 +9,18 @@ namespace cross {
 ProgramItemsModel::ProgramItemsModel(Desk& desk, ProgramKind kind, QObject* parent)
     : QAbstractListModel(parent), m_desk(desk), m_kind(kind) {}
 
-std::vector<ProgramEntry> ProgramItemsModel::shown() const {
+std::vector<ProgramItemsModel::Row> ProgramItemsModel::shown() const {
     const ProgramTable& table = m_desk.model().programs[size_t(m_kind)];
-    return {table.entries.begin(), table.entries.begin() + table.committed()};
+    std::vector<Row> rows;
+    for (int i = 0; i < table.committed(); ++i) {
+        const ProgramEntry& e = table.entries[size_t(i)];
+        rows.push_back({ItemListText(e, table.slot[size_t(i)]), e.checked});
+    }
+    return rows;
 }
 
 void ProgramItemsModel::sync() {
-    std::vector<ProgramEntry> now = shown();
+    std::vector<Row> now = shown();
     if (now == m_rows)
         return;
     const int n = int(now.size());
@@ -48,9 +53,9 @@ int ProgramItemsModel::rowCount(const QModelIndex& parent) const {
 QVariant ProgramItemsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const ProgramEntry& e = m_rows[size_t(index.row())];
-    if (role == Qt::DisplayRole)
-        return e.caption;
+    const Row& e = m_rows[size_t(index.row())];
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return e.text;
     if (role == Qt::CheckStateRole)
         return e.checked ? Qt::Checked : Qt::Unchecked;
     return {};

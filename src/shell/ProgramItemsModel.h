@@ -11,7 +11,8 @@ namespace cross {
 class Desk;
 
 // The committed items of one program as a Qt item model: one row per item,
-// its caption and its check mark, for the program's list. It follows the
+// its caption with what the item shows beside it, and its check mark, for
+// the program's list. It follows the
 // run's programs (`sync` after every change announces only what changed);
 // a check mark set in the list goes to the run as a command.
 class ProgramItemsModel final : public QAbstractListModel {
@@ -30,11 +31,16 @@ class ProgramItemsModel final : public QAbstractListModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
-    std::vector<ProgramEntry> shown() const;
+    struct Row {
+        QString text;
+        bool checked = true;
+        bool operator==(const Row&) const = default;
+    };
+    std::vector<Row> shown() const;
 
     Desk& m_desk;
     ProgramKind m_kind;
-    std::vector<ProgramEntry> m_rows;
+    std::vector<Row> m_rows;
 };
 
 } // namespace cross

@@ -65,8 +65,12 @@ TEST(ItemDateWindow, SetTimeRules) {
         {false, false, {9, 0, 9, 0}, F::EH, 7, {9, 0, 9, 0}}, // end hour before start: refused
         {false, false, {9, 30, 9, 30}, F::EH, 12, {9, 30, 12, 30}},
         {false, false, {9, 30, 12, 10}, F::EH, 12, {9, 30, 12, 30}}, // EM lifted to SM
+        // A start keeps the end unless it passes it.
         {false, false, {9, 30, 9, 30}, F::SH, 11, {11, 30, 11, 30}},
-        {false, false, {9, 30, 9, 30}, F::SM, 15, {9, 15, 9, 15}},
+        {false, false, {9, 30, 9, 30}, F::SM, 15, {9, 15, 9, 30}},
+        {false, false, {9, 30, 18, 45}, F::SH, 11, {11, 30, 18, 45}},
+        {false, false, {9, 30, 18, 45}, F::SM, 50, {9, 50, 18, 45}},
+        {true, false, {9, 30, 18, 45}, F::SH, 19, {19, 30, 19, 30}},
         {false, false, {9, 30, 9, 30}, F::EM, 20, {9, 30, 9, 30}}, // same hour, earlier minute
         {false, false, {9, 30, 9, 30}, F::EM, 45, {9, 30, 9, 45}},
         {false, false, {9, 30, 10, 30}, F::EM, 5, {9, 30, 10, 5}},
@@ -91,12 +95,28 @@ TEST(ItemDateWindow, SetTimeRules) {
     }
 }
 
-TEST(ItemDateWindow, LeavingNonStopCopiesStartTime) {
+TEST(ItemDateWindow, DaysAndModeKeepTheEndTimeWhileItFollowsTheStart) {
     TheDateAndTime d;
     ItemDateWindow w = ItemDateWindow::show(d, 0, QDate(2024, 1, 1));
+    w.clickStartDay(QDate(2024, 12, 14));
+    EXPECT_EQ(w.endDate(), QDate(2024, 12, 14));
     w.SetTime(ItemDateWindow::SH, 8);
+    ASSERT_TRUE(w.clickEndDay(QDate(2024, 12, 20)));
+    w.SetTime(ItemDateWindow::EM, 55);
+    // A later start day keeps the end day and both times.
+    w.clickStartDay(QDate(2024, 12, 15));
+    EXPECT_EQ(w.endDate(), QDate(2024, 12, 20));
+    EXPECT_EQ(w.time(ItemDateWindow::EH), 23);
+    EXPECT_EQ(w.time(ItemDateWindow::EM), 55);
+    // Leaving "NON-STOP" keeps an end time that follows the start...
     w.setNonStop(false, &d);
     EXPECT_EQ(d.Ctimeflag, 0);
+    EXPECT_EQ(w.time(ItemDateWindow::EH), 23);
+    // ...and lifts one that does not.
+    w.setNonStop(true, &d);
+    w.SetTime(ItemDateWindow::EH, 6);
+    EXPECT_EQ(w.time(ItemDateWindow::EH), 6);
+    w.setNonStop(false, &d);
     EXPECT_EQ(w.time(ItemDateWindow::EH), 8);
     EXPECT_EQ(w.time(ItemDateWindow::EM), 0);
 }

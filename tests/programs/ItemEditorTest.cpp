@@ -128,7 +128,7 @@ TEST_F(EditorFixture, AnimationAndDateOptions) {
     ASSERT_TRUE(editor.chooseAnimation(6, QString(), 15));
     ASSERT_TRUE(editor.commit());
     const int a = m.CurrentItem;
-    EXPECT_EQ(m.item(a).datastring, QStringLiteral("Animination 6"));
+    EXPECT_EQ(m.item(a).datastring, QStringLiteral("Animation 6"));
     EXPECT_FALSE(editor.setEffectPosition(0));
     EXPECT_FALSE(editor.setCross(true));
     ASSERT_TRUE(editor.setColourOption(false));

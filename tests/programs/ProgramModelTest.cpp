@@ -65,7 +65,7 @@ TEST(ProgramModel, NewItemDefaultsPerType) {
         QString caption;
     };
     const Case cases[] = {
-        {0, 3, 0, 0, 3, 5, 5, 0, 0, "Animination 3", "1:Animination 3"},
+        {0, 3, 0, 0, 3, 5, 5, 0, 0, "Animation 3", "1:Animation 3"},
         {0, DateType, 3, 0, 3, 5, 1, 1, 0, "Date", "1:Date"},
         {0, TimeType, 1, 1, 3, 5, 5, 1, 0, "Heure", "1:Heure"},
         {1, TemperatureType, 1, 1, 3, 5, 5, 1, 48, "Temperature", "1:Temperature"},
@@ -148,6 +148,7 @@ ProgramModel threeItems() {
     ItemDateWindow w = ItemDateWindow::show(m.dates, 1, QDate(2021, 12, 1));
     w.clickStartDay(QDate(2021, 12, 25));
     w.clickEndDay(QDate(2022, 1, 2));
+    w.SetTime(ItemDateWindow::EH, 18);
     m.setCaptionPrefix(1, w.accept(&m.dates, 1));
     return m;
 }
@@ -268,7 +269,7 @@ TEST(ProgramModel, DateWindowOpensOnTodayUnlessRemovedWithCancle) {
         const int slot = c.act(m);
         const ItemDateWindow w = ItemDateWindow::show(m.dates, slot, today);
         EXPECT_EQ(w.startDate(), c.opensOn) << c.what;
-        EXPECT_EQ(w.time(ItemDateWindow::EH), c.opensOn == today ? 23 : 0) << c.what;
+        EXPECT_EQ(w.time(ItemDateWindow::EH), c.opensOn == today ? 23 : 18) << c.what;
     }
     // Deleting keeps the packed bytes behind flag 0, as the sign receives them.
     ProgramModel m = threeItems();

@@ -2,7 +2,9 @@
 #include "render/AnimationCatalog.h"
 #include "render/AnimationStepping.h"
 #include "render/GifPlayer.h"
+#include "render/PreviewEngine.h"
 #include "render/SampleAnimations.h"
+#include "render/ui/GifPlayerView.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
 #include "support/TempDataFolder.h"
@@ -31,7 +33,7 @@ TEST(AnimationCatalog, ListsByFamilyNamesAndStartupCatalog) {
     const AnimationCatalog gb = GetAnimationList(settings, 0, false, QStringLiteral("ENGLISH"), fr);
     EXPECT_EQ(gb.numbers, (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(gb.names.mid(0, 3), (QStringList{"Un", "Deux", "Trois"})); // number - 1
-    EXPECT_EQ(gb.names[3], QStringLiteral("Animination 4"));             // not in the file
+    EXPECT_EQ(gb.names[3], QStringLiteral("Animation 4"));               // not in the file
 
     // ColorList 0,1,,2 -> flags {0, 1, 2}: animation 2 offers the colour
     // choice (flag at index 1), animation 1 does not.
@@ -45,7 +47,7 @@ TEST(AnimationCatalog, ListsByFamilyNamesAndStartupCatalog) {
 
     const AnimationCatalog start = startupAnimationCatalog(settings);
     EXPECT_EQ(start.numbers, (QList<int>{1, 5}));
-    EXPECT_EQ(start.names, (QStringList{"Animination 1", "Animination 2"}));
+    EXPECT_EQ(start.names, (QStringList{"Animation 1", "Animation 2"}));
 }
 
 TEST(AnimationCatalog, ColourIndexAndFilePaths) {
@@ -110,6 +112,24 @@ TEST(AnimationPlayer, SampleFilesLoadCaseInsensitivelyAndAFailedLoadKeepsThePrev
 
     ASSERT_TRUE(player.setMovie(timeAnimationFile(32, false, 13)));
     EXPECT_GT(player.TotalFrames(), 10);
+}
+
+// The players of the preview and the picker show a recorded preview LED for
+// LED: the picture drawn at its own size, not stretched to a square.
+TEST(GifPlayer, ViewShowsTheSignPictureAtItsOwnSize) {
+    TempDataFolder dir;
+    ASSERT_TRUE(generateSampleAnimations(dir.path()).error.isEmpty());
+    GifPlayer player;
+    ASSERT_TRUE(player.setMovie(temperatureAnimationFile(48, false, 1, 0, false)));
+    const QImage frame = player.Img().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(frame.size(), QSize(kSignImageWidth, kSignImageHeight));
+    // A panel with room to spare shows it unstretched, centred on black.
+    GifPlayerView view;
+    view.resize(kSignImageWidth + 20, kSignImageHeight + 10);
+    view.setPlayer(&player);
+    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.copy(10, 5, kSignImageWidth, kSignImageHeight), frame);
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(0, 0, 0));
 }
 
 // A new installation: the shipped settings name the sample animations, so the

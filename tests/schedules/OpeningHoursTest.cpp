@@ -122,27 +122,23 @@ TEST(OpeningHours, SetTimeOrderingRules) {
         int value;
         const char* after;
     } cases[] = {
-        // P1SH collapses the day to one instant.
-        {"09:30-12:00 14:00-18:00", F::P1SH, 8, "08:30-08:30 08:30-08:30"},
-        {"09:00-17:00 09:00-17:00", F::P1SM, 15, "09:15-17:15 09:15-17:15"},
-        // An end hour before the start is refused; minutes still follow.
-        {"09:30-12:00 14:00-18:00", F::P1EH, 8, "09:30-12:30 14:30-18:30"},
-        {"09:30-12:40 14:40-18:40", F::P1EH, 8, "09:30-12:40 14:40-18:40"},
-        // Minutes are compared alone: 09:30 with end minute 00 gives 17:30.
-        {"09:30-09:00 09:00-09:00", F::P1EH, 17, "09:30-17:30 17:30-17:30"},
-        {"09:30-12:00 14:00-18:00", F::P1EM, 15, "09:30-12:15 14:15-18:15"},
-        {"09:30-09:30 09:30-09:30", F::P1EM, 15, "09:30-09:30 09:30-09:30"},
-        {"09:30-09:30 09:30-09:30", F::P1EM, 45, "09:30-09:45 09:45-09:45"},
-        {"09:00-12:00 14:00-18:00", F::P2SH, 13, "09:00-12:00 13:00-13:00"},
-        {"09:00-12:00 14:00-18:00", F::P2SH, 11, "09:00-12:00 14:00-18:00"},
-        {"09:00-12:30 14:00-18:00", F::P2SH, 11, "09:00-12:30 14:30-18:30"},
-        {"09:00-12:00 14:00-18:00", F::P2SM, 20, "09:00-12:00 14:20-18:20"},
-        {"09:00-12:30 12:30-18:00", F::P2SM, 15, "09:00-12:30 12:30-18:00"},
-        {"09:00-12:30 12:30-18:00", F::P2SM, 45, "09:00-12:30 12:45-18:45"},
-        {"09:00-12:00 14:00-18:00", F::P2EH, 13, "09:00-12:00 14:00-18:00"},
-        {"09:00-12:00 14:30-18:00", F::P2EH, 19, "09:00-12:00 14:30-19:30"},
+        // The other fields stay wherever they still follow the pick.
+        {"09:30-12:00 14:00-18:00", F::P1SH, 8, "08:30-12:00 14:00-18:00"},
+        {"09:00-12:00 14:00-18:00", F::P1SM, 15, "09:15-12:00 14:00-18:00"},
+        {"09:30-12:00 14:00-18:00", F::P1EM, 15, "09:30-12:15 14:00-18:00"},
+        {"09:00-12:00 14:00-18:00", F::P2SH, 13, "09:00-12:00 13:00-18:00"},
+        {"09:00-12:00 14:30-18:00", F::P2EH, 19, "09:00-12:00 14:30-19:00"},
         {"09:00-12:00 14:00-18:00", F::P2EM, 5, "09:00-12:00 14:00-18:05"},
-        {"09:00-12:00 14:30-14:30", F::P2EM, 10, "09:00-12:00 14:30-14:30"},
+        // Only the moments the pick passed move onto it: later ones up...
+        {"09:30-12:00 14:00-18:00", F::P1SH, 15, "15:30-15:30 15:30-18:00"},
+        {"09:00-17:00 09:00-17:00", F::P1SM, 15, "09:15-17:00 09:15-17:00"},
+        {"09:30-09:30 09:30-09:30", F::P1SM, 45, "09:45-09:45 09:45-09:45"},
+        {"00:00-00:00 00:00-00:00", F::P1EH, 12, "00:00-12:00 12:00-12:00"},
+        // ...earlier ones down.
+        {"09:30-12:00 14:00-18:00", F::P1EH, 8, "08:00-08:00 14:00-18:00"},
+        {"09:00-12:00 14:00-18:00", F::P2SH, 11, "09:00-11:00 11:00-18:00"},
+        {"09:00-12:00 14:00-18:00", F::P2EH, 13, "09:00-12:00 13:00-13:00"},
+        {"09:00-12:30 12:30-18:00", F::P2SM, 15, "09:00-12:15 12:15-18:00"},
     };
     for (const Case& c : cases) {
         OpeningHours m;
@@ -154,15 +150,49 @@ TEST(OpeningHours, SetTimeOrderingRules) {
     }
 }
 
+TEST(OpeningHours, CopyADayToEveryDayAndCloseADay) {
+    OpeningHours m;
+    m.setSwitchOff(true);
+    setDay(m, 2, "08:30-12:00 13:30-19:30");
+    m.copyDayToEveryDay(2);
+    for (int d = 1; d <= 7; ++d)
+        EXPECT_EQ(dayText(m, d), "08:30-12:00 13:30-19:30") << d;
+    EXPECT_EQ(m.Timeness(), QByteArray("0830120013301930").repeated(7));
+    // The switch-off (18:00 by default) follows the later closing.
+    EXPECT_EQ(m.TimeStop(), "1930");
+
+    m.setNonStop(3, true);
+    m.closeAllDay(3);
+    m.closeAllDay(7);
+    EXPECT_FALSE(m.nonStop(3));
+    EXPECT_TRUE(m.closedAllDay(7));
+    EXPECT_FALSE(m.closedAllDay(1));
+    EXPECT_EQ(m.Timeness().mid(2 * 16, 16), QByteArray(16, '0'));
+    EXPECT_EQ(m.Timeness().right(16), QByteArray(16, '0'));
+    EXPECT_EQ(m.Timeness().left(16), "0830120013301930");
+
+    // A Non-Stop day copies its flag too.
+    m.setNonStop(1, true);
+    m.copyDayToEveryDay(1);
+    EXPECT_EQ(m.Timeness(), QByteArray("0000235923590000").repeated(7));
+    EXPECT_FALSE(m.closedAllDay(7));
+}
+
 TEST(OpeningHours, SwitchOffFollowsTheLatestClosing) {
     OpeningHours m;
     m.setSwitchOff(true);
     m.pickSwitchOffHour(22);
     EXPECT_EQ(m.switchOffHour(), "22");
-    // After any grid pick the switch-off hour is the latest P2EH of the week,
-    // even below a later one chosen before.
+    // A grid pick keeps a switch-off the week's closings have not reached...
     setDay(m, 5, "09:00-12:00 14:00-19:00");
     m.SetTime(fieldNumber(5, F::P2EM), 45);
+    EXPECT_EQ(m.TimeStop(), "2200");
+    // ...and moves it to the latest closing once that passes it.
+    m.SetTime(fieldNumber(5, F::P2EH), 22);
+    EXPECT_EQ(m.TimeStop(), "2245");
+    m.SetTime(fieldNumber(5, F::P2EH), 19);
+    EXPECT_EQ(m.switchOffHour(), "22");
+    m.pickSwitchOffHour(19);
     EXPECT_EQ(m.switchOffHour(), "19");
     EXPECT_EQ(m.switchOffMinute(), "45");
     // The switch-on time 09:00 is still before it and stays.

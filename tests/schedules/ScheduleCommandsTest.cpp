@@ -35,8 +35,8 @@ TEST(ScheduleCommands, HoursShowSetNonStopAndSwitchOff) {
         int exit;
         QString out;
     } steps[] = {
-        // Period 1 collapses period 2 to its end, as the window's rules do.
-        {{"hours", "set", "1", "1", "08:30-12:00"}, 0, "Monday 08:30-12:00 12:00-12:00\n"},
+        // Period 1 moves period 2's start to its end, as the window's rules do.
+        {{"hours", "set", "1", "1", "08:30-12:00"}, 0, "Monday 08:30-12:00 12:00-17:00\n"},
         {{"hours", "set", "lundi", "2", "14:00-19:30"}, 0, "Monday 08:30-12:00 14:00-19:30\n"},
         // Period 2 may not start before period 1 ends: refused, nothing saved.
         {{"hours", "set", "mon", "2", "11:00-19:30"}, 1, ""},

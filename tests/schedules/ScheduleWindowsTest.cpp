@@ -16,12 +16,15 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace cross;
@@ -104,32 +107,38 @@ TEST_F(OpeningHoursWindowTest, PicksFollowTheOrderingRules) {
     const char* split = "[time]\nstarth1.1=09\nstartm1.1=30\nendh1.1=12\nendm1.1=00\n"
                         "starth1.2=14\nstartm1.2=00\nendh1.2=18\nendm1.2=00\n";
     const PickCase cases[] = {
-        {"a start hour collapses the day",
+        {"a start hour keeps the day's other fields",
          split,
          DayField::P1SH,
          "8",
-         {"08", "30", "08", "30", "08", "30", "08", "30"},
+         {"08", "30", "12", "00", "14", "00", "18", "00"},
          nullptr},
-        {"an end hour before the start is refused",
-         "",
+        {"a minute changes its field alone",
+         split,
+         DayField::P2EM,
+         "5",
+         {"09", "30", "12", "00", "14", "00", "18", "05"},
+         nullptr},
+        {"an end hour before the start moves the start with it",
+         split,
          DayField::P1EH,
          "7",
-         {"09", "00", "17", "00", "09", "00", "17", "00"},
+         {"07", "00", "07", "00", "14", "00", "18", "00"},
          nullptr},
-        {"the end minute follows the start minute",
+        {"an end hour pushes only the moments it passed",
          split,
          DayField::P1EH,
          "17",
-         {"09", "30", "17", "30", "17", "30", "17", "30"},
+         {"09", "30", "17", "00", "17", "00", "18", "00"},
          nullptr},
-        {"an end minute before the start minute is refused",
-         split,
-         DayField::P2EM,
-         "0",
-         {"09", "30", "12", "00", "14", "00", "18", "00"},
-         nullptr},
-        {"the switch-off follows the latest closing",
+        {"the switch-off stays while no closing reaches it",
          "[time]\nNormalCheck=1\nNormalCloseth=23\nNormalClosetm=45\n",
+         DayField::P2EH,
+         "19",
+         {"09", "00", "17", "00", "09", "00", "19", "00"},
+         "23:45"},
+        {"the switch-off follows a closing that passes it",
+         "[time]\nNormalCheck=1\n",
          DayField::P2EH,
          "19",
          {"09", "00", "17", "00", "09", "00", "19", "00"},
@@ -167,9 +176,55 @@ TEST_F(OpeningHoursWindowTest, FlagsEnableTheirFieldsAndFocusMovesAlongTheRow) {
     QTest::keyClick(last, Qt::Key_A);
     EXPECT_EQ(last->text(), "00"); // typing is discarded
     EXPECT_EQ(window->focusWidget()->objectName(), "CheckBox2");
+}
 
+// The "closed" and "copy to every day" buttons of each day's row, in day
+// order.
+QList<QToolButton*> rowButtons(QWidget* window, const QString& caption) {
+    QList<QToolButton*> out;
+    for (QToolButton* b : window->findChildren<QToolButton*>())
+        if (b->text() == caption)
+            out << b;
+    std::sort(out.begin(), out.end(),
+              [](QToolButton* a, QToolButton* b) { return a->y() < b->y(); });
+    return out;
+}
+
+TEST_F(OpeningHoursWindowTest, ADayClosesOrIsCopiedToEveryDayAndTheHelpNamesTheBoxes) {
+    Messages::load("ENGLISH");
+    open();
+    const QList<QToolButton*> closed = rowButtons(window.get(), "Closed");
+    const QList<QToolButton*> copy = rowButtons(window.get(), "Copy to all");
+    ASSERT_EQ(closed.size(), 7);
+    ASSERT_EQ(copy.size(), 7);
+
+    pick(window.get(), edit(fieldNumber(2, DayField::P1SH)), "8");
+    pick(window.get(), edit(fieldNumber(2, DayField::P1EH)), "12");
+    pick(window.get(), edit(fieldNumber(2, DayField::P2SH)), "14");
+    pick(window.get(), edit(fieldNumber(2, DayField::P2EH)), "19");
+    QTest::mouseClick(copy[1], Qt::LeftButton);
+    for (int d = 1; d <= 7; ++d)
+        EXPECT_EQ(day(d), QStringList({"08", "00", "12", "00", "14", "00", "19", "00"})) << d;
+
+    QTest::mouseClick(child<QCheckBox>(window.get(), "CheckBox7"), Qt::LeftButton);
+    QTest::mouseClick(closed[6], Qt::LeftButton);
+    QTest::mouseClick(closed[5], Qt::LeftButton);
+    EXPECT_EQ(day(6), QStringList(8, "00"));
+    EXPECT_FALSE(child<QCheckBox>(window.get(), "CheckBox7")->isChecked());
+    EXPECT_TRUE(child<QLineEdit>(window.get(), edit(fieldNumber(7, DayField::P1SH)))->isEnabled());
+    EXPECT_TRUE(closed[5]->isChecked());
+    EXPECT_FALSE(closed[4]->isChecked());
+
+    QTest::mouseClick(child<QPushButton>(window.get(), "Button9"), Qt::LeftButton);
+    EXPECT_EQ(send.Timeness, QByteArray("0800120014001900").repeated(5) + QByteArray(32, '0'));
+
+    // "?" names the closed-day button and the switch-off box as labelled.
+    window->show();
     QTest::mouseClick(child<QPushButton>(window.get(), "btn1"), Qt::LeftButton);
-    EXPECT_EQ(messages, QStringList({Messages::text("AskTimeClose")}));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("\"Closed\"")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(child<QCheckBox>(window.get(), "chk1")->text()))
+        << messages[0].toStdString();
 }
 
 TEST_F(OpeningHoursWindowTest, ValidationFillsTheSendListAndClosingWithoutItCancels) {
@@ -416,15 +471,51 @@ TEST_F(DateWindowTest, OkStoresTheWindowAndPrefixesTheCaption) {
     EXPECT_EQ(model.entry(0).caption, "25/12 To 2/1  " + caption);
 }
 
+TEST_F(DateWindowTest, TheStartChangesWithoutTouchingTheEndAndTheWindowReadsOut) {
+    Messages::load("ENGLISH");
+    // Days first, as a pharmacist does: the end keeps 23:59 of the new day.
+    clickDay(cal("cal1"), QDate(2021, 12, 22));
+    auto* readAs = [this] {
+        for (QLabel* l : window->findChildren<QLabel*>())
+            if (l->text().contains(QStringLiteral("→")))
+                return l;
+        return static_cast<QLabel*>(nullptr);
+    }();
+    clickDay(cal("cal2"), QDate(2021, 12, 28));
+    EXPECT_EQ(times(), QStringList({"00", "00", "23", "59"}));
+    pick(window.get(), "Edit1", "08");
+    pick(window.get(), "Edit4", "55");
+    pick(window.get(), "Edit3", "20");
+    // Moving the start day later keeps the end day and time.
+    clickDay(cal("cal1"), QDate(2021, 12, 23));
+    EXPECT_EQ(text("edt2"), "28/12/2021");
+    EXPECT_EQ(times(), QStringList({"08", "00", "20", "55"}));
+    ASSERT_TRUE(readAs);
+    EXPECT_EQ(readAs->text(), QStringLiteral("23/12 08:00 → 28/12 20:55"));
+    // Past the end day, the end day follows; the times stay.
+    clickDay(cal("cal1"), QDate(2021, 12, 30));
+    EXPECT_EQ(text("edt2"), "30/12/2021");
+    EXPECT_EQ(readAs->text(), QStringLiteral("30/12 08:00 → 30/12 20:55"));
+
+    QTest::mouseClick(child<RadioGroup>(window.get(), "rg1")->button(0), Qt::LeftButton);
+    EXPECT_EQ(readAs->text(), "From 30/12 to 30/12, every day from 08:00 to 20:55");
+    QTest::mouseClick(child<QPushButton>(window.get(), "Button1"), Qt::LeftButton);
+    EXPECT_EQ(model.dates.date_time[0][size_t(EndHour)], 0x20);
+    EXPECT_EQ(model.dates.date_time[0][size_t(EndMinute)], 0x55);
+}
+
 TEST_F(DateWindowTest, DailyModeKeepsTheEndAfterTheStartAndCancelChangesNothing) {
     auto* rg1 = child<RadioGroup>(window.get(), "rg1");
     QTest::mouseClick(rg1->button(0), Qt::LeftButton);
     EXPECT_EQ(model.dates.Ctimeflag, 0);
     EXPECT_FALSE(child<QCheckBox>(window.get(), "CheckBox1")->isChecked());
-    EXPECT_EQ(times(), QStringList({"00", "00", "00", "00"}));
+    EXPECT_EQ(times(), QStringList({"00", "00", "23", "59"}));
     pick(window.get(), "Edit1", "09");
     pick(window.get(), "Edit3", "07"); // before the start hour: refused
-    EXPECT_EQ(times(), QStringList({"09", "00", "09", "00"}));
+    EXPECT_EQ(times(), QStringList({"09", "00", "23", "59"}));
+    pick(window.get(), "Edit3", "10");
+    pick(window.get(), "Edit1", "11"); // past the end: takes it along
+    EXPECT_EQ(times(), QStringList({"11", "00", "11", "00"}));
 
     QTest::mouseClick(child<QPushButton>(window.get(), "Button2"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -129,7 +130,43 @@ TEST(WindowTranslator, OwnedDialogsKeepTheirOwnKeysAndMenusBelongToTheWindow) {
     translateWindow(&w.window, file);
     EXPECT_EQ(w.button->text(), "OK");
     EXPECT_EQ(dialogButton->text(), "Valider");
-    EXPECT_EQ(action->text(), "Set time");
+    // Menu entries get their mnemonic with their text.
+    EXPECT_EQ(action->text(), "&Set time");
+}
+
+// A small dialog whose layout fixes its size still shows its whole title.
+TEST(WindowTranslator, DialogsAreAsWideAsTheirTitle) {
+    QDialog dialog;
+    dialog.setObjectName("frmNewBright");
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QPushButton("OK", &dialog));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const QString title = "BRIGHTNESS CONTROL OF THE CHOSEN SIGNS";
+    translateWindow(&dialog,
+                    IniDocument::fromText("[Translations]\nfrmNewBright.Caption=" + title + "\n"));
+    dialog.show();
+    EXPECT_GT(dialog.width(), dialog.fontMetrics().horizontalAdvance(title));
+    // Translated again, the window keeps one strut and follows the new title.
+    translateWindow(&dialog, IniDocument::fromText("[Translations]\nfrmNewBright.Caption=OK\n"));
+    layout->activate();
+    EXPECT_LT(dialog.width(), dialog.fontMetrics().horizontalAdvance(title));
+}
+
+TEST(WindowTranslator, MenuEntriesGetDistinctMnemonics) {
+    struct Case {
+        QStringList captions;
+        QStringList expected;
+    } cases[] = {
+        // Word starts first, then any letter; each letter once per menu.
+        {{"Save", "Set time", "Serial port", "Sss"}, {"&Save", "Set &time", "Serial &port", "Sss"}},
+        {{"Annuler", "Rétablir", "Réglage de l'heure", "Historique"},
+         {"&Annuler", "&Rétablir", "Réglage &de l'heure", "&Historique"}},
+        // A translator's own "&" is kept and its letter is taken.
+        {{"Open", "&Options", "A && B"}, {"O&pen", "&Options", "A && B"}},
+        {{"", "La semaine en un coup d'œil"}, {"", "&La semaine en un coup d'œil"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(withMnemonics(c.captions), c.expected) << c.captions.join('|').toStdString();
 }
 
 TEST(WindowTranslator, TemplateExportWritesWindowTextsAndMessages) {

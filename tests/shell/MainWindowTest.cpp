@@ -30,9 +30,11 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
@@ -111,8 +113,19 @@ class MainWindowTest : public ::testing::Test {
 } // namespace
 
 TEST_F(MainWindowTest, NewNormalProgramRendersTheTextAndPreviewsIt) {
+    // No program yet: no type of item can be chosen.
+    const char* types[] = {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6"};
+    for (const char* t : types)
+        EXPECT_FALSE(child<QPushButton>(t)->isEnabled()) << t;
     click("btn11");
     ASSERT_EQ(model().DutyMode, ProgramKind::Normal);
+    for (const char* t : types)
+        EXPECT_TRUE(child<QPushButton>(t)->isEnabled()) << t;
+    // Animations play where the LED grid is, at its size.
+    EXPECT_EQ(child<QWidget>("ShockwaveFlash1")->geometry(),
+              child<SignView>("Image11")->geometry());
+    EXPECT_EQ(windows.frmAnimationFlash->findChild<QWidget*>("shckwvflsh1")->size(),
+              child<SignView>("Image11")->size());
     EXPECT_EQ(desk().editor().editorType(), FreeTextEditor);
     // The new program waits for its text; nothing is pending until then.
     EXPECT_FALSE(child<QPushButton>("OK")->isEnabled());
@@ -136,7 +149,8 @@ TEST_F(MainWindowTest, NewNormalProgramRendersTheTextAndPreviewsIt) {
     EXPECT_EQ(child<QLineEdit>("edt4")->text(), "Texte trop long.");
 
     click("OK");
-    EXPECT_EQ(captions("listview2"), QStringList{"1:Texte.0_0"});
+    // The caption, and beside it what the item shows.
+    EXPECT_EQ(captions("listview2"), QStringList{"1:Texte.0_0 — OUVERT"});
     for (const QString& file : modelBitmapPaths(item.dirstr))
         EXPECT_GT(QImage(file).width(), 48) << file.toStdString();
     EXPECT_TRUE(child<QPushButton>("button16")->isEnabled());
@@ -333,6 +347,68 @@ TEST_F(MainWindowTest, ThePickerKeepsItsLimitAndFillsTheProgram) {
     EXPECT_EQ(list->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
 }
 
+// A free text wider than the sign: the item keeps what fits, the memo keeps
+// every key typed, and the hint says where the sign stops.
+TEST_F(MainWindowTest, ATextWiderThanTheSignSaysWhereItIsCut) {
+    click("btn11");
+    const QString typed(100, 'W');
+    typeText(typed);
+    auto* memo = child<QPlainTextEdit>("Memo2");
+    auto* hint = child<QLineEdit>("edt4");
+    const QString kept = model().item(0).datastring;
+    ASSERT_GT(kept.size(), 10);
+    ASSERT_LT(kept.size(), typed.size());
+    EXPECT_EQ(memo->toPlainText(), typed);
+    EXPECT_EQ(hint->text(), Messages::text("TextCutAt").arg("…" + kept.right(24)));
+    ASSERT_EQ(memo->extraSelections().size(), 1);
+    EXPECT_EQ(memo->extraSelections()[0].cursor.selectedText().size(), typed.size() - kept.size());
+
+    // Keys typed past the cut are not lost; erased back, the hint is the usual.
+    typeText("ab");
+    EXPECT_EQ(memo->toPlainText(), typed + "ab");
+    EXPECT_EQ(model().item(0).datastring, kept);
+    memo->setPlainText("Ouvert");
+    EXPECT_EQ(model().item(0).datastring, "Ouvert");
+    EXPECT_EQ(hint->text(), Messages::text("Typetext"));
+    EXPECT_TRUE(memo->extraSelections().isEmpty());
+}
+
+TEST_F(MainWindowTest, TheKeyboardReachesTheMenusAndTheFrequentCommands) {
+    // The menus and their entries have mnemonics, each letter once. Twenty
+    // French entries may leave one whose letters are all taken.
+    QMenu* tools = w->findChild<QMenu*>("N1Menu");
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(tools->menuAction()->text().startsWith('&'));
+    QSet<QChar> mnemonics;
+    int entries = 0, given = 0;
+    for (QAction* a : tools->actions()) {
+        if (a->isSeparator())
+            continue;
+        ++entries;
+        if (const qsizetype at = a->text().indexOf('&'); at >= 0) {
+            ++given;
+            mnemonics.insert(a->text()[at + 1].toLower());
+        }
+    }
+    EXPECT_EQ(mnemonics.size(), given);
+    EXPECT_GE(given, entries - 1);
+    EXPECT_EQ(w->findChild<QAction*>("SaveMenu")->shortcut(), QKeySequence(QKeySequence::Save));
+    EXPECT_EQ(w->findChild<QAction*>("History1")->shortcut(), QKeySequence("Ctrl+H"));
+    EXPECT_EQ(w->findChild<QAction*>("UndoMenu")->shortcut(), QKeySequence("Ctrl+Z"));
+
+    // F5 previews the program being edited, as its button does.
+    click("btn11");
+    typeText("AB");
+    click("OK");
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QPushButton* play = child<QPushButton>("button16");
+    QTest::keyClick(w, Qt::Key_F5);
+    EXPECT_EQ(play->text(), "Arrêter");
+    QTest::keyClick(w, Qt::Key_F5);
+    EXPECT_EQ(play->text(), "Aperçu");
+}
+
 TEST_F(MainWindowTest, PlayAllMovesThroughTheItems) {
     click("btn11");
     typeText("AB");
@@ -371,7 +447,7 @@ TEST_F(MainWindowTest, ASavedProgramOpensAgain) {
     });
     click("btn13");
     EXPECT_TRUE(user().told.isEmpty()) << user().told.join('\n').toStdString();
-    EXPECT_EQ(captions("listview2"), (QStringList{"1:Texte.0_0", "2:Heure"}));
+    EXPECT_EQ(captions("listview2"), (QStringList{"1:Texte.0_0 — Fermé", "2:Heure"}));
     EXPECT_EQ(model().item(0).datastring, "Fermé");
     // The opened program's first item is shown; nothing is pending.
     EXPECT_EQ(model().CurrentItem, 0);
@@ -506,7 +582,7 @@ TEST_F(MainWindowTest, AnUnsavedProgramIsAskedAboutBeforeItIsLost) {
         user().answer = Answer::Cancel;
         c.command();
         EXPECT_EQ(user().asked, QStringList{c.asked});
-        EXPECT_EQ(captions("listview2"), QStringList{"1:Texte.0_0"});
+        EXPECT_EQ(captions("listview2"), QStringList{"1:Texte.0_0 — Ouvert"});
         EXPECT_TRUE(w->isVisible());
     }
 
@@ -554,7 +630,7 @@ TEST_F(MainWindowTest, StartAndOpenStopOnEscape) {
         EXPECT_EQ(driver.shown, c.shown);
         EXPECT_TRUE(user().asked.isEmpty());
         EXPECT_EQ(model().DutyMode, ProgramKind::Normal);
-        EXPECT_EQ(captions("listview2"), QStringList{"1:Texte.0_0"});
+        EXPECT_EQ(captions("listview2"), QStringList{"1:Texte.0_0 — Ouvert"});
         EXPECT_EQ(model().CurrentItem, 0);
         EXPECT_FALSE(child<QPushButton>("OK")->isEnabled());
     }
@@ -564,7 +640,7 @@ TEST_F(MainWindowTest, StartAndOpenStopOnEscape) {
     click("btn13");
     EXPECT_EQ(driver.shown, (QStringList{"frmAskOpen", "FRegeditShow"}));
     EXPECT_EQ(model().DutyMode, ProgramKind::Normal);
-    EXPECT_EQ(captions("listview2"), QStringList{"1:Texte.0_0"});
+    EXPECT_EQ(captions("listview2"), QStringList{"1:Texte.0_0 — Ouvert"});
 }
 
 // Without a known display, START, the duty program and OPEN say how to add

@@ -2,6 +2,7 @@
 
 #include "programs/ItemEditor.h"
 #include "programs/ProgramModel.h"
+#include "render/PreviewEngine.h"
 #include "render/ui/GifPlayerView.h"
 #include "render/ui/PreviewTimers.h"
 #include "settings/Localization.h"
@@ -47,7 +48,9 @@ AnimationPickerWindow::AnimationPickerWindow(QWidget* parent) : QDialog(parent) 
 
     m_player = new GifPlayerView(this);
     m_player->setObjectName(QStringLiteral("shckwvflsh1"));
-    m_player->setFixedSize(192, 192);
+    // The preview pictures at their own size, LED for LED as on the main
+    // window's grid.
+    m_player->setFixedSize(kSignImageWidth, kSignImageHeight);
     m_player->setPlayer(&m_director.player());
 
     auto* speedLabel = new QLabel(QStringLiteral("Defilement"), this);
@@ -75,7 +78,9 @@ AnimationPickerWindow::AnimationPickerWindow(QWidget* parent) : QDialog(parent) 
     side->addWidget(m_pause, 2, 1);
     side->addWidget(m_staticBox, 3, 0, 1, 2);
     side->addWidget(m_colourBox, 4, 0, 1, 2);
-    side->addWidget(ok, 5, 0, 1, 2);
+    // The choices keep their own height; the spare room goes above "OK".
+    side->setRowStretch(5, 1);
+    side->addWidget(ok, 6, 0, 1, 2);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_lv1, 1);
     layout->addLayout(side);

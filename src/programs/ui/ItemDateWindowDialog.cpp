@@ -105,8 +105,16 @@ void ItemDateWindowDialog::build() {
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
 
+    // The window in words, as the sign will keep it.
+    m_readAs = new QLabel(this);
+    m_readAs->setAlignment(Qt::AlignCenter);
+    QFont bold = m_readAs->font();
+    bold.setBold(true);
+    m_readAs->setFont(bold);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(dates);
+    layout->addWidget(m_readAs);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -136,6 +144,7 @@ void ItemDateWindowDialog::refresh() {
         m_time[size_t(f)]->setText(twoDigits(m_window.time(ItemDateWindow::TimeField(f))));
     m_nonStopBox->setChecked(m_window.nonStop());
     m_mode->setItemIndex(m_window.nonStop() ? 1 : 0);
+    m_readAs->setText(m_window.readAs());
 }
 
 void ItemDateWindowDialog::confirm() {

@@ -8,6 +8,7 @@
 
 class QCalendarWidget;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -20,7 +21,8 @@ class TimeField;
 // calendar `cal2` with their date fields `edt1`/`edt2`, the times `Edit1`
 // (start hour), `Edit2` (start minute), `Edit3` (end hour), `Edit4` (end
 // minute), the mode `rg1` (0 daily, 1 "NON-STOP") mirrored by the hidden
-// `CheckBox1`, "OK" (`Button1`) and "Cancel" (`Button2`). A view over
+// `CheckBox1`, "OK" (`Button1`) and "Cancel" (`Button2`), and a line that
+// reads the window out ("14/12 08:00 → 20/12 23:55"). A view over
 // ItemDateWindow, shown over the program's date windows: "OK" accepts the
 // window, which the run stores with its prefix in front of the item's
 // caption.
@@ -64,6 +66,7 @@ class ItemDateWindowDialog : public QDialog {
     QCheckBox* m_nonStopBox = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
+    QLabel* m_readAs = nullptr;
 };
 
 } // namespace cross

@@ -22,7 +22,17 @@ void GifPlayerView::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), Qt::black);
         return;
     }
-    p.drawImage(rect(), frame);
+    // LED pictures lose their even pitch when stretched: a frame that fits is
+    // shown at its own size, a larger one scaled with its proportions kept;
+    // either way centred on black.
+    QSize shown = frame.size();
+    if (shown.width() > width() || shown.height() > height())
+        shown.scale(size(), Qt::KeepAspectRatio);
+    const QRect target(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2),
+                       shown);
+    if (target != rect())
+        p.fillRect(rect(), Qt::black);
+    p.drawImage(target, frame);
 }
 
 } // namespace cross

@@ -6,8 +6,9 @@ namespace cross {
 
 class GifPlayer;
 
-// A player panel (`TGifPlayer`): the current frame of a GIF player, scaled
-// to the panel's whole size; black while nothing is loaded.
+// A player panel (`TGifPlayer`): the current frame of a GIF player at its
+// own size (scaled down, proportions kept, only when it does not fit),
+// centred; black while nothing is loaded.
 class GifPlayerView : public QWidget {
     Q_OBJECT
   public:

@@ -1,38 +1,43 @@
 #include "render/ui/SignPreview.h"
 
 #include "render/PreviewDirector.h"
+#include "render/PreviewEngine.h"
 #include "render/ui/GifPlayerView.h"
 #include "render/ui/SignView.h"
 
 namespace cross {
 
 namespace {
-constexpr int kPlayerSize = 192;
+// The players show the preview's own 195 x 204 pictures where the grid is,
+// LED over LED. An arm's 16 x 16 LEDs (64 pixels) lie over columns 16..31,
+// which start at x 65 of the grid (4 pixels a LED, 1 pixel margin), above
+// row 16 and from row 32 (y 128).
 constexpr int kArmSize = 64;
+constexpr int kArmLeft = 65;
+constexpr int kLowerArmTop = 128;
 } // namespace
 
 SignPreview::SignPreview(const PreviewDirector& director, QWidget* parent)
     : QWidget(parent), m_director(director) {
-    setFixedSize(195, 204);
+    setFixedSize(kSignImageWidth, kSignImageHeight);
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("Pnll2"));
-    m_panel->setGeometry(0, 0, 195, 204);
+    m_panel->setGeometry(0, 0, kSignImageWidth, kSignImageHeight);
     m_grid = new SignView(m_panel);
     m_grid->setObjectName(QStringLiteral("Image11"));
     m_grid->setAccessibleName(QStringLiteral("Sign preview"));
 
     m_player = new GifPlayerView(this);
     m_player->setObjectName(QStringLiteral("ShockwaveFlash1"));
-    m_player->setGeometry(1, 6, kPlayerSize, kPlayerSize);
+    m_player->setGeometry(0, 0, kSignImageWidth, kSignImageHeight);
     m_player->setPlayer(&director.player());
-    // The arms of the cross lie over columns 16..31: x 64..127 of the view.
     m_crossUp = new GifPlayerView(m_player);
     m_crossUp->setObjectName(QStringLiteral("Cross_UP"));
-    m_crossUp->setGeometry(kArmSize, 0, kArmSize, kArmSize);
+    m_crossUp->setGeometry(kArmLeft, 0, kArmSize, kArmSize);
     m_crossUp->setPlayer(&director.armPlayer());
     m_crossDown = new GifPlayerView(m_player);
     m_crossDown->setObjectName(QStringLiteral("Cross_down"));
-    m_crossDown->setGeometry(kArmSize, kPlayerSize - kArmSize, kArmSize, kArmSize);
+    m_crossDown->setGeometry(kArmLeft, kLowerArmTop, kArmSize, kArmSize);
     m_crossDown->setPlayer(&director.armPlayer());
     display({true, true, false});
 }

@@ -5,13 +5,8 @@
 
 namespace cross {
 
-namespace {
-constexpr int kWidth = 195;
-constexpr int kHeight = 204;
-} // namespace
-
 SignView::SignView(QWidget* parent) : QWidget(parent) {
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(kSignImageWidth, kSignImageHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -42,9 +37,9 @@ void SignView::paintEvent(QPaintEvent* event) {
     const QRect dirty = event->rect();
     p.fillRect(dirty, Qt::black);
     p.fillRect(0, 0, 64, 64, m_corner);
-    p.fillRect(128, 0, kWidth - 128, 64, m_corner);
-    p.fillRect(0, 128, 64, kHeight - 128, m_corner);
-    p.fillRect(128, 128, kWidth - 128, kHeight - 128, m_corner);
+    p.fillRect(128, 0, kSignImageWidth - 128, 64, m_corner);
+    p.fillRect(0, 128, 64, kSignImageHeight - 128, m_corner);
+    p.fillRect(128, 128, kSignImageWidth - 128, kSignImageHeight - 128, m_corner);
     for (int y = 0; y < kSignSize; ++y) {
         if (4 * y > dirty.bottom() || 4 * y + 3 < dirty.top())
             continue;

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
 #include <string_view>
@@ -110,6 +111,11 @@ void OpeningHoursWindow::build() {
         });
         m_nonStop[size_t(d - 1)] = flag;
         grid->addWidget(flag, d, 3);
+        grid->addWidget(
+            dayButton(m_closed[size_t(d - 1)], [this, d] { m_form.model().closeAllDay(d); }), d, 4);
+        grid->addWidget(
+            dayButton(m_copy[size_t(d - 1)], [this, d] { m_form.model().copyDayToEveryDay(d); }), d,
+            5);
     }
 
     // The nightly switch-off: off at edt1:edt2, on again at rzdt1:rzdt2.
@@ -146,8 +152,7 @@ void OpeningHoursWindow::build() {
     m_help->setObjectName(QStringLiteral("btn1"));
     m_help->setToolTip(QStringLiteral("JOUR DE FERMETURE ?"));
     m_help->setAutoDefault(false);
-    connect(m_help, &QPushButton::clicked, this,
-            [this] { m_show(Messages::text("AskTimeClose")); });
+    connect(m_help, &QPushButton::clicked, this, [this] { m_show(helpText()); });
     m_validate = new QPushButton(QStringLiteral("Valider"), this);
     m_validate->setObjectName(QStringLiteral("Button9"));
     m_validate->setAutoDefault(false);
@@ -167,8 +172,38 @@ void OpeningHoursWindow::build() {
     refresh();
 }
 
+QToolButton* OpeningHoursWindow::dayButton(QToolButton*& slot, std::function<void()> apply) {
+    slot = new QToolButton(this);
+    slot->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(slot, &QToolButton::clicked, this, [this, apply = std::move(apply)] {
+        apply();
+        refresh();
+    });
+    return slot;
+}
+
+QString OpeningHoursWindow::helpText() const {
+    // The help names the controls as the window labels them, in its language.
+    return Messages::text("AskTimeClose")
+        .arg(QString(m_closed[0]->text()).remove(QLatin1Char('&')),
+             QString(m_chk1->text()).remove(QLatin1Char('&')));
+}
+
 void OpeningHoursWindow::refresh() {
     const OpeningHours& m = m_form.model();
+    // The row buttons take their texts from the messages of the language in
+    // force, which may have changed since the last showing.
+    for (int d = 1; d <= 7; ++d) {
+        QToolButton* closed = m_closed[size_t(d - 1)];
+        closed->setText(Messages::text("HoursClosedDay"));
+        closed->setToolTip(Messages::text("HoursClosedDayHint"));
+        closed->setAccessibleName(Messages::text("HoursClosedDayHint"));
+        closed->setCheckable(true);
+        closed->setChecked(m.closedAllDay(d));
+        m_copy[size_t(d - 1)]->setText(Messages::text("HoursCopyDay"));
+        m_copy[size_t(d - 1)]->setToolTip(Messages::text("HoursCopyDayHint"));
+        m_copy[size_t(d - 1)]->setAccessibleName(Messages::text("HoursCopyDayHint"));
+    }
     for (int n = 1; n <= kOpeningFieldCount; ++n) {
         m_edit[size_t(n - 1)]->setText(m.field(n));
         m_edit[size_t(n - 1)]->setEnabled(m.fieldEnabled(n));

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QPushButton;
+class QToolButton;
 
 namespace cross {
 
@@ -18,6 +19,8 @@ class TimeField;
 // (`Edit1`..`Edit56`), the Non-Stop flags `CheckBox1`..`CheckBox7`, the
 // nightly switch-off `chk1` with `edt1`/`edt2` (switch-off) and
 // `rzdt1`/`rzdt2` (switch-on), "?" (`btn1`) and "Valider" (`Button9`).
+// Each day's row also has "closed all day" and "copy this day to every
+// day" buttons.
 // A view over OpeningHoursForm, which whoever shows it has loaded
 // (`FormShow`). "Valider" fills the send list's `Timeness`, `TimeStop` and
 // `TimeStart` and accepts the window. The form and the send list belong to
@@ -46,6 +49,10 @@ class OpeningHoursWindow : public QDialog {
     void pickGrid(int number);
     void moveFocusOn(int number);
     void validate();
+    // A button of a day's row: `apply` changes the model, then the window
+    // shows the result.
+    QToolButton* dayButton(QToolButton*& slot, std::function<void()> apply);
+    QString helpText() const;
 
     OpeningHoursForm& m_form;
     SendDatabase& m_send;
@@ -53,6 +60,8 @@ class OpeningHoursWindow : public QDialog {
 
     std::array<TimeField*, kOpeningFieldCount> m_edit{};
     std::array<QCheckBox*, 7> m_nonStop{};
+    std::array<QToolButton*, 7> m_closed{};
+    std::array<QToolButton*, 7> m_copy{};
     QCheckBox* m_chk1 = nullptr;
     TimeField* m_edt1 = nullptr;
     TimeField* m_edt2 = nullptr;

@@ -5,18 +5,27 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPalette>
 #include <QRadioButton>
+#include <QSet>
+#include <QSpacerItem>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -146,18 +155,54 @@ template <typename Fn> void forEachControl(QWidget* window, Fn fn) {
             fn(child, window->objectName() + QLatin1Char('.') + child->objectName());
 }
 
+// A dialog at least as wide as its title, so the title bar does not cut it:
+// the title in the application font plus room for the frame's icon and
+// buttons. A window whose layout fixes its size gets a strut in the layout.
+void fitTitle(QWidget* window) {
+    if (!qobject_cast<QDialog*>(window))
+        return;
+    constexpr int kTitleBarRoom = 120;
+    const int needed =
+        QFontMetrics(QApplication::font()).horizontalAdvance(window->windowTitle()) + kTitleBarRoom;
+    QLayout* layout = window->layout();
+    if (!layout || layout->sizeConstraint() != QLayout::SetFixedSize) {
+        window->setMinimumWidth(std::max(window->minimumWidth(), needed));
+        return;
+    }
+    auto* strut = static_cast<QSpacerItem*>(window->property("titleStrut").value<void*>());
+    if (!strut) {
+        auto* box = qobject_cast<QBoxLayout*>(layout);
+        auto* grid = qobject_cast<QGridLayout*>(layout);
+        if (!(box && (box->direction() == QBoxLayout::TopToBottom ||
+                      box->direction() == QBoxLayout::BottomToTop)) &&
+            !grid)
+            return;
+        strut = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        if (grid)
+            grid->addItem(strut, grid->rowCount(), 0, 1, grid->columnCount());
+        else
+            box->addItem(strut);
+        window->setProperty("titleStrut", QVariant::fromValue<void*>(strut));
+    }
+    strut->changeSize(needed, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout->invalidate();
+}
+
 } // namespace
 
 void translateWindow(QWidget* window, const IniDocument& file) {
     if (!window)
         return;
     const QString w = window->objectName();
-    // Translated windows are shown black on white, whatever the desktop theme.
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
+    // Translated windows are shown black on white, whatever the desktop theme,
+    // unless the window brings its own colours (the splash).
+    if (!window->testAttribute(Qt::WA_SetPalette)) {
+        QPalette palette = window->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        window->setPalette(palette);
+        window->setAutoFillBackground(true);
+    }
     window->setWindowTitle(
         file.readString(kSection, w + QStringLiteral(".Caption"),
                         designText(window, QStringLiteral("Caption"), window->windowTitle())));
@@ -181,6 +226,71 @@ void translateWindow(QWidget* window, const IniDocument& file) {
             control->setProperty(appliedProperty(slot.suffix), slot.get());
         }
     });
+    giveMenusMnemonics(window);
+    fitTitle(window);
+}
+
+QStringList withMnemonics(const QStringList& captions) {
+    QSet<QChar> used;
+    // The character after a single "&" ("&&" is a plain ampersand).
+    const auto chosen = [](const QString& text) -> std::optional<QChar> {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != QLatin1Char('&'))
+                continue;
+            if (text[i + 1] != QLatin1Char('&'))
+                return text[i + 1].toLower();
+            ++i;
+        }
+        return std::nullopt;
+    };
+    for (const QString& c : captions)
+        if (const auto m = chosen(c))
+            used.insert(*m);
+    QStringList out;
+    for (const QString& c : captions) {
+        if (c.isEmpty() || c.contains(QLatin1Char('&'))) {
+            out << c;
+            continue;
+        }
+        // Letters that start a word first, then any letter or digit.
+        qsizetype at = -1;
+        for (int pass = 0; pass < 2 && at < 0; ++pass)
+            for (qsizetype i = 0; i < c.size() && at < 0; ++i) {
+                const bool wordStart = i == 0 || !c[i - 1].isLetterOrNumber();
+                if (c[i].isLetterOrNumber() && (pass == 1 || wordStart) &&
+                    !used.contains(c[i].toLower()))
+                    at = i;
+            }
+        if (at < 0) {
+            out << c;
+            continue;
+        }
+        used.insert(c[at].toLower());
+        out << c.left(at) + QLatin1Char('&') + c.mid(at);
+    }
+    return out;
+}
+
+void giveMenusMnemonics(QWidget* window) {
+    if (!window)
+        return;
+    const auto give = [](const QList<QAction*>& actions) {
+        QList<QAction*> entries;
+        QStringList captions;
+        for (QAction* a : actions)
+            if (!a->isSeparator() && !a->text().isEmpty()) {
+                entries << a;
+                captions << a->text();
+            }
+        const QStringList given = withMnemonics(captions);
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            if (entries[i]->text() != given[i])
+                entries[i]->setText(given[i]);
+    };
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        give(bar->actions());
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        give(menu->actions());
 }
 
 QList<QPair<QString, QString>> collectWindowTexts(QWidget* window) {

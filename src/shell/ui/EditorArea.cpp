@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace cross {
@@ -196,7 +198,9 @@ QWidget* EditorArea::buildTextPage() {
     m_memo1 = new QPlainTextEdit(page);
     m_memo1->setObjectName(QStringLiteral("memo1"));
     m_memo1->setReadOnly(true);
-    m_memo1->setFixedHeight(40);
+    // The sample of a date, time or temperature fills the page: no empty band
+    // under it.
+    m_memo1->setMinimumHeight(40);
     m_memo1->setAccessibleName(QStringLiteral("Sample"));
     m_memo2 = new QPlainTextEdit(page);
     m_memo2->setObjectName(QStringLiteral("Memo2"));
@@ -389,16 +393,44 @@ void EditorArea::freeTextTyped() {
     const int type = m_desk.editor().editorType();
     if (type == FreeTextEditor) {
         const bool accepted = m_desk.setFreeText(typed);
-        // A text longer than a program file holds is refused: the hint
-        // above the text says why the last keys did nothing.
-        QPalette hint = m_edt4->palette();
-        hint.setColor(QPalette::Text, accepted ? QColor(Qt::black) : QColor(255, 0, 0));
-        m_edt4->setPalette(hint);
-        m_edt4->setText(Messages::text(accepted ? "Typetext" : "strlenError"));
+        showTextHint(m_desk.editorView(), !accepted);
     } else if (type == TwoLineTextEditor) {
         const auto lines = SplitTwoLines(TwoLineMemoText(typed));
         m_desk.setTwoLines(lines[0], lines[1]);
     }
+}
+
+void EditorArea::showTextHint(const EditorView& v, bool refused) {
+    // A text longer than a program file holds is refused: the hint says why
+    // the last keys did nothing. One wider than the sign is kept as typed,
+    // and the hint says after which words the sign stops and why.
+    QString text = Messages::text("Typetext");
+    if (refused) {
+        text = Messages::text("strlenError");
+    } else if (v.textCut) {
+        constexpr int kTailShown = 24;
+        const QString tail =
+            v.text.size() > kTailShown ? QStringLiteral("…") + v.text.right(kTailShown) : v.text;
+        text = Messages::text("TextCutAt").arg(tail);
+    }
+    QPalette hint = m_edt4->palette();
+    hint.setColor(QPalette::Text, refused || v.textCut ? QColor(255, 0, 0) : QColor(Qt::black));
+    m_edt4->setPalette(hint);
+    m_edt4->setText(text);
+    m_edt4->setToolTip(text);
+    m_edt4->setCursorPosition(0);
+    // In the text itself, what the sign does not show is marked.
+    QList<QTextEdit::ExtraSelection> marks;
+    if (v.textCut) {
+        QTextEdit::ExtraSelection beyond;
+        beyond.cursor = QTextCursor(m_memo2->document());
+        beyond.cursor.setPosition(int(v.text.size()));
+        beyond.cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        beyond.format.setBackground(QColor(255, 205, 205));
+        beyond.format.setFontStrikeOut(true);
+        marks << beyond;
+    }
+    m_memo2->setExtraSelections(marks);
 }
 
 void EditorArea::twoLinesTyped(int field) {
@@ -452,10 +484,14 @@ void EditorArea::follow() {
     m_edt4->setVisible(v.hintShown);
     m_memo2->setVisible(v.textShown);
     m_memo2->setEnabled(v.textEnabled);
-    if (v.textShown && m_memo2->toPlainText() != v.text) {
-        m_memo2->setPlainText(v.text);
+    // Keys typed past what the sign shows stay in the memo.
+    const QString& typed = v.textCut ? v.typedText : v.text;
+    if (v.textShown && m_memo2->toPlainText() != typed) {
+        m_memo2->setPlainText(typed);
         m_memo2->moveCursor(QTextCursor::End);
     }
+    if (v.hintShown)
+        showTextHint(v, false);
     QFont font(v.fontFamily.isEmpty() ? m_memo2->font().family() : v.fontFamily);
     font.setPointSize(v.fontPointSize);
     font.setBold(v.bold);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programs/EditorView.h"
+
 #include <QGroupBox>
 #include <QList>
 #include <QStringList>
@@ -48,6 +50,9 @@ class EditorArea : public QGroupBox {
     void follow();
     void setOption(ItemOption option, int value);
     void freeTextTyped();
+    // The hint above the free text: what to type, a text too long for a
+    // program file (`refused`), or where the sign stops showing it.
+    void showTextHint(const EditorView& v, bool refused);
     void twoLinesTyped(int field);
 
     Desk& m_desk;

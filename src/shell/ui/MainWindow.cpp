@@ -9,6 +9,7 @@
 #include "settings/Localization.h"
 #include "settings/SettingsKeys.h"
 #include "settings/ui/SkinWindow.h"
+#include "settings/ui/WindowTranslator.h"
 #include "shell/Desk.h"
 #include "shell/ShellFiles.h"
 #include "shell/ui/EditorArea.h"
@@ -18,10 +19,14 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -29,8 +34,8 @@ namespace cross {
 
 namespace {
 
-// The client area below the menu bar; with the frame and the menu the window
-// measures about 708 x 561.
+// The design's client area below the menu bar, the window's first size where
+// the screen has room; with the frame and the menu about 708 x 561.
 constexpr int kClientWidth = 702;
 constexpr int kAreaHeight = 506;
 
@@ -40,16 +45,16 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent) : QMainWindow(parent), m_des
     setObjectName(QStringLiteral("tpform"));
     setWindowTitle(QStringLiteral("CrossDesk"));
 
+    // The three areas side by side in a layout, so the window shrinks and
+    // grows with the screen and its scale; below its natural size the areas
+    // scroll rather than leave the screen.
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("pnlClient"));
     QWidget* areaA = buildAreaA();
     areaA->setParent(central);
-    areaA->setGeometry(0, 0, 220, kAreaHeight);
     m_editor = new EditorArea(desk, central);
-    m_editor->setGeometry(218, 0, 259, kAreaHeight);
     m_banner = new QLabel(central);
     m_banner->setObjectName(QStringLiteral("lbl4"));
-    m_banner->setGeometry(218, 0, 259, kAreaHeight);
     m_banner->setAlignment(Qt::AlignCenter);
     m_banner->setWordWrap(true);
     QFont bannerFont = m_banner->font();
@@ -57,9 +62,22 @@ MainWindow::MainWindow(Desk& desk, QWidget* parent) : QMainWindow(parent), m_des
     bannerFont.setBold(true);
     m_banner->setFont(bannerFont);
     m_banner->hide();
+    // The banner stands in for the editor while the whole program plays.
+    m_banner->setMinimumWidth(m_editor->minimumSizeHint().width());
     m_programs = new ProgramArea(desk, central);
-    m_programs->setGeometry(476, 0, 226, kAreaHeight);
-    setCentralWidget(central);
+    auto* areas = new QHBoxLayout(central);
+    areas->setContentsMargins(0, 0, 0, 0);
+    areas->setSpacing(0);
+    areas->addWidget(areaA, 1);
+    areas->addWidget(m_editor, 1);
+    areas->addWidget(m_banner, 1);
+    areas->addWidget(m_programs, 1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("pnlScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
     buildMenus();
 
     m_timers = new PreviewTimers(desk.preview(), this);
@@ -157,6 +175,27 @@ void MainWindow::buildMenus() {
     connect(faq, &QAction::triggered, this, &MainWindow::openFaq);
     connect(week, &QAction::triggered, this, [this] { ShowWeekWindow(this); });
     connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    // The frequent commands from the keyboard. Preview and send act on the
+    // program being edited, as its buttons would, and only when they could be
+    // clicked.
+    m_saveMenu->setShortcut(QKeySequence::Save);
+    history->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    const auto clickOfSelected = [this](QPushButton* (ProgramArea::*button)(ProgramKind) const) {
+        return [this, button] {
+            if (const std::optional<ProgramKind> kind = m_desk.model().DutyMode)
+                if (QPushButton* b = (m_programs->*button)(*kind); b->isEnabled())
+                    b->click();
+        };
+    };
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
+            clickOfSelected(&ProgramArea::previewButton));
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this), &QShortcut::activated,
+            this, clickOfSelected(&ProgramArea::sendButton));
+    // F10 opens the menu bar, as on other desktops.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+            [this, tools] { menuBar()->setActiveAction(tools->menuAction()); });
+    giveMenusMnemonics(this);
 }
 
 QAction* MainWindow::menuEntry(const char* name) const {
@@ -182,11 +221,22 @@ void MainWindow::follow() {
             Messages::text(playing ? "StopPreview" : "StartPreview"));
 }
 
+void MainWindow::fitToScreen() {
+    // The design size, or the areas' own size where the text needs more, but
+    // never more than the screen offers.
+    const QSize wanted =
+        QSize(kClientWidth, kAreaHeight + menuBar()->sizeHint().height())
+            .expandedTo(centralWidget()->sizeHint() + QSize(0, menuBar()->sizeHint().height()));
+    const QScreen* screen = this->screen();
+    const QSize room = screen ? screen->availableSize() : wanted;
+    resize(wanted.boundedTo(room));
+}
+
 void MainWindow::FormShow() {
     if (m_shown)
         return;
     m_shown = true;
-    setFixedSize(kClientWidth, kAreaHeight + menuBar()->sizeHint().height());
+    fitToScreen();
     SubstituteBitmap(); // "1.bmp", the stand-in for a missing text bitmap
     const QString settingsPath = DataFolder::settingsFile();
     ApplyStoredSkin(settingsPath);

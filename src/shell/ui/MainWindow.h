@@ -48,6 +48,8 @@ class MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // Sizes the window for its contents within the screen's room.
+    void fitToScreen();
     QWidget* buildAreaA();
     void buildMenus();
     // Shows the run's state: which controls are usable, the preview's play.

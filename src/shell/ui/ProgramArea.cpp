@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -30,14 +31,33 @@ struct ListButtonRow {
     const char* names[2]; // normal, duty
     QStyle::StandardPixmap icon;
     const char* hint;
+    QRgb tint = 0; // the style's grey icon in this colour while usable
 };
 // Delete, up, down, delete all, for each program.
 constexpr ListButtonRow kListButtons[] = {
-    {{"Button3", "cxButton4"}, QStyle::SP_DialogDiscardButton, "Supprimer"},
+    {{"Button3", "cxButton4"}, QStyle::SP_DialogDiscardButton, "Supprimer", 0xffb03020},
     {{"BitBtn1", "cxButton3"}, QStyle::SP_ArrowUp, "Monter"},
     {{"BitBtn2", "cxButton2"}, QStyle::SP_ArrowDown, "Descendre"},
-    {{"BitBtn3", "cxButton1"}, QStyle::SP_TrashIcon, "Tout supprimer"},
+    {{"BitBtn3", "cxButton1"}, QStyle::SP_TrashIcon, "Tout supprimer", 0xffb03020},
 };
+
+// The style draws the bins grey, which reads as disabled: a usable one is
+// coloured, a disabled one keeps the style's own look.
+QIcon tintedIcon(const QIcon& icon, QRgb tint) {
+    if (!tint)
+        return icon;
+    QIcon out;
+    for (const QSize size : {QSize(16, 16), QSize(24, 24), QSize(32, 32)}) {
+        QPixmap coloured = icon.pixmap(size);
+        QPainter p(&coloured);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(coloured.rect(), QColor::fromRgba(tint));
+        p.end();
+        out.addPixmap(coloured, QIcon::Normal);
+        out.addPixmap(icon.pixmap(size, QIcon::Disabled), QIcon::Disabled);
+    }
+    return out;
+}
 
 constexpr const char* kListNames[2] = {"listview2", "ListView3"};
 constexpr const char* kPreviewNames[2] = {"button16", "cxButton6"};
@@ -98,7 +118,7 @@ QWidget* ProgramArea::buildProgram(ProgramKind kind) {
         const ListButtonRow& row = kListButtons[b];
         auto* button = new QPushButton(box);
         button->setObjectName(QLatin1String(row.names[size_t(kind)]));
-        button->setIcon(style()->standardIcon(row.icon));
+        button->setIcon(tintedIcon(style()->standardIcon(row.icon), row.tint));
         button->setToolTip(QString::fromUtf8(row.hint));
         button->setAccessibleName(button->toolTip());
         button->setFixedSize(28, 26);

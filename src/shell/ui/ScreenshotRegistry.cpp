@@ -121,7 +121,12 @@ QWidget* mainWindow(DesktopWindows& w) {
 const QList<ScreenshotRow>& rows() {
     static const QList<ScreenshotRow> table{
         {"tpform", mainWindow},
-        {"frmStart", [](DesktopWindows& w) -> QWidget* { return new SplashWindow(w.tpform); }},
+        {"frmStart",
+         [](DesktopWindows& w) -> QWidget* {
+             auto* splash = new SplashWindow(w.tpform);
+             splash->showSettled();
+             return splash;
+         }},
         {"frmAnimationFlash",
          [](DesktopWindows& w) -> QWidget* {
              w.frmAnimationFlash->load(w.desk().model(), w.desk().animationFiles());

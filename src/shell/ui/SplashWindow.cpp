@@ -69,4 +69,18 @@ SplashWindow::SplashWindow(QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
+void SplashWindow::showSettled() {
+    m_timer->stop();
+    QDateTime now = QDateTime::currentDateTime();
+    // The entry is over when the clock's pause begins; a bound in case an
+    // effect never pauses.
+    for (int tick = 0; tick < 2000; ++tick) {
+        now = now.addMSecs(m_engine.intervalMs());
+        const PreviewTick t = m_engine.tick(now);
+        if (t.pauseStarted || t.ended)
+            break;
+    }
+    m_sign->setGrid(m_engine.grid(), m_engine.colours());
+}
+
 } // namespace cross

@@ -16,6 +16,9 @@ class SplashWindow : public QWidget {
     Q_OBJECT
   public:
     explicit SplashWindow(QWidget* parent = nullptr);
+    // Runs the clock's entry to its end and holds it there: the picture a
+    // user sees once the clock has dropped in.
+    void showSettled();
 
   private:
     PreviewEngine m_engine;
