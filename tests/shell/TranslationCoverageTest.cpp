@@ -44,7 +44,7 @@ const QStringList kFilledByTheProgram{
     "tpform.Caption",    "tpform.lbl4.",      "tpform.lst1.",     "tpform.lst2.",
     "tpform.button16.",  "tpform.cxButton6.", "frmStart.Label1.", "oakfen.Label1.",
     "formerror.Label1.", "formerror.lbl",     "frmPortErr.lbl",   "setform.rdcom.Items.",
-    "sknForm.ListBox1."};
+    "sknForm.ListBox1.", "frmLog.lblKeeps."};
 
 bool filledByTheProgram(const QString& key) {
     for (const QString& prefix : kFilledByTheProgram)
