@@ -108,7 +108,12 @@ QWidget* logWindow(DesktopWindows& w) {
     exchange("LD010-0006", step::Program, 2, 1, ok, {QStringLiteral("10:02:38.655 rx 07")});
     exchange("LD010-0007", step::Sync, -1, 0, MessageText("NoAnswer"), {});
     log.note(MessageText("SendDisplayOk").arg(QStringLiteral("LD010-0006")));
-    log.note(MessageText("SendDisplayNothing").arg(QStringLiteral("LD010-0007")), false);
+    log.note(MessageText("SendDisplayMissed")
+                 .arg(QStringLiteral("LD010-0007"),
+                      QStringList{StepText(step::Sync), StepText(step::Program)}.join(
+                          QStringLiteral(", ")),
+                      MessageText("NoAnswer")),
+             false);
     return w.log;
 }
 
