@@ -5,6 +5,7 @@
 #include "link/LinkLog.h"
 #include "link/SignTransport.h"
 #include "link/Waiter.h"
+#include "settings/Localization.h"
 
 #include <atomic>
 #include <utility>
@@ -206,16 +207,15 @@ std::optional<LinkResult> SignLink::awaitReply(int want, int floodAbove,
             return deviceLost();
         if (floodAbove >= 0 && queued > floodAbove) {
             purgeInput();
-            return LinkResult::failure(
-                LinkError::TooManyBytes,
-                QStringLiteral("%1 bytes answered where one was expected").arg(queued));
+            return LinkResult::failure(LinkError::TooManyBytes,
+                                       MessageText("TooManyBytesAnswered").arg(queued));
         }
         if (queued >= want && take(queued))
             return std::nullopt;
     }
     m_answerMayBeLate = true;
     return LinkResult::failure(LinkError::NoAnswer,
-                               QStringLiteral("no answer within %1 ms").arg(kReplyLimitMs));
+                               MessageText("NoAnswerWithin").arg(kReplyLimitMs));
 }
 
 LinkResult SignLink::WaitAckByte(uint8_t expected) {

@@ -127,6 +127,10 @@ inline constexpr std::array kMessageKeys{
     MessageKey{"LogAttemptFailed", "NewMessage"},
     MessageKey{"LogKeeps", "NewMessage"},
     MessageKey{"LogNotSaved", "NewMessage"},
+    // What the link says of a failed reply, beside the outcome: the wait
+    // (%1 ms) that ran out, or how many bytes came (%1).
+    MessageKey{"NoAnswerWithin", "NewMessage"},
+    MessageKey{"TooManyBytesAnswered", "NewMessage"},
     // The diagnostics file (%1 its path, %2 why it was not written).
     MessageKey{"DiagnosticsNotSaved", "NewMessage"},
     MessageKey{"DiagnosticsSaved", "NewMessage"},
