@@ -96,11 +96,7 @@ QStringList ReceiptLines(const QList<DisplayReceipt>& receipts) {
         } else if (r.missed.isEmpty()) {
             lines << MessageText("SendDisplayNothing").arg(r.serial);
         } else {
-            QStringList steps;
-            for (const QString& what : r.missed)
-                steps << StepText(what);
-            lines << MessageText("SendDisplayMissed")
-                         .arg(r.serial, steps.join(QStringLiteral(", ")), r.why);
+            lines << MessageText("SendDisplayMissed").arg(r.serial, StepListText(r.missed), r.why);
         }
     }
     return lines;
@@ -114,11 +110,7 @@ QString ReceiptSummary(const QList<DisplayReceipt>& receipts) {
         } else if (r.missed.isEmpty()) {
             parts << MessageText("HistoryDisplayNothing").arg(r.serial);
         } else {
-            QStringList steps;
-            for (const QString& what : r.missed)
-                steps << StepText(what);
-            parts << MessageText("HistoryDisplayMissed")
-                         .arg(r.serial, steps.join(QStringLiteral(", ")));
+            parts << MessageText("HistoryDisplayMissed").arg(r.serial, StepListText(r.missed));
         }
     }
     return parts.join(QStringLiteral("; "));

@@ -54,6 +54,13 @@ QString StepText(const QString& what) {
     return what;
 }
 
+QString StepListText(const QStringList& whats) {
+    QStringList names;
+    for (const QString& what : whats)
+        names << StepText(what);
+    return names.join(QStringLiteral(", "));
+}
+
 QString OutcomeText(const LinkResult& result) {
     std::string_view key = kOtherFailure;
     for (const OutcomeMessage& m : kOutcomeMessages)
@@ -164,12 +171,8 @@ QStringList SendProgress::summaryLines() const {
         } else if (!r.reached) {
             lines << MessageText("SendDisplayNothing").arg(r.serial);
         } else {
-            QStringList names;
-            for (const QString& what : r.missed)
-                names << StepText(what);
             lines << MessageText("SendDisplayMissed")
-                         .arg(r.serial, names.join(QStringLiteral(", ")),
-                              OutcomeText(r.firstFailure));
+                         .arg(r.serial, StepListText(r.missed), OutcomeText(r.firstFailure));
         }
     }
     if (!m_vanished.isEmpty())

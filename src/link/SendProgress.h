@@ -123,6 +123,8 @@ class SendProgress final : public SendStepObserver, public LinkObserver {
 
 // The name of a step (`step::`) in the user's language.
 QString StepText(const QString& what);
+// Several steps named in the user's language, in order: "clock, program".
+QString StepListText(const QStringList& whats);
 // How an exchange ended, as a sentence in the user's language.
 QString OutcomeText(const LinkResult& result);
 

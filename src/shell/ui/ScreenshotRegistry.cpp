@@ -109,9 +109,7 @@ QWidget* logWindow(DesktopWindows& w) {
     exchange("LD010-0007", step::Sync, -1, 0, MessageText("NoAnswer"), {});
     log.note(MessageText("SendDisplayOk").arg(QStringLiteral("LD010-0006")));
     log.note(MessageText("SendDisplayMissed")
-                 .arg(QStringLiteral("LD010-0007"),
-                      QStringList{StepText(step::Sync), StepText(step::Program)}.join(
-                          QStringLiteral(", ")),
+                 .arg(QStringLiteral("LD010-0007"), StepListText({step::Sync, step::Program}),
                       MessageText("NoAnswer")),
              false);
     return w.log;
