@@ -152,6 +152,21 @@ TEST(WindowTranslator, DialogsAreAsWideAsTheirTitle) {
     EXPECT_LT(dialog.width(), dialog.fontMetrics().horizontalAdvance(title));
 }
 
+// The title's room never replaces the room the layout asks for: a table
+// wider than the title keeps its whole width.
+TEST(WindowTranslator, TitleRoomKeepsTheLayoutsMinimum) {
+    QDialog dialog;
+    dialog.setObjectName("frmHistory");
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* table = new QWidget(&dialog);
+    table->setMinimumSize(740, 100);
+    layout->addWidget(table);
+    translateWindow(&dialog, IniDocument::fromText("[Translations]\nfrmHistory.Caption=History\n"));
+    dialog.show();
+    EXPECT_GE(dialog.width(), 740);
+    EXPECT_GE(dialog.minimumSizeHint().width(), 740);
+}
+
 TEST(WindowTranslator, MenuEntriesGetDistinctMnemonics) {
     struct Case {
         QStringList captions;

@@ -157,7 +157,10 @@ template <typename Fn> void forEachControl(QWidget* window, Fn fn) {
 
 // A dialog at least as wide as its title, so the title bar does not cut it:
 // the title in the application font plus room for the frame's icon and
-// buttons. A window whose layout fixes its size gets a strut in the layout.
+// buttons. Where the window has a column or grid layout the room is a strut
+// in it, so the layout's own minimum still holds; setting the window's
+// minimum width would silently replace the layout's (a table could then be
+// shown narrower than its columns).
 void fitTitle(QWidget* window) {
     if (!qobject_cast<QDialog*>(window))
         return;
@@ -165,24 +168,24 @@ void fitTitle(QWidget* window) {
     const int needed =
         QFontMetrics(QApplication::font()).horizontalAdvance(window->windowTitle()) + kTitleBarRoom;
     QLayout* layout = window->layout();
-    if (!layout || layout->sizeConstraint() != QLayout::SetFixedSize) {
-        window->setMinimumWidth(std::max(window->minimumWidth(), needed));
-        return;
-    }
     auto* strut = static_cast<QSpacerItem*>(window->property("titleStrut").value<void*>());
-    if (!strut) {
+    if (!strut && layout) {
         auto* box = qobject_cast<QBoxLayout*>(layout);
         auto* grid = qobject_cast<QGridLayout*>(layout);
-        if (!(box && (box->direction() == QBoxLayout::TopToBottom ||
-                      box->direction() == QBoxLayout::BottomToTop)) &&
-            !grid)
-            return;
-        strut = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
-        if (grid)
-            grid->addItem(strut, grid->rowCount(), 0, 1, grid->columnCount());
-        else
-            box->addItem(strut);
-        window->setProperty("titleStrut", QVariant::fromValue<void*>(strut));
+        const bool column = box && (box->direction() == QBoxLayout::TopToBottom ||
+                                    box->direction() == QBoxLayout::BottomToTop);
+        if (column || grid) {
+            strut = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+            if (grid)
+                grid->addItem(strut, grid->rowCount(), 0, 1, grid->columnCount());
+            else
+                box->addItem(strut);
+            window->setProperty("titleStrut", QVariant::fromValue<void*>(strut));
+        }
+    }
+    if (!strut) {
+        window->setMinimumWidth(std::max(window->minimumWidth(), needed));
+        return;
     }
     strut->changeSize(needed, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->invalidate();
