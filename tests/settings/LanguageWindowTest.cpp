@@ -9,6 +9,7 @@
 #include "settings/ui/FullTranslation.h"
 #include "settings/ui/RadioGroup.h"
 #include "support/TempDataFolder.h"
+#include "support/WindowCheck.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace cross;
+using crosstest::shownText;
 
 namespace {
 
@@ -78,10 +80,10 @@ TEST_F(LanguageWindowTest, ChoosingALanguageRetranslatesTheOpenWindows) {
     QTest::mouseClick(chooser->findChild<QPushButton*>("Button1"), Qt::LeftButton);
 
     EXPECT_EQ(hours.windowTitle(), "Poh");
-    EXPECT_EQ(hours.findChild<QPushButton*>("Button9")->text(), "Qapla");
+    EXPECT_EQ(shownText(hours.findChild<QPushButton*>("Button9")), "Qapla");
     EXPECT_EQ(rg1->itemText(1), "cha'");
     EXPECT_EQ(rg1->itemText(0), "un");
-    EXPECT_EQ(rg1->title(), "wa'");
+    EXPECT_EQ(withoutMnemonic(rg1->title()), "wa'");
     EXPECT_EQ(Messages::text("SendingOk"), "majQa");
     EXPECT_FALSE(chooser->isVisible());
     EXPECT_EQ(chosen.count(), 1);
@@ -96,17 +98,17 @@ TEST_F(LanguageWindowTest, ChoosingALanguageRetranslatesTheOpenWindows) {
     combo()->setCurrentIndex(combo()->findText("ITALIANO"));
     QTest::mouseClick(chooser->findChild<QPushButton*>("Button1"), Qt::LeftButton);
     EXPECT_EQ(rg1->itemText(1), "deux");
-    EXPECT_EQ(rg1->title(), "Mode");
+    EXPECT_EQ(withoutMnemonic(rg1->title()), "Mode");
     EXPECT_EQ(hours.locale().language(), QLocale::Italian);
     QMessageBox box(QMessageBox::Question, "?", "?", QMessageBox::Yes | QMessageBox::No);
-    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Sì");
+    EXPECT_EQ(shownText(box.button(QMessageBox::Yes)), "Sì");
     showChooser();
     combo()->setCurrentIndex(combo()->findText("FRANCAIS"));
     QTest::mouseClick(chooser->findChild<QPushButton*>("Button1"), Qt::LeftButton);
     EXPECT_EQ(hours.windowTitle(), "Heures d'ouverture");
-    EXPECT_EQ(hours.findChild<QPushButton*>("Button9")->text(), "Valider");
+    EXPECT_EQ(shownText(hours.findChild<QPushButton*>("Button9")), "Valider");
     QMessageBox french(QMessageBox::Question, "?", "?", QMessageBox::Yes | QMessageBox::No);
-    EXPECT_EQ(french.button(QMessageBox::No)->text().remove('&'), "Non");
+    EXPECT_EQ(shownText(french.button(QMessageBox::No)), "Non");
 }
 
 TEST_F(LanguageWindowTest, CtrlZeroWritesTheTemplateOfEveryWindow) {

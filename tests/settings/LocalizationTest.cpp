@@ -3,18 +3,25 @@
 #include "settings/SettingsKeys.h"
 #include "settings/ui/WindowTranslator.h"
 #include "support/TempDataFolder.h"
+#include "support/WindowCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace cross;
+using crosstest::shownText;
 using crosstest::TempDataFolder;
 
 TEST(Localization, MessagesComeFromTheLanguageWithFrenchFallback) {
@@ -107,12 +114,12 @@ TEST(WindowTranslator, TranslatesByObjectNamesIgnoringCase) {
                                                    "timeForm.ComboBox1.Items.1=Tuesday\n");
     translateWindow(&w.window, file);
     EXPECT_EQ(w.window.windowTitle(), "Opening hours");
-    EXPECT_EQ(w.button->text(), "OK");
+    EXPECT_EQ(shownText(w.button), "OK");
     EXPECT_EQ(w.button->toolTip(), "Save");
     EXPECT_EQ(w.combo->itemText(0), "Lundi"); // missing key keeps the text
     EXPECT_EQ(w.combo->itemText(1), "Tuesday");
     EXPECT_EQ(w.label->text(), "Heure");
-    EXPECT_EQ(w.check->text(), "Coupure");
+    EXPECT_EQ(shownText(w.check), "Coupure");
 }
 
 TEST(WindowTranslator, OwnedDialogsKeepTheirOwnKeysAndMenusBelongToTheWindow) {
@@ -128,7 +135,7 @@ TEST(WindowTranslator, OwnedDialogsKeepTheirOwnKeysAndMenusBelongToTheWindow) {
                                                    "timeForm.Button9.Caption=OK\n"
                                                    "timeForm.TimeMenu.Caption=Set time\n");
     translateWindow(&w.window, file);
-    EXPECT_EQ(w.button->text(), "OK");
+    EXPECT_EQ(shownText(w.button), "OK");
     EXPECT_EQ(dialogButton->text(), "Valider");
     // Menu entries get their mnemonic with their text.
     EXPECT_EQ(action->text(), "&Set time");
@@ -167,21 +174,99 @@ TEST(WindowTranslator, TitleRoomKeepsTheLayoutsMinimum) {
     EXPECT_GE(dialog.minimumSizeHint().width(), 740);
 }
 
-TEST(WindowTranslator, MenuEntriesGetDistinctMnemonics) {
+TEST(WindowTranslator, CaptionsGetDistinctMnemonics) {
     struct Case {
         QStringList captions;
         QStringList expected;
     } cases[] = {
-        // Word starts first, then any letter; each letter once per menu.
-        {{"Save", "Set time", "Serial port", "Sss"}, {"&Save", "Set &time", "Serial &port", "Sss"}},
+        // Word starts first, then any letter; each letter once per group.
+        {{"Set time", "Serial port"}, {"&Set time", "Serial &port"}},
         {{"Annuler", "Rétablir", "Réglage de l'heure", "Historique"},
          {"&Annuler", "&Rétablir", "Réglage &de l'heure", "&Historique"}},
-        // A translator's own "&" is kept and its letter is taken.
+        // A caption whose letters are all taken gets one from a caption that
+        // can move to another of its own.
+        {{"Save", "Set time", "Serial port", "Sss"},
+         {"S&ave", "Set &time", "Serial &port", "&Sss"}},
+        // When the letters run out, one stays without.
+        {{"Aa", "Ab", "B"}, {"&Aa", "A&b", "B"}},
+        // A translator's own "&" is kept, its letter is taken and never moves.
         {{"Open", "&Options", "A && B"}, {"O&pen", "&Options", "A && B"}},
+        {{"O", "&Options"}, {"O", "&Options"}},
         {{"", "La semaine en un coup d'œil"}, {"", "&La semaine en un coup d'œil"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(withMnemonics(c.captions), c.expected) << c.captions.join('|').toStdString();
+
+    for (const auto& [caption, shown] : {std::pair<QString, QString>{"Sa&ve", "Save"},
+                                         {"A && B", "A & B"},
+                                         {"&&&Ok", "&Ok"},
+                                         {"Fin&", "Fin&"}})
+        EXPECT_EQ(withoutMnemonic(caption), shown) << caption.toStdString();
+}
+
+// A window's buttons, check boxes, titled choices and labels of a field take
+// the Alt+letter keys its menu bar leaves; words only, shown controls only.
+// Each translation starts again from the design, and what the window reads
+// back for the translators has no "&".
+TEST(WindowTranslator, ButtonsTakeTheKeysTheMenuBarLeaves) {
+    QWidget window;
+    window.setObjectName("tpform");
+    new QVBoxLayout(&window);
+    auto* bar = new QMenuBar(&window);
+    QAction* tools = bar->addMenu("Outils")->menuAction();
+    tools->setObjectName("N1");
+    const auto add = [&window](auto* control, const char* name) {
+        control->setObjectName(name);
+        window.layout()->addWidget(control);
+        return control;
+    };
+    QPushButton* open = add(new QPushButton("Ouvrir"), "btn13");
+    QPushButton* cancel = add(new QPushButton("Annuler"), "btnCancel");
+    cancel->hide(); // shown while a send runs
+    QCheckBox* check = add(new QCheckBox("Coupure"), "CheckBox1");
+    auto* choice = add(new QGroupBox("Statique"), "Pstatic");
+    auto* yes = new QRadioButton("Oui", choice);
+    new QHBoxLayout(choice);
+    choice->layout()->addWidget(yes);
+    QLabel* speedLabel = add(new QLabel("Vitesse"), "Label3");
+    speedLabel->setBuddy(add(new QSlider, "inTb"));
+    QLabel* plain = add(new QLabel("Nuit & jour"), "Label4");
+    QList<QPushButton*> wordless;
+    for (const char* text : {"", "?", "+", "12"})
+        wordless << add(new QPushButton(text), "btnSign");
+    auto* question = new QPushButton("Question", &window); // a text for the program only
+    question->setObjectName("btnAsk");
+    question->hide();
+
+    translateWindow(&window,
+                    IniDocument::fromText("[Translations]\ntpform.Label3.Caption=Vitesse\n"));
+    EXPECT_EQ(tools->text(), "&Outils");
+    EXPECT_EQ(open->text(), "O&uvrir");
+    EXPECT_EQ(cancel->text(), "&Annuler");
+    EXPECT_EQ(check->text(), "&Coupure");
+    EXPECT_EQ(choice->title(), "&Statique");
+    EXPECT_EQ(yes->text(), "Oui");
+    EXPECT_EQ(speedLabel->text(), "&Vitesse");
+    EXPECT_EQ(plain->text(), "Nuit & jour");
+    for (QPushButton* b : wordless)
+        EXPECT_FALSE(b->text().contains('&')) << b->text().toStdString();
+    EXPECT_EQ(question->text(), "Question");
+
+    translateWindow(&window, IniDocument::fromText("[Translations]\n"
+                                                   "tpform.N1.Caption=Tools\n"
+                                                   "tpform.btn13.Caption=Open\n"
+                                                   "tpform.CheckBox1.Caption=Night &off\n"));
+    EXPECT_EQ(tools->text(), "&Tools");
+    EXPECT_EQ(open->text(), "O&pen");
+    EXPECT_EQ(check->text(), "Night &off");
+    EXPECT_EQ(cancel->text(), "&Annuler");
+    QHash<QString, QString> texts;
+    for (const auto& [key, text] : collectWindowTexts(&window))
+        texts.insert(key, text);
+    EXPECT_EQ(texts.value("tpform.N1.Caption"), "Tools");
+    EXPECT_EQ(texts.value("tpform.CheckBox1.Caption"), "Night off");
+    EXPECT_EQ(texts.value("tpform.Pstatic.Caption"), "Statique");
+    EXPECT_EQ(texts.value("tpform.Label4.Caption"), "Nuit & jour");
 }
 
 TEST(WindowTranslator, TemplateExportWritesWindowTextsAndMessages) {
@@ -204,5 +289,5 @@ TEST(WindowTranslator, TemplateExportWritesWindowTextsAndMessages) {
     SmallWindow again;
     again.button->setText("x");
     translateWindow(&again.window, out);
-    EXPECT_EQ(again.button->text(), "Valider");
+    EXPECT_EQ(shownText(again.button), "Valider");
 }

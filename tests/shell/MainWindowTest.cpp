@@ -22,6 +22,7 @@
 #include "shell/ui/ScreenshotRegistry.h"
 #include "support/SampleAssets.h"
 #include "support/TempDataFolder.h"
+#include "support/WindowCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +36,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
@@ -374,8 +376,8 @@ TEST_F(MainWindowTest, ATextWiderThanTheSignSaysWhereItIsCut) {
 }
 
 TEST_F(MainWindowTest, TheKeyboardReachesTheMenusAndTheFrequentCommands) {
-    // The menus and their entries have mnemonics, each letter once. Twenty
-    // French entries may leave one whose letters are all taken.
+    // The menus and their entries have mnemonics, each letter once, every
+    // entry one.
     QMenu* tools = w->findChild<QMenu*>("N1Menu");
     ASSERT_NE(tools, nullptr);
     EXPECT_TRUE(tools->menuAction()->text().startsWith('&'));
@@ -391,7 +393,7 @@ TEST_F(MainWindowTest, TheKeyboardReachesTheMenusAndTheFrequentCommands) {
         }
     }
     EXPECT_EQ(mnemonics.size(), given);
-    EXPECT_GE(given, entries - 1);
+    EXPECT_EQ(given, entries);
     EXPECT_EQ(w->findChild<QAction*>("SaveMenu")->shortcut(), QKeySequence(QKeySequence::Save));
     EXPECT_EQ(w->findChild<QAction*>("History1")->shortcut(), QKeySequence("Ctrl+H"));
     EXPECT_EQ(w->findChild<QAction*>("UndoMenu")->shortcut(), QKeySequence("Ctrl+Z"));
@@ -404,9 +406,34 @@ TEST_F(MainWindowTest, TheKeyboardReachesTheMenusAndTheFrequentCommands) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     QPushButton* play = child<QPushButton>("button16");
     QTest::keyClick(w, Qt::Key_F5);
-    EXPECT_EQ(play->text(), "Arrêter");
+    EXPECT_EQ(crosstest::shownText(play), "Arrêter");
     QTest::keyClick(w, Qt::Key_F5);
-    EXPECT_EQ(play->text(), "Aperçu");
+    EXPECT_EQ(crosstest::shownText(play), "Aperçu");
+}
+
+// Alt and the underlined letter press the button, in each language: START
+// starts the normal program, the duty program's button the duty program.
+TEST_F(MainWindowTest, AltAndTheUnderlinedLetterPressTheButton) {
+    const auto press = [this](const char* button) {
+        const QString caption = child<QPushButton>(button)->text();
+        const qsizetype at = caption.indexOf('&');
+        EXPECT_GE(at, 0) << caption.toStdString();
+        // Qt's keys of letters (accented ones too) are their capitals.
+        const auto key = Qt::Key(at >= 0 ? caption[at + 1].toUpper().unicode() : 0);
+        QSignalSpy clicked(child<QPushButton>(button), &QPushButton::clicked);
+        QTest::keyClick(w, key, Qt::AltModifier);
+        // A pressed button clicks once its press has been shown.
+        return clicked.count() == 1 || clicked.wait(2000);
+    };
+    for (const char* language : {"FRANCAIS", "ENGLISH"}) {
+        desk().setLanguage(language);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(press("btn12")) << language;
+        EXPECT_EQ(model().DutyMode, ProgramKind::Duty) << language;
+        EXPECT_TRUE(press("btn11")) << language;
+        EXPECT_EQ(model().DutyMode, ProgramKind::Normal) << language;
+    }
 }
 
 TEST_F(MainWindowTest, PlayAllMovesThroughTheItems) {

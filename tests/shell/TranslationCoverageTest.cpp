@@ -20,9 +20,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace cross;
 
@@ -58,9 +61,10 @@ bool wordy(const QString& text) {
     return text.contains(word);
 }
 
-// What a user reads in a window: its title, captions, tool tips, items,
-// column headers and menu entries of the controls that show, each under a
-// place that is the same whatever the language.
+// What a user reads in a window: its title, captions (without the "&" of
+// their keys), tool tips, items, column headers and menu entries of the
+// controls that show, each under a place that is the same whatever the
+// language.
 QList<QPair<QString, QString>> shownTexts(QWidget* window) {
     QList<QPair<QString, QString>> out;
     out.append({QStringLiteral("title"), window->windowTitle()});
@@ -83,11 +87,11 @@ QList<QPair<QString, QString>> shownTexts(QWidget* window) {
             continue;
         add(w, "tip", w->toolTip());
         if (auto* label = qobject_cast<QLabel*>(w))
-            add(w, "text", label->text());
+            add(w, "text", label->buddy() ? withoutMnemonic(label->text()) : label->text());
         if (auto* button = qobject_cast<QAbstractButton*>(w))
-            add(w, "text", button->text());
+            add(w, "text", withoutMnemonic(button->text()));
         if (auto* group = qobject_cast<QGroupBox*>(w))
-            add(w, "title", group->title());
+            add(w, "title", withoutMnemonic(group->title()));
         if (auto* edit = qobject_cast<QLineEdit*>(w))
             add(w, "placeholder", edit->placeholderText());
         if (auto* combo = qobject_cast<QComboBox*>(w))
@@ -101,13 +105,13 @@ QList<QPair<QString, QString>> shownTexts(QWidget* window) {
                     add(w, "item", list->item(i)->text());
         }
         if (auto* menu = qobject_cast<QMenu*>(w)) {
-            add(w, "title", menu->title());
+            add(w, "title", withoutMnemonic(menu->title()));
             for (QAction* a : menu->actions())
-                add(a, "entry", a->text());
+                add(a, "entry", withoutMnemonic(a->text()));
         }
         if (auto* bar = qobject_cast<QMenuBar*>(w))
             for (QAction* a : bar->actions())
-                add(a, "entry", a->text());
+                add(a, "entry", withoutMnemonic(a->text()));
     }
     return out;
 }
@@ -218,6 +222,107 @@ TEST(TranslationCoverage, TheFourFilesHaveTheSameKeys) {
                 EXPECT_TRUE(english.hasKey(section, key))
                     << "ENGLISH lacks [" << section.toStdString() << "] " << key.toStdString()
                     << " of " << language.toStdString();
+    }
+}
+
+// The Alt+letter key of a caption, or nothing.
+std::optional<QChar> keyOf(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&'))
+            continue;
+        if (caption[i + 1] != QLatin1Char('&'))
+            return caption[i + 1].toLower();
+        ++i;
+    }
+    return std::nullopt;
+}
+
+// A caption a user reads as words (not an icon's, "?", "+" or a number).
+bool worded(const QString& caption) {
+    const QString shown = withoutMnemonic(caption);
+    return shown.size() >= 2 && shown.contains(QRegularExpression(QStringLiteral("\\p{L}")));
+}
+
+// No two captions of one group share a key, and each of `keyed` has one.
+void expectKeysOfTheirOwn(const QStringList& keyed, const QStringList& others,
+                          const std::string& where) {
+    QHash<QChar, QString> taken;
+    for (const QString& c : keyed + others) {
+        const std::optional<QChar> key = keyOf(c);
+        EXPECT_TRUE(key.has_value() || others.contains(c))
+            << where << ": no key for \"" << c.toStdString() << "\" among "
+            << (keyed + others).join(" | ").toStdString();
+        if (!key)
+            continue;
+        EXPECT_FALSE(taken.contains(*key))
+            << where << ": \"" << c.toStdString() << "\" and \"" << taken.value(*key).toStdString()
+            << "\" share Alt+" << QString(*key).toStdString();
+        taken.insert(*key, c);
+    }
+}
+
+// What the Alt+letter keys of a window reach: the titles of its menu bar and
+// each control that shows a caption of words of its own (one the window shows
+// once): buttons, check boxes, radio buttons (a titled group of them by its
+// title); these must have a key. Labels of fields take the keys left.
+std::pair<QStringList, QStringList> keyedCaptions(QWidget* window) {
+    QStringList keyed;
+    QStringList labels;
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        for (QAction* a : bar->actions())
+            if (a->isVisible() && !a->isSeparator() && worded(a->text()))
+                keyed << a->text();
+    const auto titledChoices = [](QWidget* w) {
+        auto* group = qobject_cast<QGroupBox*>(w);
+        return group && !group->title().isEmpty() &&
+               !group->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly).isEmpty();
+    };
+    // Captions the window shows more than once, now or later, have no key.
+    QHash<QString, int> uses;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        ++uses[withoutMnemonic(b->text()).toLower()];
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window))
+            continue;
+        if (titledChoices(w))
+            keyed << static_cast<QGroupBox*>(w)->title();
+        else if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+            labels << label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w);
+                 button && !qobject_cast<QToolButton*>(w) && !titledChoices(w->parentWidget()))
+            keyed << button->text();
+    }
+    const auto once = [&uses](const QStringList& captions) {
+        QStringList out;
+        for (const QString& c : captions)
+            if (worded(c) && uses.value(withoutMnemonic(c).toLower()) <= 1)
+                out << c;
+        return out;
+    };
+    return {once(keyed), once(labels)};
+}
+
+TEST(TranslationCoverage, EveryButtonAndMenuEntryHasAKeyOfItsOwnInEachLanguage) {
+    for (const QString& language : kLanguages) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(PrepareScreenshotFolder(folder.path()));
+        DesktopWindows windows;
+        PrepareScreenshotRun(windows, language);
+        for (const QString& name : ScreenshotWindowNames()) {
+            QWidget* w = PrepareScreenshotWindow(name, windows, language);
+            ASSERT_TRUE(w) << name.toStdString();
+            const std::string where = language.toStdString() + " " + name.toStdString();
+            const auto [keyed, labels] = keyedCaptions(w);
+            expectKeysOfTheirOwn(keyed, labels, where);
+            for (QMenu* menu : w->findChildren<QMenu*>()) {
+                QStringList entries;
+                for (QAction* a : menu->actions())
+                    if (a->isVisible() && !a->isSeparator() && worded(a->text()))
+                        entries << a->text();
+                expectKeysOfTheirOwn(entries, {},
+                                     where + " menu " + menu->objectName().toStdString());
+            }
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/ui/WindowTranslator.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,12 @@ struct DemoWindow {
 // Shows each one, expects no layout problem and renders it; then the same
 // in each shipped translation ("<name>_<language>").
 void expectDemosLookRight(std::initializer_list<DemoWindow> demos);
+
+// The caption of a button, check box, menu entry or label as the user reads
+// it, without the "&" that marks its Alt+letter key.
+template <typename Control> QString shownText(const Control* control) {
+    return cross::withoutMnemonic(control->text());
+}
 
 // Clicks the item `text` of the open picker (the active popup). False when
 // no popup is open or it has no such item.

@@ -3,6 +3,7 @@
 #include "schedules/ui/PickerPopup.h"
 #include "schedules/ui/TimeField.h"
 #include "settings/Localization.h"
+#include "settings/ui/WindowTranslator.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -185,8 +186,7 @@ QToolButton* OpeningHoursWindow::dayButton(QToolButton*& slot, std::function<voi
 QString OpeningHoursWindow::helpText() const {
     // The help names the controls as the window labels them, in its language.
     return Messages::text("AskTimeClose")
-        .arg(QString(m_closed[0]->text()).remove(QLatin1Char('&')),
-             QString(m_chk1->text()).remove(QLatin1Char('&')));
+        .arg(withoutMnemonic(m_closed[0]->text()), withoutMnemonic(m_chk1->text()));
 }
 
 void OpeningHoursWindow::refresh() {

@@ -1,6 +1,7 @@
 #include "settings/ui/YesNoChoice.h"
 
 #include "settings/Localization.h"
+#include "settings/ui/WindowTranslator.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -39,7 +40,8 @@ void ApplyYesNoCaptions(QWidget* window, const QString& language) {
         for (int i = 0; i < radios.size() && i < 2; ++i) {
             if (apply)
                 radios[i]->setText(i == 0 ? yes : no);
-            radios[i]->setAccessibleName(box->title() + QLatin1Char(' ') + radios[i]->text());
+            radios[i]->setAccessibleName(withoutMnemonic(box->title()) + QLatin1Char(' ') +
+                                         withoutMnemonic(radios[i]->text()));
         }
     }
 }

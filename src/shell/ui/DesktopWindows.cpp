@@ -178,7 +178,7 @@ void DesktopWindows::saveDiagnostics() {
     const QString proposed = DataFolder::path(
         QStringLiteral("crossdesk-diagnostics-%1.zip")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
-    const QString title = tpform->menuEntry("DiagMenu")->text().remove(QLatin1Char('&'));
+    const QString title = withoutMnemonic(tpform->menuEntry("DiagMenu")->text());
     const QString path =
         QFileDialog::getSaveFileName(tpform, title, proposed, QStringLiteral("*.zip"));
     if (path.isEmpty())

@@ -4,6 +4,7 @@
 #include "programs/ItemEditor.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
+#include "settings/ui/WindowTranslator.h"
 #include "settings/ui/YesNoChoice.h"
 #include "shell/Desk.h"
 
@@ -338,7 +339,7 @@ QWidget* EditorArea::buildOptionPanels() {
 
 void EditorArea::applyMessages(const QString& language) {
     m_edt4->setText(Messages::text("Typetext"));
-    m_lst2->setAccessibleName(m_effectLabel->text());
+    m_lst2->setAccessibleName(withoutMnemonic(m_effectLabel->text()));
     const QString fourth = translationFile(language).readString(
         QStringLiteral("Translations"), QStringLiteral("tpform.cbb1Items.3"),
         QStringLiteral("Très grande"));

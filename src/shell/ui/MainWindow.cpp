@@ -195,7 +195,7 @@ void MainWindow::buildMenus() {
     // F10 opens the menu bar, as on other desktops.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
             [this, tools] { menuBar()->setActiveAction(tools->menuAction()); });
-    giveMenusMnemonics(this);
+    giveMnemonics(this);
 }
 
 QAction* MainWindow::menuEntry(const char* name) const {
@@ -216,9 +216,17 @@ void MainWindow::follow() {
     const bool playing = m_desk.playingAll();
     m_editor->setVisible(!playing);
     m_banner->setVisible(playing);
+    // The preview buttons say what a click does; a new caption gets its key.
+    const QString preview = Messages::text(playing ? "StopPreview" : "StartPreview");
+    bool recaptioned = false;
     for (const ProgramKind kind : {ProgramKind::Normal, ProgramKind::Duty})
-        m_programs->previewButton(kind)->setText(
-            Messages::text(playing ? "StopPreview" : "StartPreview"));
+        if (QPushButton* b = m_programs->previewButton(kind);
+            withoutMnemonic(b->text()) != preview) {
+            b->setText(preview);
+            recaptioned = true;
+        }
+    if (recaptioned)
+        giveMnemonics(this);
 }
 
 void MainWindow::fitToScreen() {
