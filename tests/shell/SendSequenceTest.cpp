@@ -480,6 +480,25 @@ TEST_F(SendSequenceTest, MenusOpenTheirWindows) {
     EXPECT_EQ(driver.shown, (QStringList{"setform", "FDTsel"}));
 }
 
+// A display that got everything keeps its line green in an account that is
+// red for the one that missed something.
+TEST_F(SendSequenceTest, TheFinalAccountColoursEachDisplaysLine) {
+    ASSERT_NO_FATAL_FAILURE(setClockWithOneSilent());
+    const QString account = windows.formerror->findChild<QLabel*>("Label1")->text();
+    const auto coloured = [](QRgb colour, const QString& line) {
+        return QStringLiteral("color:%1\">%2</span>")
+            .arg(QColor::fromRgba(colour).name(), line.toHtmlEscaped());
+    };
+    EXPECT_TRUE(
+        account.contains(coloured(kStatusGreen, Messages::text("SendDisplayOk").arg("LD010-0006"))))
+        << account.toStdString();
+    EXPECT_TRUE(
+        account.contains(coloured(kStatusRed, Messages::text("SendDisplayMissed")
+                                                  .arg("LD010-0007", Messages::text("StepClock"),
+                                                       Messages::text("NoAnswer")))))
+        << account.toStdString();
+}
+
 // A send to two displays, one of which never answers, through the real
 // windows: the run log holds one line per exchange with its bytes, the log
 // window shows it (bytes folded in on demand) and saves it, and the last
