@@ -334,6 +334,9 @@ TEST_F(SendSequenceTest, LanguageRetranslatesEveryOpenWindow) {
     const QAbstractItemModel* history = windows.frmHistory->findChild<QTableView*>()->model();
     EXPECT_EQ(history->headerData(1, Qt::Horizontal).toString().toStdString(), "Name");
     EXPECT_EQ(history->index(0, 1).data().toString().toStdString(), "Set the clock");
+    // A control without a caption is spoken in the new language too.
+    EXPECT_EQ(w->findChild<QWidget*>("Memo2")->accessibleName(),
+              english.readString("NewMessage", "SpokenText"));
 
     QTest::keyClick(button("button6"), Qt::Key_0, Qt::ControlModifier);
     const IniDocument example = IniDocument::load(data.path("example.ini"));
