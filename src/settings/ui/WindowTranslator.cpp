@@ -424,7 +424,13 @@ QStringList withMnemonics(const QStringList& captions) {
                 take(k, i);
                 return true;
             }
-        for (qsizetype i : places) {
+        // Captions late in the order move before earlier ones (the menu
+        // titles, the main buttons).
+        QList<qsizetype> byLatestOwner = places;
+        std::stable_sort(byLatestOwner.begin(), byLatestOwner.end(), [&](qsizetype a, qsizetype b) {
+            return owner.value(key(k, a), -1) > owner.value(key(k, b), -1);
+        });
+        for (qsizetype i : byLatestOwner) {
             const QChar c = key(k, i);
             if (chosen.contains(c) || seen.contains(c))
                 continue;
