@@ -56,7 +56,9 @@ void SignPreview::resizeEvent(QResizeEvent*) {
 
 void SignPreview::placeAtScale(int scale) {
     const QSize shown(kSignImageWidth * scale, kSignImageHeight * scale);
-    const QRect stage(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2),
+    // An odd pixel of room goes above, where the layout put it before the
+    // sign could grow.
+    const QRect stage(QPoint((width() - shown.width()) / 2, (height() - shown.height() + 1) / 2),
                       shown);
     m_panel->setGeometry(stage);
     m_grid->setScale(scale);
