@@ -163,24 +163,32 @@ QStringList SendProgress::missedDisplays() const {
     return out;
 }
 
-QStringList SendProgress::summaryLines() const {
-    QStringList lines;
+QList<AccountLine> SendProgress::accountLines() const {
+    QList<AccountLine> lines;
     for (const DisplayResult& r : results()) {
         if (r.complete()) {
-            lines << MessageText("SendDisplayOk").arg(r.serial);
+            lines << AccountLine{MessageText("SendDisplayOk").arg(r.serial), true};
         } else if (!r.reached) {
-            lines << MessageText("SendDisplayNothing").arg(r.serial);
+            lines << AccountLine{MessageText("SendDisplayNothing").arg(r.serial)};
         } else {
-            lines << MessageText("SendDisplayMissed")
-                         .arg(r.serial, StepListText(r.missed), OutcomeText(r.firstFailure));
+            lines << AccountLine{
+                MessageText("SendDisplayMissed")
+                    .arg(r.serial, StepListText(r.missed), OutcomeText(r.firstFailure))};
         }
     }
     if (!m_vanished.isEmpty())
-        lines << MessageText("PortVanished").arg(m_vanished);
+        lines << AccountLine{MessageText("PortVanished").arg(m_vanished)};
     if (!m_stoppedAt.isEmpty())
-        lines << MessageText("SendCancelledAt").arg(m_stoppedAt);
+        lines << AccountLine{MessageText("SendCancelledAt").arg(m_stoppedAt)};
     else if (!m_stopError.isEmpty())
-        lines << MessageText("SendStopped").arg(m_stopError);
+        lines << AccountLine{MessageText("SendStopped").arg(m_stopError)};
+    return lines;
+}
+
+QStringList SendProgress::summaryLines() const {
+    QStringList lines;
+    for (const AccountLine& line : accountLines())
+        lines << line.text;
     return lines;
 }
 

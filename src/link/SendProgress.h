@@ -14,6 +14,13 @@ namespace cross {
 
 // How one display of a send came out: every step it got, and the first
 // failure of those it missed.
+// One line of a send's final account; a window colours the displays that
+// got everything apart from the others.
+struct AccountLine {
+    QString text;
+    bool received = false;
+};
+
 struct DisplayResult {
     QString serial;
     QStringList missed; // step names (`step::`), in send order
@@ -74,6 +81,9 @@ class SendProgress final : public SendStepObserver, public LinkObserver {
     bool allReceived() const;
     // The final account: one line per display, then where a cancel stopped.
     QStringList summaryLines() const;
+    // The same lines, each with whether it tells of a display that got
+    // everything.
+    QList<AccountLine> accountLines() const;
     // The displays that missed something.
     QStringList missedDisplays() const;
 

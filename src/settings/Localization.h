@@ -183,6 +183,23 @@ inline constexpr std::array kMessageKeys{
     // line naming the support contact (%1), left out when none is set.
     MessageKey{"TroubleAdvice", "NewMessage"},
     MessageKey{"TroubleContact", "NewMessage"},
+    // What a screen reader says for controls without a caption.
+    MessageKey{"SpokenAnimations", "NewMessage"},
+    MessageKey{"SpokenSample", "NewMessage"},
+    MessageKey{"SpokenText", "NewMessage"},
+    MessageKey{"SpokenLine1", "NewMessage"},
+    MessageKey{"SpokenLine2", "NewMessage"},
+    MessageKey{"SpokenSize", "NewMessage"},
+    MessageKey{"SpokenBold", "NewMessage"},
+    MessageKey{"SpokenItalic", "NewMessage"},
+    MessageKey{"SpokenUnderline", "NewMessage"},
+    MessageKey{"SpokenTextColour", "NewMessage"},
+    MessageKey{"SpokenCrossColour", "NewMessage"},
+    MessageKey{"SpokenLog", "NewMessage"},
+    MessageKey{"SpokenSignPreview", "NewMessage"},
+    MessageKey{"SpokenAnimationNumber", "NewMessage"},
+    MessageKey{"SpokenAppearance", "NewMessage"},
+    MessageKey{"SpokenDisplays", "NewMessage"},
 };
 
 // The `Message` keys the template export writes, in its order.

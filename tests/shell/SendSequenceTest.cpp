@@ -334,6 +334,9 @@ TEST_F(SendSequenceTest, LanguageRetranslatesEveryOpenWindow) {
     const QAbstractItemModel* history = windows.frmHistory->findChild<QTableView*>()->model();
     EXPECT_EQ(history->headerData(1, Qt::Horizontal).toString().toStdString(), "Name");
     EXPECT_EQ(history->index(0, 1).data().toString().toStdString(), "Set the clock");
+    // A control without a caption is spoken in the new language too.
+    EXPECT_EQ(w->findChild<QWidget*>("Memo2")->accessibleName(),
+              english.readString("NewMessage", "SpokenText"));
 
     QTest::keyClick(button("button6"), Qt::Key_0, Qt::ControlModifier);
     const IniDocument example = IniDocument::load(data.path("example.ini"));
@@ -478,6 +481,25 @@ TEST_F(SendSequenceTest, MenusOpenTheirWindows) {
     selectProgram(ProgramKind::Normal);
     action("Times")->trigger();
     EXPECT_EQ(driver.shown, (QStringList{"setform", "FDTsel"}));
+}
+
+// A display that got everything keeps its line green in an account that is
+// red for the one that missed something.
+TEST_F(SendSequenceTest, TheFinalAccountColoursEachDisplaysLine) {
+    ASSERT_NO_FATAL_FAILURE(setClockWithOneSilent());
+    const QString account = windows.formerror->findChild<QLabel*>("Label1")->text();
+    const auto coloured = [](QRgb colour, const QString& line) {
+        return QStringLiteral("color:%1\">%2</span>")
+            .arg(QColor::fromRgba(colour).name(), line.toHtmlEscaped());
+    };
+    EXPECT_TRUE(
+        account.contains(coloured(kStatusGreen, Messages::text("SendDisplayOk").arg("LD010-0006"))))
+        << account.toStdString();
+    EXPECT_TRUE(
+        account.contains(coloured(kStatusRed, Messages::text("SendDisplayMissed")
+                                                  .arg("LD010-0007", Messages::text("StepClock"),
+                                                       Messages::text("NoAnswer")))))
+        << account.toStdString();
 }
 
 // A send to two displays, one of which never answers, through the real

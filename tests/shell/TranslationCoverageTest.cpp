@@ -46,6 +46,12 @@ const QStringList kFilledByTheProgram{
     "formerror.Label1.", "formerror.lbl",     "frmPortErr.lbl",   "setform.rdcom.Items.",
     "sknForm.ListBox1.", "frmLog.lblKeeps."};
 
+// "Animation 3" and "Animation %1" are as shared as "Animation".
+bool sharedByTheLanguages(const QString& text) {
+    static const QRegularExpression number(QStringLiteral(" (\\d+|%1)$"));
+    return kSameEverywhere.contains(QString(text).remove(number));
+}
+
 bool filledByTheProgram(const QString& key) {
     for (const QString& prefix : kFilledByTheProgram)
         if (key.startsWith(prefix))
@@ -58,9 +64,10 @@ bool wordy(const QString& text) {
     return text.contains(word);
 }
 
-// What a user reads in a window: its title, captions, tool tips, items,
-// column headers and menu entries of the controls that show, each under a
-// place that is the same whatever the language.
+// What a user reads in a window, or hears from a screen reader: its title,
+// captions, tool tips, spoken names, items, column headers and menu entries
+// of the controls that show, each under a place that is the same whatever
+// the language.
 QList<QPair<QString, QString>> shownTexts(QWidget* window) {
     QList<QPair<QString, QString>> out;
     out.append({QStringLiteral("title"), window->windowTitle()});
@@ -82,6 +89,7 @@ QList<QPair<QString, QString>> shownTexts(QWidget* window) {
             filledByTheProgram(window->objectName() + '.' + w->objectName() + '.'))
             continue;
         add(w, "tip", w->toolTip());
+        add(w, "spoken", w->accessibleName());
         if (auto* label = qobject_cast<QLabel*>(w))
             add(w, "text", label->text());
         if (auto* button = qobject_cast<QAbstractButton*>(w))
@@ -168,7 +176,7 @@ TEST(TranslationCoverage, NothingStaysFrenchInAnotherLanguageNorForeignInFrench)
             for (const auto& [place, text] : it.value()) {
                 // Device and port names are data.
                 static const QRegularExpression port(QStringLiteral("^Com\\d+$"));
-                if (!wordy(text) || kSameEverywhere.contains(text) ||
+                if (!wordy(text) || sharedByTheLanguages(text) ||
                     text.contains(QLatin1String("/dev/")) || text.contains(port) ||
                     !byPlace.contains(place))
                     continue;
@@ -191,7 +199,7 @@ TEST(TranslationCoverage, EveryMessageTheProgramShowsIsInEachLanguage) {
             EXPECT_FALSE(text.isEmpty()) << language.toStdString() << " " << m.key.data();
             // A message copied from French without translating it.
             if (language != QLatin1String("FRANCAIS") && wordy(text) &&
-                !kSameEverywhere.contains(text)) {
+                !sharedByTheLanguages(text)) {
                 EXPECT_NE(text.toStdString(),
                           french.readString(qs(m.section), qs(m.key)).toStdString())
                     << language.toStdString() << " " << m.key.data();

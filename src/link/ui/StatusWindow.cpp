@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string_view>
 
 namespace cross {
@@ -133,12 +134,27 @@ void StatusWindow::showProgress(const SendProgress& progress) {
     const bool running = progress.running();
     const bool good = running || progress.allReceived();
     setStatus(progress.statusLine(), good ? StatusColour::Green : StatusColour::Red);
+    if (!running && !good)
+        colourAccountLines(progress.accountLines());
     // The final account is one line per display: read down, not centred.
     m_statusLine->setAlignment(running ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     m_progressBar1->setValue(progress.percent());
     m_cancel->setVisible(running);
     m_cancel->setEnabled(running && !progress.cancelRequested());
     m_resend->setVisible(!running && !progress.missedDisplays().isEmpty());
+}
+
+void StatusWindow::colourAccountLines(const QList<AccountLine>& lines) {
+    // All red is right when nothing arrived; a display that got everything
+    // keeps its line green among the others.
+    if (std::none_of(lines.begin(), lines.end(), [](const AccountLine& l) { return l.received; }))
+        return;
+    QStringList html;
+    for (const AccountLine& l : lines)
+        html << QStringLiteral("<span style=\"color:%1\">%2</span>")
+                    .arg(QColor::fromRgba(l.received ? kStatusGreen : kStatusRed).name(),
+                         l.text.toHtmlEscaped());
+    m_statusLine->setText(html.join(QStringLiteral("<br>")));
 }
 
 void StatusWindow::statusText(std::string_view key, StatusColour colour) {

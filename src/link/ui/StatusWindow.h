@@ -13,6 +13,7 @@ class QPushButton;
 namespace cross {
 
 class SendProgress;
+struct AccountLine;
 class PortErrorWindow;
 
 // Text colours of the status line.
@@ -72,6 +73,7 @@ class StatusWindow : public QDialog, public LinkObserver {
   private:
     void confirm();
     void fillAdvice();
+    void colourAccountLines(const QList<AccountLine>& lines);
 
     QString m_settingsPath;
     bool m_sendFinished = false;

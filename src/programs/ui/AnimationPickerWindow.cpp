@@ -6,6 +6,7 @@
 #include "render/ui/GifPlayerView.h"
 #include "render/ui/PreviewTimers.h"
 #include "settings/Localization.h"
+#include "settings/ui/SpokenName.h"
 #include "settings/ui/YesNoChoice.h"
 
 #include <QButtonGroup>
@@ -44,7 +45,7 @@ AnimationPickerWindow::AnimationPickerWindow(QWidget* parent) : QDialog(parent) 
     m_lv1->setObjectName(QStringLiteral("lv1"));
     m_lv1->setHeaderHidden(true);
     m_lv1->setRootIsDecorated(false);
-    m_lv1->setAccessibleName(QStringLiteral("Animations"));
+    SetSpokenName(m_lv1, "SpokenAnimations");
 
     m_player = new GifPlayerView(this);
     m_player->setObjectName(QStringLiteral("shckwvflsh1"));

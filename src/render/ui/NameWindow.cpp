@@ -2,6 +2,7 @@
 
 #include "render/AnimationNames.h"
 #include "settings/IniFile.h"
+#include "settings/ui/SpokenName.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -20,7 +21,7 @@ NameWindow::NameWindow(QString settingsPath, QWidget* parent)
         auto* label = new QLabel(QString::number(i + 1), this);
         auto* field = new QLineEdit(this);
         field->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-        field->setAccessibleName(QStringLiteral("Animation %1").arg(i + 1));
+        SetSpokenName(field, "SpokenAnimationNumber", i + 1);
         label->setBuddy(field);
         const int row = i % kRows, col = (i / kRows) * 2;
         grid->addWidget(label, row, col);

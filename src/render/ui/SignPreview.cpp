@@ -4,6 +4,7 @@
 #include "render/PreviewEngine.h"
 #include "render/ui/GifPlayerView.h"
 #include "render/ui/SignView.h"
+#include "settings/ui/SpokenName.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ SignPreview::SignPreview(const PreviewDirector& director, QWidget* parent)
     m_panel->setObjectName(QStringLiteral("Pnll2"));
     m_grid = new SignView(m_panel);
     m_grid->setObjectName(QStringLiteral("Image11"));
-    m_grid->setAccessibleName(QStringLiteral("Sign preview"));
+    SetSpokenName(m_grid, "SpokenSignPreview");
 
     m_player = new GifPlayerView(this);
     m_player->setObjectName(QStringLiteral("ShockwaveFlash1"));

@@ -1,4 +1,5 @@
 #include "send/ui/FamilyChooserWindow.h"
+#include "settings/ui/SpokenName.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -14,7 +15,7 @@ FamilyChooserWindow::FamilyChooserWindow(QWidget* parent) : QDialog(parent) {
     m_list->setObjectName(QStringLiteral("ListView1"));
     m_list->setHeaderHidden(true);
     m_list->setRootIsDecorated(false);
-    m_list->setAccessibleName(QStringLiteral("Displays"));
+    SetSpokenName(m_list, "SpokenDisplays");
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Button1"));
     auto* layout = new QVBoxLayout(this);

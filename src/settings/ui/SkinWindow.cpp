@@ -2,6 +2,7 @@
 
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/ui/SpokenName.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -18,7 +19,7 @@ SkinWindow::SkinWindow(QString settingsPath, QWidget* parent)
     setWindowTitle(QStringLiteral("Apparence"));
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("ListBox1"));
-    m_list->setAccessibleName(QStringLiteral("Appearance"));
+    SetSpokenName(m_list, "SpokenAppearance");
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Button1"));
     auto* layout = new QVBoxLayout(this);

@@ -20,6 +20,7 @@
 #include "settings/Localization.h"
 #include "settings/ui/LanguageWindow.h"
 #include "settings/ui/SkinWindow.h"
+#include "settings/ui/SpokenName.h"
 #include "settings/ui/WindowTranslator.h"
 #include "settings/ui/YesNoChoice.h"
 #include "shell/Desk.h"
@@ -222,6 +223,7 @@ void TranslateWindows(const DesktopWindows& windows, const QString& language) {
         w->setLocale(locale);
         ApplyYesNoCaptions(w, language);
         NameIconControls(w);
+        ApplySpokenNames(w);
     }
     if (windows.tpform)
         windows.tpform->applyMessages(language);

@@ -4,6 +4,7 @@
 #include "programs/ItemEditor.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
+#include "settings/ui/SpokenName.h"
 #include "settings/ui/YesNoChoice.h"
 #include "shell/Desk.h"
 
@@ -140,7 +141,7 @@ void EditorArea::build() {
     m_animationPage->setObjectName(QStringLiteral("TabSheet1"));
     m_lst1 = new QListWidget(m_animationPage);
     m_lst1->setObjectName(QStringLiteral("lst1"));
-    m_lst1->setAccessibleName(QStringLiteral("Animations"));
+    SetSpokenName(m_lst1, "SpokenAnimations");
     auto* animLayout = new QVBoxLayout(m_animationPage);
     animLayout->setContentsMargins(0, 0, 0, 0);
     animLayout->addWidget(m_lst1);
@@ -224,11 +225,11 @@ QWidget* EditorArea::buildTextPage() {
     // The sample of a date, time or temperature fills the page: no empty band
     // under it.
     m_memo1->setMinimumHeight(40);
-    m_memo1->setAccessibleName(QStringLiteral("Sample"));
+    SetSpokenName(m_memo1, "SpokenSample");
     m_memo2 = new QPlainTextEdit(page);
     m_memo2->setObjectName(QStringLiteral("Memo2"));
     m_memo2->setTabChangesFocus(true);
-    m_memo2->setAccessibleName(QStringLiteral("Text"));
+    SetSpokenName(m_memo2, "SpokenText");
     m_memo2->installEventFilter(this);
     m_edt5 = new QLineEdit(page);
     m_edt5->setObjectName(QStringLiteral("edt5"));
@@ -239,8 +240,8 @@ QWidget* EditorArea::buildTextPage() {
         e->setAlignment(Qt::AlignCenter);
         e->installEventFilter(this);
     }
-    m_edt5->setAccessibleName(QStringLiteral("Line 1"));
-    m_edt6->setAccessibleName(QStringLiteral("Line 2"));
+    SetSpokenName(m_edt5, "SpokenLine1");
+    SetSpokenName(m_edt6, "SpokenLine2");
 
     m_sizeRow = new QWidget(page);
     auto* sizes = new QHBoxLayout(m_sizeRow);
@@ -266,7 +267,7 @@ QWidget* EditorArea::buildTextPage() {
     m_sizes->setObjectName(QStringLiteral("cbb1"));
     m_sizes->addItems(
         {QStringLiteral("Petite"), QStringLiteral("Moyenne"), QStringLiteral("Grande")});
-    m_sizes->setAccessibleName(QStringLiteral("Size"));
+    SetSpokenName(m_sizes, "SpokenSize");
     style->addWidget(m_sizes, 1);
     const char* styleNames[] = {"Button4", "Button10", "Button11"};
     const char* styleTexts[] = {"B", "/", "U"};
@@ -284,9 +285,9 @@ QWidget* EditorArea::buildTextPage() {
     QFont boldFont = m_styleButtons[0]->font();
     boldFont.setBold(true);
     m_styleButtons[0]->setFont(boldFont);
-    m_styleButtons[0]->setAccessibleName(QStringLiteral("Bold"));
-    m_styleButtons[1]->setAccessibleName(QStringLiteral("Italic"));
-    m_styleButtons[2]->setAccessibleName(QStringLiteral("Underline"));
+    SetSpokenName(m_styleButtons[0], "SpokenBold");
+    SetSpokenName(m_styleButtons[1], "SpokenItalic");
+    SetSpokenName(m_styleButtons[2], "SpokenUnderline");
     connect(m_sizes, &QComboBox::currentIndexChanged, this,
             [this](int i) { setOption(ItemOption::SizeBox, i); });
 
@@ -308,8 +309,8 @@ QWidget* EditorArea::buildTextPage() {
         box->setItemIcon(1, QIcon(white));
         colours->addWidget(box);
     }
-    m_img3->setAccessibleName(QStringLiteral("Text colour"));
-    m_img7->setAccessibleName(QStringLiteral("Cross colour"));
+    SetSpokenName(m_img3, "SpokenTextColour");
+    SetSpokenName(m_img7, "SpokenCrossColour");
     connect(m_img3, &QComboBox::currentIndexChanged, this,
             [this](int i) { setOption(ItemOption::TextColour, i); });
     connect(m_img7, &QComboBox::currentIndexChanged, this,

@@ -3,6 +3,7 @@
 #include "link/RunLog.h"
 #include "settings/DataFolder.h"
 #include "settings/Localization.h"
+#include "settings/ui/SpokenName.h"
 #include "shell/Desk.h"
 
 #include <QCheckBox>
@@ -33,7 +34,7 @@ LogWindow::LogWindow(Desk& desk, QWidget* parent) : QDialog(parent), m_desk(desk
     m_text->setObjectName(QStringLiteral("redt2"));
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_text->setAccessibleName(QStringLiteral("Log"));
+    SetSpokenName(m_text, "SpokenLog");
     QFont mono(QStringLiteral("Monospace"));
     mono.setStyleHint(QFont::TypeWriter);
     m_text->setFont(mono);

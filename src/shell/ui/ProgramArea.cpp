@@ -4,6 +4,7 @@
 #include "brightness/ui/BrightnessButtons.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
+#include "settings/ui/SpokenName.h"
 #include "shell/Desk.h"
 #include "shell/ProgramItemsModel.h"
 
@@ -107,8 +108,7 @@ QWidget* ProgramArea::buildProgram(ProgramKind kind) {
     list->header()->setStretchLastSection(true);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setAccessibleName(kind == ProgramKind::Normal ? QStringLiteral("Normal program")
-                                                        : QStringLiteral("Duty program"));
+    SetSpokenName(list, kind == ProgramKind::Normal ? "ProgramName" : "ProgramCName");
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
