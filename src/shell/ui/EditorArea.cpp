@@ -317,7 +317,9 @@ QWidget* EditorArea::buildTextPage() {
             [this](int i) { setOption(ItemOption::CrossColour, i); });
 
     layout->addWidget(m_edt4);
-    layout->addWidget(m_memo1);
+    // Whichever of the sample and the text is shown takes the page's room,
+    // however tall the window makes it.
+    layout->addWidget(m_memo1, 1);
     layout->addWidget(m_memo2, 1);
     layout->addWidget(m_edt5);
     layout->addWidget(m_edt6);
