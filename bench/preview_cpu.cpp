@@ -2,7 +2,9 @@
 // window over the demonstration program (texts, clock, date, temperature, an
 // animation, a two-line text), play-all started with its button, the event
 // loop run for a while; prints the process's CPU time per second of wall
-// time. Run under offscreen or Xvfb: scripts/measure-preview-cpu.sh.
+// time. A second argument WIDTHxHEIGHT resizes the window first, so the
+// preview plays enlarged. Run under offscreen or Xvfb:
+// scripts/measure-preview-cpu.sh.
 #include "settings/DataFolder.h"
 #include "settings/Localization.h"
 #include "shell/DemoProgram.h"
@@ -51,6 +53,11 @@ int main(int argc, char** argv) {
     windows.desk().chooseFamily(2);
     cross::LoadDemoProgram(windows.desk());
     w->show();
+    if (argc > 2) {
+        const QStringList size = QString::fromLocal8Bit(argv[2]).split(QLatin1Char('x'));
+        if (size.size() == 2)
+            w->resize(size[0].toInt(), size[1].toInt());
+    }
 
     // Settle first (first paint, fonts), then measure play-all alone.
     double cpu0 = 0;
@@ -74,11 +81,14 @@ int main(int argc, char** argv) {
             watch.stop();
             const double cpu = cpuSeconds() - cpu0;
             const double wallSeconds = double(wall.elapsed()) / 1000.0;
-            std::printf("play-all for %.1f s on %s: %.3f s CPU = %.2f %% of one core, %d item "
-                        "changes\n",
-                        wallSeconds, qPrintable(QGuiApplication::platformName()), cpu,
-                        100.0 * cpu / wallSeconds, changes);
-            app.quit();
+            std::printf("play-all for %.1f s on %s at %dx%d: %.3f s CPU = %.2f %% of one core, "
+                        "%d item changes\n",
+                        wallSeconds, qPrintable(QGuiApplication::platformName()), w->width(),
+                        w->height(), cpu, 100.0 * cpu / wallSeconds, changes);
+            std::fflush(stdout);
+            // Leaves the loop without closing the window, which would ask
+            // about the unsaved demonstration program.
+            QCoreApplication::exit(0);
         });
     });
     return app.exec();

@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
@@ -124,8 +125,8 @@ TEST_F(MainWindowTest, NewNormalProgramRendersTheTextAndPreviewsIt) {
     for (const char* t : types)
         EXPECT_TRUE(child<QPushButton>(t)->isEnabled()) << t;
     // Animations play where the LED grid is, at its size.
-    EXPECT_EQ(child<QWidget>("ShockwaveFlash1")->geometry(),
-              child<SignView>("Image11")->geometry());
+    EXPECT_EQ(child<QWidget>("ShockwaveFlash1")->geometry(), child<QWidget>("Pnll2")->geometry());
+    EXPECT_EQ(child<QWidget>("ShockwaveFlash1")->size(), child<SignView>("Image11")->size());
     EXPECT_EQ(windows.frmAnimationFlash->findChild<QWidget*>("shckwvflsh1")->size(),
               child<SignView>("Image11")->size());
     EXPECT_EQ(desk().editor().editorType(), FreeTextEditor);
@@ -292,6 +293,67 @@ TEST_F(MainWindowTest, SizeButtonsSizeTheClock) {
     click("Button7");
     EXPECT_EQ(time.showlab_1, 32);
     EXPECT_TRUE(child<QListWidget>("lst2")->isEnabled());
+}
+
+// The effects of a text are all in sight at the window's first size, in the
+// languages with the longest names, without scrolling; the eighteen of a
+// clock or a temperature once the window is taller.
+TEST_F(MainWindowTest, TheEffectListShowsEveryEffect) {
+    click("btn11");
+    auto* effects = child<QListWidget>("lst2");
+    const auto expectAllInSight = [effects](const char* language, const char* type) {
+        QApplication::processEvents(); // the layout follows the new rows
+        ASSERT_GT(effects->count(), 1) << type;
+        EXPECT_EQ(effects->verticalScrollBar()->maximum(), 0) << language << " " << type;
+        for (int row = 0; row < effects->count(); ++row)
+            EXPECT_TRUE(
+                effects->viewport()->rect().contains(effects->visualItemRect(effects->item(row))))
+                << language << " " << type << " row " << row;
+    };
+    for (const char* language : {"FRANCAIS", "NEDERLANDS"}) {
+        desk().setLanguage(QLatin1String(language));
+        for (const char* type : {"btn5", "btn6"}) {
+            click(type);
+            expectAllInSight(language, type);
+        }
+    }
+    w->resize(w->width(), 800);
+    for (const char* type : {"btn2", "btn4"}) {
+        click(type);
+        ASSERT_EQ(effects->count(), 18);
+        expectAllInSight("NEDERLANDS", type);
+    }
+}
+
+// A larger window shows a larger sign, never stretched: every LED repeated
+// a whole number of times, the players and the arms over the same place.
+TEST_F(MainWindowTest, ThePreviewGrowsWithTheWindow) {
+    click("btn11");
+    typeText("OUVERT");
+    auto* grid = child<SignView>("Image11");
+    QTRY_VERIFY_WITH_TIMEOUT(grid->litBandLeds() > 0, 5000);
+    const QSize natural(kSignImageWidth, kSignImageHeight);
+    ASSERT_EQ(grid->size(), natural);
+
+    w->resize(1800, 1000);
+    QTRY_VERIFY(grid->width() > natural.width());
+    const int scale = grid->width() / natural.width();
+    EXPECT_EQ(grid->size(), natural * scale);
+    // Made of scale x scale blocks: shrunk to one pixel a block and enlarged
+    // again, the picture is the same.
+    const QImage shown = grid->grab().toImage();
+    EXPECT_EQ(shown.scaled(natural).scaled(shown.size()), shown);
+    auto* player = child<QWidget>("ShockwaveFlash1");
+    EXPECT_EQ(player->geometry(), grid->parentWidget()->geometry());
+    EXPECT_EQ(child<QWidget>("Cross_UP")->geometry(), QRect(65 * scale, 0, 64 * scale, 64 * scale));
+    EXPECT_EQ(child<QWidget>("Cross_down")->geometry(),
+              QRect(65 * scale, 128 * scale, 64 * scale, 64 * scale));
+    // Centred in the room below the buttons.
+    const QWidget* room = player->parentWidget();
+    EXPECT_LE(std::abs(player->geometry().center().x() - room->rect().center().x()), 1);
+
+    w->resize(w->minimumSizeHint());
+    QTRY_COMPARE(grid->size(), natural);
 }
 
 TEST_F(MainWindowTest, TheFortyFifthItemIsRefused) {

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace cross {
 
 GifPlayerView::GifPlayerView(QWidget* parent) : QWidget(parent) {
@@ -15,6 +17,11 @@ void GifPlayerView::setPlayer(const GifPlayer* player) {
     update();
 }
 
+void GifPlayerView::setScale(int scale) {
+    m_scale = std::max(1, scale);
+    update();
+}
+
 void GifPlayerView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QImage frame = m_player ? m_player->Img() : QImage();
@@ -23,9 +30,10 @@ void GifPlayerView::paintEvent(QPaintEvent*) {
         return;
     }
     // LED pictures lose their even pitch when stretched: a frame that fits is
-    // shown at its own size, a larger one scaled with its proportions kept;
-    // either way centred on black.
-    QSize shown = frame.size();
+    // shown at its own size times the whole scale (each pixel repeated, not
+    // smoothed), a larger one scaled with its proportions kept; either way
+    // centred on black.
+    QSize shown = frame.size() * m_scale;
     if (shown.width() > width() || shown.height() > height())
         shown.scale(size(), Qt::KeepAspectRatio);
     const QRect target(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2),

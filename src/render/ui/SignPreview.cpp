@@ -6,6 +6,8 @@
 #include "render/ui/SignView.h"
 #include "settings/ui/SpokenName.h"
 
+#include <algorithm>
+
 namespace cross {
 
 namespace {
@@ -20,27 +22,54 @@ constexpr int kLowerArmTop = 128;
 
 SignPreview::SignPreview(const PreviewDirector& director, QWidget* parent)
     : QWidget(parent), m_director(director) {
-    setFixedSize(kSignImageWidth, kSignImageHeight);
+    setMinimumSize(kSignImageWidth, kSignImageHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("Pnll2"));
-    m_panel->setGeometry(0, 0, kSignImageWidth, kSignImageHeight);
     m_grid = new SignView(m_panel);
     m_grid->setObjectName(QStringLiteral("Image11"));
     SetSpokenName(m_grid, "SpokenSignPreview");
 
     m_player = new GifPlayerView(this);
     m_player->setObjectName(QStringLiteral("ShockwaveFlash1"));
-    m_player->setGeometry(0, 0, kSignImageWidth, kSignImageHeight);
     m_player->setPlayer(&director.player());
     m_crossUp = new GifPlayerView(m_player);
     m_crossUp->setObjectName(QStringLiteral("Cross_UP"));
-    m_crossUp->setGeometry(kArmLeft, 0, kArmSize, kArmSize);
     m_crossUp->setPlayer(&director.armPlayer());
     m_crossDown = new GifPlayerView(m_player);
     m_crossDown->setObjectName(QStringLiteral("Cross_down"));
-    m_crossDown->setGeometry(kArmLeft, kLowerArmTop, kArmSize, kArmSize);
     m_crossDown->setPlayer(&director.armPlayer());
+    placeAtScale(1);
     display({true, true, false});
+}
+
+int SignPreview::scale() const {
+    return m_grid->scale();
+}
+
+QSize SignPreview::sizeHint() const {
+    return {kSignImageWidth, kSignImageHeight};
+}
+
+void SignPreview::resizeEvent(QResizeEvent*) {
+    placeAtScale(std::max(1, std::min(width() / kSignImageWidth, height() / kSignImageHeight)));
+}
+
+void SignPreview::placeAtScale(int scale) {
+    const QSize shown(kSignImageWidth * scale, kSignImageHeight * scale);
+    // An odd pixel of room goes above, where the layout put it before the
+    // sign could grow.
+    const QRect stage(QPoint((width() - shown.width()) / 2, (height() - shown.height() + 1) / 2),
+                      shown);
+    m_panel->setGeometry(stage);
+    m_grid->setScale(scale);
+    m_player->setGeometry(stage);
+    m_player->setScale(scale);
+    m_crossUp->setGeometry(kArmLeft * scale, 0, kArmSize * scale, kArmSize * scale);
+    m_crossDown->setGeometry(kArmLeft * scale, kLowerArmTop * scale, kArmSize * scale,
+                             kArmSize * scale);
+    for (GifPlayerView* arm : {m_crossUp, m_crossDown})
+        arm->setScale(scale);
 }
 
 void SignPreview::display(const PreviewUpdate& update) {

@@ -3,6 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace cross {
 
 SignView::SignView(QWidget* parent) : QWidget(parent) {
@@ -23,6 +25,12 @@ void SignView::setCornerColour(const QColor& colour) {
     update();
 }
 
+void SignView::setScale(int scale) {
+    m_scale = std::max(1, scale);
+    setFixedSize(kSignImageWidth * m_scale, kSignImageHeight * m_scale);
+    update();
+}
+
 int SignView::litBandLeds() const {
     int lit = 0;
     for (int y = kBandTop; y < kBandTop + kBandRows; ++y)
@@ -34,8 +42,10 @@ int SignView::litBandLeds() const {
 
 void SignView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    const QRect dirty = event->rect();
-    p.fillRect(dirty, Qt::black);
+    p.fillRect(event->rect(), Qt::black);
+    // Drawn on the natural surface; the painter enlarges it.
+    p.scale(m_scale, m_scale);
+    const QRect dirty = p.transform().inverted().mapRect(event->rect()).adjusted(-1, -1, 1, 1);
     p.fillRect(0, 0, 64, 64, m_corner);
     p.fillRect(128, 0, kSignImageWidth - 128, 64, m_corner);
     p.fillRect(0, 128, 64, kSignImageHeight - 128, m_corner);

@@ -8,7 +8,7 @@ namespace cross {
 
 // The LED grid of the sign imitation: 48 x 48 LEDs, each a 3 x 3 square on a
 // 4-pixel pitch, on a 195 x 204 surface (logical pixels, so it stays sharp on
-// a high-density screen).
+// a high-density screen), or that surface a whole number of times larger.
 class SignView : public QWidget {
     Q_OBJECT
   public:
@@ -18,6 +18,10 @@ class SignView : public QWidget {
     // The corners are not part of the sign: white on the main window, the
     // background elsewhere.
     void setCornerColour(const QColor& colour);
+    // Shows every LED `scale` times larger (1 or more): a whole factor keeps
+    // the pitch even, so no LED comes out wider than its neighbour.
+    void setScale(int scale);
+    int scale() const { return m_scale; }
     const LedGrid& grid() const { return m_grid; }
     // How many band LEDs are lit (for tests and the accessibility text).
     int litBandLeds() const;
@@ -29,6 +33,7 @@ class SignView : public QWidget {
     LedGrid m_grid{};
     PreviewColours m_colours{};
     QColor m_corner{255, 255, 255};
+    int m_scale = 1;
 };
 
 } // namespace cross

@@ -26,6 +26,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace cross {
 
 namespace {
@@ -70,6 +72,25 @@ void showYesNo(QWidget* panel, QButtonGroup* group, bool shown, bool enabled, bo
     panel->setEnabled(enabled);
     check(group, yes);
 }
+
+// The effect list: as tall as all its rows, so no effect hides behind a
+// scroll bar where the window has room; only a window too small for it
+// takes rows away, down to the first few, and the list scrolls.
+class EffectListWidget : public QListWidget {
+  public:
+    using QListWidget::QListWidget;
+    QSize sizeHint() const override { return {QListWidget::sizeHint().width(), heightOf(count())}; }
+    QSize minimumSizeHint() const override {
+        return {QListWidget::minimumSizeHint().width(), heightOf(std::min(count(), kRowsKept))};
+    }
+
+  private:
+    static constexpr int kRowsKept = 4;
+    int heightOf(int rows) const {
+        const int row = count() > 0 ? sizeHintForRow(0) : fontMetrics().height();
+        return rows * row + 2 * frameWidth();
+    }
+};
 
 QStringList listTexts(const QListWidget* list) {
     QStringList texts;
@@ -128,14 +149,17 @@ void EditorArea::build() {
     m_pages->addWidget(m_animationPage);
     m_textPage = buildTextPage();
     m_pages->addWidget(m_textPage);
-    m_pages->setFixedHeight(128);
-    layout->addWidget(m_pages);
+    // The pages keep the design's 128 pixels and take the room a larger
+    // window gives, for a longer text or animation list.
+    m_pages->setMinimumHeight(128);
+    m_pages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    layout->addWidget(m_pages, 1);
 
     m_effectLabel = new QLabel(QStringLiteral("Arrivee"), this);
     m_effectLabel->setObjectName(QStringLiteral("Label4"));
-    m_lst2 = new QListWidget(this);
+    m_lst2 = new EffectListWidget(this);
     m_lst2->setObjectName(QStringLiteral("lst2"));
-    m_lst2->setFixedHeight(64);
+    m_lst2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_effectLabel->setBuddy(m_lst2);
     m_lst2->setAccessibleName(m_effectLabel->text());
     layout->addWidget(m_effectLabel);
@@ -163,7 +187,6 @@ void EditorArea::build() {
     m_ok->setObjectName(QStringLiteral("OK"));
     m_ok->setAutoDefault(false);
     layout->addWidget(m_ok);
-    layout->addStretch(1);
 
     connect(m_lst1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { m_desk.chooseAnimation(m_lst1->row(item)); });
@@ -295,7 +318,9 @@ QWidget* EditorArea::buildTextPage() {
             [this](int i) { setOption(ItemOption::CrossColour, i); });
 
     layout->addWidget(m_edt4);
-    layout->addWidget(m_memo1);
+    // Whichever of the sample and the text is shown takes the page's room,
+    // however tall the window makes it.
+    layout->addWidget(m_memo1, 1);
     layout->addWidget(m_memo2, 1);
     layout->addWidget(m_edt5);
     layout->addWidget(m_edt6);
@@ -530,6 +555,7 @@ void EditorArea::follow() {
     if (listTexts(m_lst2) != v.effects) {
         m_lst2->clear();
         m_lst2->addItems(v.effects);
+        m_lst2->updateGeometry(); // its height follows its rows
     }
     m_effectLabel->setVisible(!v.effects.isEmpty());
     m_lst2->setVisible(!v.effects.isEmpty());

@@ -112,10 +112,10 @@ QWidget* MainWindow::buildAreaA() {
     m_dutyProgram = big("btn12", QStringLiteral("PROGRAMME DE GARDE"));
     m_openProgram = big("btn13", QStringLiteral("OUVRIR UN PROGRAMME"));
     m_faq = big("btn14", QStringLiteral("QUESTIONS / REPONSES"));
-    layout->addStretch(1);
+    // The preview takes the room below the buttons and centres the sign in
+    // it, larger as the window grows.
     m_preview = new SignPreview(m_desk.preview(), area);
-    layout->addWidget(m_preview, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
+    layout->addWidget(m_preview, 1);
     connect(m_start, &QPushButton::clicked, this,
             [this] { m_desk.startProgram(ProgramKind::Normal); });
     connect(m_dutyProgram, &QPushButton::clicked, this,
