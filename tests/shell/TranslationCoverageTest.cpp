@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -219,6 +221,22 @@ TEST(TranslationCoverage, TheFourFilesHaveTheSameKeys) {
     const IniDocument english = translationFile(QStringLiteral("ENGLISH"));
     for (const QString& language : kLanguages) {
         const IniDocument file = translationFile(language);
+        // A key written twice: only one of its texts would ever show.
+        QFile text(translationFilePath(language));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        QSet<QString> seen;
+        QString section;
+        for (const QString& line : QString::fromUtf8(text.readAll()).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1Char('[')))
+                section = line.trimmed();
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals <= 0 || line.startsWith(QLatin1Char(';')))
+                continue;
+            const QString key = section + line.left(equals).trimmed().toLower();
+            EXPECT_FALSE(seen.contains(key))
+                << language.toStdString() << " repeats " << key.toStdString();
+            seen.insert(key);
+        }
         for (const QString& section : english.sections())
             for (const QString& key : english.keys(section))
                 EXPECT_TRUE(file.hasKey(section, key))
