@@ -18,6 +18,9 @@ void speak(QWidget* control) {
     if (key.isEmpty())
         return;
     QString name = Messages::text(std::string_view(key.constData(), size_t(key.size())));
+    // Before the messages are loaded there is nothing to say yet.
+    if (name.isEmpty())
+        return;
     if (const int number = control->property(kNumberProperty).toInt(); number > 0)
         name = name.arg(number);
     control->setAccessibleName(name);
