@@ -250,18 +250,6 @@ TEST(TranslationCoverage, TheFourFilesHaveTheSameKeys) {
     }
 }
 
-// The Alt+letter key of a caption, or nothing.
-std::optional<QChar> keyOf(const QString& caption) {
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != QLatin1Char('&'))
-            continue;
-        if (caption[i + 1] != QLatin1Char('&'))
-            return caption[i + 1].toLower();
-        ++i;
-    }
-    return std::nullopt;
-}
-
 // A caption a user reads as words (not an icon's, "?", "+" or a number).
 bool worded(const QString& caption) {
     const QString shown = withoutMnemonic(caption);
@@ -273,7 +261,7 @@ void expectKeysOfTheirOwn(const QStringList& keyed, const QStringList& others,
                           const std::string& where) {
     QHash<QChar, QString> taken;
     for (const QString& c : keyed + others) {
-        const std::optional<QChar> key = keyOf(c);
+        const std::optional<QChar> key = mnemonicOf(c);
         EXPECT_TRUE(key.has_value() || others.contains(c))
             << where << ": no key for \"" << c.toStdString() << "\" among "
             << (keyed + others).join(" | ").toStdString();

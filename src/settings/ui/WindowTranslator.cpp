@@ -366,19 +366,23 @@ QString withoutMnemonic(const QString& caption) {
     return out;
 }
 
+std::optional<QChar> mnemonicOf(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&'))
+            continue;
+        if (caption[i + 1] != QLatin1Char('&'))
+            return caption[i + 1].toLower();
+        ++i;
+    }
+    return std::nullopt;
+}
+
 QStringList withMnemonics(const QStringList& captions) {
-    // The letters translators chose: the character after a single "&" ("&&"
-    // is a plain ampersand).
+    // The letters translators chose.
     QSet<QChar> chosen;
     for (const QString& c : captions)
-        for (qsizetype i = 0; i + 1 < c.size(); ++i)
-            if (c[i] == QLatin1Char('&')) {
-                if (c[i + 1] != QLatin1Char('&')) {
-                    chosen.insert(c[i + 1].toLower());
-                    break;
-                }
-                ++i;
-            }
+        if (const std::optional<QChar> key = mnemonicOf(c))
+            chosen.insert(*key);
     // Where a caption may take its key: letters and digits that start a
     // word first, then the others; those every keyboard has (A to Z, 0 to 9)
     // before accented ones.

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 namespace cross {
@@ -32,6 +34,9 @@ void translateWindow(QWidget* window, const IniDocument& file);
 void giveMnemonics(QWidget* window);
 // The same over a list of captions; returns them with their mnemonics.
 QStringList withMnemonics(const QStringList& captions);
+// The Alt+letter key of a caption (lower case): the character after its
+// single "&"; none without one ("&&" shows an ampersand).
+std::optional<QChar> mnemonicOf(const QString& caption);
 // A caption as the user reads it, without the "&" of its mnemonic ("&&"
 // shows one ampersand).
 QString withoutMnemonic(const QString& caption);
