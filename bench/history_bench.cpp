@@ -167,7 +167,8 @@ struct BenchHistory {
     SendEntry recording(SendKind kind) {
         SendEntry r;
         r.send = kind;
-        r.displays = &send;
+        for (int i = 0; i < send.Count; ++i)
+            r.displays << send.Number[size_t(i)];
         r.SyncDisplays = true;
         r.names.ProgramName = QStringLiteral("Programme normal");
         r.names.TimeMenu = QStringLiteral("SET TIME");

@@ -13,6 +13,7 @@
 #include "programs/ItemEditor.h"
 #include "programs/ProgramModel.h"
 #include "render/RenderModels.h"
+#include "send/PlanBuilder.h"
 #include "send/ProgramUpload.h"
 #include "settings/DataFolder.h"
 #include "settings/SettingsKeys.h"
@@ -111,8 +112,12 @@ void BM_FullSendAgainstTheLineFloor(benchmark::State& state) {
         port.opens = port.bytesWritten = port.pacedBytes = port.bytesRead = 0;
         QElapsedTimer wall;
         wall.start();
-        const FullSendResult r =
-            FullSend(link, model, FullSendRequest{send, kNoSyncMaster, context});
+        // The plan is built when the user confirms: its time counts.
+        PlanInputs in;
+        in.send = &send;
+        in.model = &model;
+        in.context = context;
+        const PlanSendResult r = TransmitPlan(link, PlanSend(in));
         const double seconds = wall.nsecsElapsed() / 1e9;
         for (const SendStep& s : r.steps)
             if (!s.result.ok())

@@ -241,10 +241,26 @@ void printRestored(Context& c, Desk& desk, const HistoryListRow& row, const Entr
     c.out.flush();
 }
 
-// Restores an entry; with `send` sends it again (through the run's resend):
-// to every display of the entry, or with `onlyMissed` to those that did
-// not receive everything.
-int restoreAndSend(Context& c, bool send, bool onlyMissed) {
+// What a resend of a recorded plan sends, printed before anything goes out.
+void printResending(Context& c, const HistoryListRow& row, const SendPlan& plan) {
+    c.out << "sending entry " << row.Bianhao << " (" << terminalSafe(kindLabel(row)) << ", "
+          << terminalSafe(row.Datatime) << ") again as it was sent\n"
+          << "displays: " << terminalSafe(plan.displays.join(", "))
+          << (plan.synchronised()
+                  ? QStringLiteral(" (following %1)").arg(terminalSafe(plan.syncMaster))
+                  : QString())
+          << "\n";
+    if (c.args.has(kSyncOption.name))
+        c.err << commandName(c.command)
+              << ": --sync has no effect: the entry's own synchronisation is sent again\n";
+    c.out.flush();
+}
+
+// Restores an entry (`restore`) and/or sends it again: a recorded plan to
+// every display of the entry, or with `onlyMissed` to those that did not
+// receive everything; an entry recorded before plans were kept through the
+// windows of its kind, as its restore would.
+int restoreAndSend(Context& c, bool restore, bool send, bool onlyMissed) {
     SendRun run(c, {});
     Desk& desk = run.desk();
     int exit = ExitOk;
@@ -252,12 +268,15 @@ int restoreAndSend(Context& c, bool send, bool onlyMissed) {
     if (!entry)
         return exit;
     const HistoryListRow& row = entry->row;
-    if (!send) {
+    bool restoredWhole = true;
+    if (restore) {
         const EntryRestore done = desk.restoreEntry(row, false);
         if (!done.result.status.ok())
             return c.fail(done.result.status.detail);
         printRestored(c, desk, row, done, done.result.openHistory.SnOfLed.serials());
-        return done.result.ok() ? ExitOk : ExitFailed;
+        restoredWhole = done.result.ok();
+        if (!send)
+            return restoredWhole ? ExitOk : ExitFailed;
     }
     const auto at = AtOption(c, &exit);
     if (!at)
@@ -265,8 +284,11 @@ int restoreAndSend(Context& c, bool send, bool onlyMissed) {
     if (at->isValid())
         desk.setLocalTime([at = *at] { return at; });
     const Desk::EntryResend done =
-        desk.resendEntry(row, onlyMissed, [&](const Desk::EntryResend& restored) {
-            printRestored(c, desk, row, restored.restore, restored.displays);
+        desk.resendEntry(row, onlyMissed, [&](const Desk::EntryResend& going) {
+            if (going.plan)
+                printResending(c, row, *going.plan);
+            else if (!restore)
+                printRestored(c, desk, row, going.restore, going.displays);
         });
     if (!done.status.ok())
         return c.fail(done.status.detail);
@@ -274,23 +296,27 @@ int restoreAndSend(Context& c, bool send, bool onlyMissed) {
         c.out << "every display of entry " << entry->id << " received everything\n";
         return ExitOk;
     }
+    if (done.plan) {
+        const int sent = run.finish(done.plan->kind == SendKind::Full);
+        return restoredWhole ? sent : ExitFailed;
+    }
     const RestoreResult& restored = done.restore.result;
     if (!restored.status.ok())
         return c.fail(restored.status.detail);
     const HistoryFollowUp followUp = done.restore.followUp;
     if (followUp == HistoryFollowUp::None)
-        return restored.ok() ? ExitOk : ExitFailed;
+        return restored.ok() && restoredWhole ? ExitOk : ExitFailed;
     const int sent = run.finish(followUp == HistoryFollowUp::NormalSend ||
                                 followUp == HistoryFollowUp::DutySend);
-    return restored.ok() ? sent : ExitFailed;
+    return restored.ok() && restoredWhole ? sent : ExitFailed;
 }
 
 int restoreHistory(Context& c) {
-    return restoreAndSend(c, c.args.has(QStringLiteral("send")), false);
+    return restoreAndSend(c, true, c.args.has(QStringLiteral("send")), false);
 }
 
 int resendHistory(Context& c) {
-    return restoreAndSend(c, true, c.args.has(QStringLiteral("failed")));
+    return restoreAndSend(c, false, true, c.args.has(QStringLiteral("failed")));
 }
 
 int clearHistory(Context& c) {

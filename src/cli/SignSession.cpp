@@ -9,7 +9,6 @@
 #include "link/SendProgress.h"
 #include "link/Serial.h"
 #include "link/SimulatedLine.h"
-#include "send/ProgramUpload.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
@@ -259,8 +258,10 @@ void CliUser::tell(const QString& text) {
 }
 
 void CliUser::showProgress(const SendProgress& progress) {
-    if (progress.running())
-        m_session.progressLine().setAccount(progress.statusLine(), progress.percent());
+    if (!progress.running())
+        return;
+    m_session.setStepCount(progress.stepCount());
+    m_session.progressLine().setAccount(progress.statusLine(), progress.percent());
 }
 
 bool CliUser::cancelRequested() const {
@@ -281,10 +282,6 @@ InterruptCatcher::InterruptCatcher() {
 InterruptCatcher::~InterruptCatcher() {
     sigaction(SIGINT, &m_oldInt, nullptr);
     sigaction(SIGTERM, &m_oldTerm, nullptr);
-}
-
-void CliUser::sendSettled(SendKind kind, ProgramKind program, int displays) {
-    m_session.setStepCount(SendStepCount(kind, program, displays));
 }
 
 SendRun::SendRun(Context& c, const QStringList& serials)

@@ -136,7 +136,6 @@ class CliUser final : public DeskUser {
     void showStatus(const QString& text, StatusColour colour, bool buttonEnabled) override;
     void sequenceEnded() override {}
     void tell(const QString& text) override;
-    void sendSettled(SendKind kind, ProgramKind program, int displays) override;
     // The send's account feeds the progress line.
     void showProgress(const SendProgress& progress) override;
     // An interrupt (Ctrl+C, SIGTERM) arrived while the send ran.

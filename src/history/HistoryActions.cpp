@@ -86,13 +86,21 @@ HistoryValue<QStringList> MissedDisplays(HistoryDatabase& db, const HistoryListR
             out.status = *s;
             return out;
         }
-    const bool allMissed = receipts.value.isEmpty() && row.outcome == SendOutcome::Failed;
+    // A send that never ended (its program was stopped, the power cut)
+    // confirmed no display; one recorded before results were kept and that
+    // failed names none either.
+    const bool unconfirmed = row.outcome == SendOutcome::Unfinished ||
+                             (receipts.value.isEmpty() && row.outcome == SendOutcome::Failed);
     for (const QString& serial : sn.value.serials()) {
-        bool missed = allMissed;
-        for (const DisplayReceipt& r : receipts.value)
-            if (r.serial == serial && !r.received)
-                missed = true;
-        if (missed)
+        bool received = false;
+        bool missed = false;
+        for (const DisplayReceipt& r : receipts.value) {
+            if (r.serial != serial)
+                continue;
+            received = received || r.received;
+            missed = missed || !r.received;
+        }
+        if (missed || (unconfirmed && !received))
             out.value << serial;
     }
     return out;

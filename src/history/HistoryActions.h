@@ -64,8 +64,10 @@ class HistoryActions {
 };
 
 // The displays of the entry of `row` that did not receive everything, in
-// the entry's order. An entry recorded before results were kept counts as
-// missed by all its displays when its send failed.
+// the entry's order. An unfinished send (stopped mid-send, or still under
+// way) counts every display it did not confirm as missed; an entry recorded
+// before results were kept counts as missed by all its displays when its
+// send failed.
 HistoryValue<QStringList> MissedDisplays(HistoryDatabase& db, const HistoryListRow& row);
 
 // For the user: why an entry could not be restored at all, or each part of

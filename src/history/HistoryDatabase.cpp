@@ -576,6 +576,27 @@ HistoryValue<QList<DisplayReceipt>> HistoryDatabase::GetDisplayResults(qint64 id
         });
 }
 
+HistoryResult HistoryDatabase::InsertSendPlan(qint64 id, const QByteArray& plan) {
+    if (const HistoryResult r = open(); !r.ok())
+        return r;
+    if (const HistoryResult r = ensureAddedTable(HistoryTable::SendPlan); !r.ok())
+        return r;
+    return insert(HistoryTable::SendPlan, {id, plan});
+}
+
+HistoryValue<std::optional<QByteArray>> HistoryDatabase::GetSendPlan(qint64 id) {
+    if (const HistoryResult r = open(); !r.ok())
+        return {{}, r};
+    if (m_missing.contains(HistoryTable::SendPlan))
+        return {{}, HistoryResult::success()};
+    return select<std::optional<QByteArray>>(
+        QStringLiteral("SELECT Plan FROM SendPlan WHERE ID = ?"), {id},
+        QStringLiteral("GetSendPlan"), [](QSqlQuery& q, std::optional<QByteArray>& v) {
+            v = q.value(0).toByteArray();
+            return false;
+        });
+}
+
 HistoryResult HistoryDatabase::SetSendResult(qint64 id, bool succeeded, const QString& detail) {
     return exec(QStringLiteral("UPDATE SendResult SET Succeeded = ?, Detail = ? WHERE ID = ?"),
                 {succeeded ? 1 : 0, detail, id}, QStringLiteral("SetSendResult"));

@@ -197,6 +197,11 @@ class HistoryDatabase {
     // recorded before has none.
     HistoryResult SetDisplayResults(qint64 id, const QList<DisplayReceipt>& receipts);
     HistoryValue<QList<DisplayReceipt>> GetDisplayResults(qint64 id);
+    // `SendPlan`: what the send of an entry put on the line, as the send
+    // encoded it; none for an entry recorded before plans were kept (a file
+    // that lacks the table gets it with the first send recorded).
+    HistoryResult InsertSendPlan(qint64 id, const QByteArray& plan);
+    HistoryValue<std::optional<QByteArray>> GetSendPlan(qint64 id);
 
     // Clears the whole history: the tables in their clearing order in one
     // transaction, then every file under "temp". Nothing is deleted when the

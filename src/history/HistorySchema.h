@@ -23,6 +23,7 @@ enum class HistoryTable : uint8_t {
     Program,
     SendResult,
     DisplayResult,
+    SendPlan,
 };
 
 struct HistoryColumn {
@@ -102,6 +103,13 @@ inline constexpr std::array kHistoryTables{
                       {"Missed", "TEXT"},
                       {"Why", "TEXT"}}},
                     true},
+    // What the send of an entry put on the line, as one value (CBOR): the
+    // displays, the sync master, the settings sent and every record with its
+    // bitmap bytes. A resend repeats it. Entries recorded before have none.
+    HistoryTableDef{HistoryTable::SendPlan,
+                    "SendPlan",
+                    {{{"ID", "INTEGER PRIMARY KEY"}, {"Plan", "BLOB"}}},
+                    true},
 };
 
 inline const HistoryTableDef& historyTable(HistoryTable table) {
@@ -115,6 +123,7 @@ inline constexpr std::array kHistoryClearOrder{
     HistoryTable::Sn,         HistoryTable::SpecialTimePeriod,
     HistoryTable::SYNtime,    HistoryTable::Program,
     HistoryTable::SendResult, HistoryTable::DisplayResult,
+    HistoryTable::SendPlan,
 };
 
 // Indexes: every companion table is read and deleted by entry; the newest

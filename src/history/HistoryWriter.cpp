@@ -1,8 +1,8 @@
 #include "history/HistoryWriter.h"
 
-#include "link/SendDatabase.h"
 #include "programs/ProgramModel.h"
 #include "settings/DataFolder.h"
+#include "settings/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,9 +58,8 @@ HistoryResult writeEntry(HistoryDatabase& db, const SendEntry& r, HistoryKind ki
             s = db.InserttimeField(id, r.now);
             break;
         case EntryRow::Sn: {
-            const int count = r.displays ? std::clamp(r.displays->Count, 0, kMaxSendDisplays) : 0;
-            for (int i = 0; i < count && s.ok(); ++i)
-                s = db.InsertSn(id, r.displays->Number[size_t(i)], true, r.SyncDisplays);
+            for (qsizetype i = 0; i < r.displays.size() && s.ok(); ++i)
+                s = db.InsertSn(id, r.displays[i], true, r.SyncDisplays);
             break;
         }
         case EntryRow::Bright:
@@ -110,6 +109,8 @@ HistoryResult writeEntry(HistoryDatabase& db, const SendEntry& r, HistoryKind ki
         if (!s.ok())
             return s;
     }
+    if (!r.plan.isEmpty())
+        return db.InsertSendPlan(id, r.plan);
     return HistoryResult::success();
 }
 
@@ -129,6 +130,30 @@ SnapshotWriter ProgramSnapshotWriter(ProgramModel& model, ProgramKind kind) {
             return refused;
         }
         return SaveHistoryofProgramData(model, folder, name, values);
+    };
+}
+
+SnapshotWriter CopiedSnapshotWriter(HistoryDatabase& db, qint64 id) {
+    return [&db, id](const QString& folder, const QString& name, const ProgramFileValues&) {
+        SaveResult out;
+        const HistoryValue<QString> stored = db.GetProgram(id);
+        if (!stored.ok() || stored.value.isEmpty()) {
+            out.error = stored.ok() ? QStringLiteral("entry %1 has no program snapshot").arg(id)
+                                    : stored.status.detail;
+            return out;
+        }
+        const QString source = QDir(db.temp()).filePath(StoredFileName(stored.value));
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly)) {
+            out.error = QStringLiteral("cannot read the snapshot %1: %2")
+                            .arg(QDir::toNativeSeparators(source), file.errorString());
+            return out;
+        }
+        const QString target = QDir(folder).filePath(
+            name.endsWith(QLatin1String(".db")) ? name : name + QStringLiteral(".db"));
+        out.error = writeWholeFile(target, file.readAll());
+        out.ok = out.error.isEmpty();
+        return out;
     };
 }
 

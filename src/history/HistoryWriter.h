@@ -6,12 +6,12 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace cross {
 
 class ProgramModel;
-struct SendDatabase;
 
 // Writes a program snapshot: file `name` (".db" added) in `folder`, with the
 // program-wide values given.
@@ -22,6 +22,10 @@ using SnapshotWriter = std::function<SaveResult(const QString& folder, const QSt
 // the selected program of `model`. It refuses to write when the selected
 // program is not `kind`, so an entry never holds the other program.
 SnapshotWriter ProgramSnapshotWriter(ProgramModel& model, ProgramKind kind);
+
+// A snapshot writer that copies the program snapshot of entry `id` (a resend
+// of that entry records the program it sent, whatever is edited now).
+SnapshotWriter CopiedSnapshotWriter(HistoryDatabase& db, qint64 id);
 
 // The entry names, taken as the windows currently show them.
 struct HistoryNames {
@@ -40,13 +44,16 @@ struct HistoryNames {
 struct SendEntry {
     SendKind send = SendKind::Full;
     ProgramKind program = ProgramKind::Normal; // full sends and schedules
-    const SendDatabase* displays = nullptr;    // entries 0..Count-1 are recorded
+    QStringList displays;                      // in send order
     bool SyncDisplays = false;
     HistoryNames names;
     QString NormalTimeSnapshot;  // opening hours (kinds 2 and 4)
     QString SpecialTimeSnapshot; // special days (kind 5)
     EntryBrightness brightness;
     SnapshotWriter snapshot; // full sends only
+    // What the send puts on the line, as the send encoded it; a resend
+    // repeats it.
+    QByteArray plan;
     QDateTime now = QDateTime::currentDateTime();
 };
 
@@ -57,8 +64,9 @@ struct HistoryWriteResult {
 };
 
 // Writes the entry of a send before its first byte goes out: the `List` row, its
-// `SendResult` row (not ended yet), the rows of its kind and, for a full
-// send, the program snapshot "temp/<Bianhao>.db", all in one transaction.
+// `SendResult` row (not ended yet), the rows of its kind, its `SendPlan` and,
+// for a full send, the program snapshot "temp/<Bianhao>.db", all in one
+// transaction.
 // The snapshot file is written before the commit and removed again when the
 // commit fails, so an entry is either complete or absent; a file left by a
 // crash before the commit has no entry and is replaced by the next snapshot

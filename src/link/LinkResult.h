@@ -15,8 +15,9 @@ enum class LinkError {
     TooManyBytes,  // more bytes than any reply has: the line is flooded
     DeviceLost,    // the device failed while waiting
     NotAvailable,  // the operation is not part of this build
-    Unsendable,    // what was to be sent could not be prepared (an unreadable bitmap)
+    Unsendable,    // what was to be sent cannot go to this display (an unreadable bitmap)
     Cancelled,     // the user stopped the send before this step or record
+    NotSent,       // the send stopped before this step was made
 };
 
 // The outcome of one exchange or transfer.

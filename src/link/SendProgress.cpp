@@ -38,10 +38,11 @@ constexpr std::array kOutcomeMessages{
     OutcomeMessage{LinkError::None, "SendingOk"},
     OutcomeMessage{LinkError::PortNotOpened, "portopenError"},
     OutcomeMessage{LinkError::NoAnswer, "NoAnswer"},
-    OutcomeMessage{LinkError::Unsendable, "nofile"}, // a text bitmap that cannot be read
+    OutcomeMessage{LinkError::Unsendable, "ItemNotSendable"},
     OutcomeMessage{LinkError::Cancelled, "SendCancelled"},
     OutcomeMessage{LinkError::DeviceLost, "PortLost"},
     OutcomeMessage{LinkError::WriteFailed, "PortLost"},
+    OutcomeMessage{LinkError::NotSent, "StepNotSent"},
 };
 constexpr std::string_view kOtherFailure = "AnswerError";
 
@@ -69,20 +70,21 @@ QString OutcomeText(const LinkResult& result) {
     return MessageText(key);
 }
 
-void SendProgress::start(const QStringList& displays, int stepCount, SendStepObserver* steps,
-                         LinkObserver* link) {
+void SendProgress::start(const QStringList& displays, const QList<PlannedStep>& planned,
+                         SendStepObserver* steps, LinkObserver* link) {
     m_steps = steps;
     m_link = link;
     m_cancel.store(false);
     m_running = true;
     m_displays = displays;
+    m_planned = planned;
     m_done.clear();
     m_stopError.clear();
     m_stoppedAt.clear();
     m_deviceLost = false;
     m_vanished.clear();
     m_device.clear();
-    m_stepCount = std::max(stepCount, 1);
+    m_stepCount = std::max(int(planned.size()), 1);
     m_percent = 0;
     m_serial.clear();
     m_what.clear();
@@ -128,20 +130,30 @@ QString SendProgress::statusLine() const {
 }
 
 QList<DisplayResult> SendProgress::results() const {
+    // The steps made follow the plan's order; a step the send never came
+    // to (it stopped before) is missed as "not sent".
+    const LinkResult notSent = LinkResult::failure(
+        LinkError::NotSent,
+        m_stopError.isEmpty() ? QStringLiteral("not sent")
+                              : QStringLiteral("not sent: the send stopped (%1)").arg(m_stopError));
     QList<DisplayResult> out;
     for (const QString& serial : m_displays) {
         DisplayResult r;
         r.serial = serial;
-        for (const SendStep& s : m_done) {
+        for (qsizetype k = 0; k < m_planned.size(); ++k) {
+            const PlannedStep& planned = m_planned[k];
             // "Startdisplay" addresses every display at once.
-            if (!s.serial.isEmpty() && s.serial != serial)
+            if (!planned.serial.isEmpty() && planned.serial != serial)
                 continue;
-            r.reached = r.reached || !s.serial.isEmpty();
-            if (s.result.ok())
+            const bool made = k < m_done.size() && m_done[k].serial == planned.serial &&
+                              m_done[k].what == planned.what;
+            const LinkResult& result = made ? m_done[k].result : notSent;
+            r.reached = r.reached || (made && !planned.serial.isEmpty());
+            if (result.ok())
                 continue;
             if (r.missed.isEmpty())
-                r.firstFailure = s.result;
-            r.missed << s.what;
+                r.firstFailure = result;
+            r.missed << planned.what;
         }
         out << r;
     }

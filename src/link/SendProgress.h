@@ -21,11 +21,13 @@ struct AccountLine {
     bool received = false;
 };
 
+// A display has received everything only when each step planned for it was
+// made and acknowledged.
 struct DisplayResult {
     QString serial;
-    QStringList missed; // step names (`step::`), in send order
+    QStringList missed; // step names (`step::`), in send order: failed or not made
     LinkResult firstFailure;
-    bool reached = false; // at least one step was addressed to it
+    bool reached = false; // at least one step addressed to it was made
     bool complete() const { return reached && missed.isEmpty(); }
 };
 
@@ -37,10 +39,10 @@ struct DisplayResult {
 // but the per-exchange status texts and bars, which it replaces).
 class SendProgress final : public SendStepObserver, public LinkObserver {
   public:
-    // A send to `displays` starts; it makes `stepCount` steps. `steps` and
-    // `link` are told what this does not replace.
-    void start(const QStringList& displays, int stepCount, SendStepObserver* steps,
-               LinkObserver* link);
+    // A send to `displays` starts, to make the steps `planned` in their
+    // order. `steps` and `link` are told what this does not replace.
+    void start(const QStringList& displays, const QList<PlannedStep>& planned,
+               SendStepObserver* steps, LinkObserver* link);
     // The transmitter's device of this send: when the line was lost and the
     // device is gone once the send ends, it was unplugged, even when no later
     // exchange tried to open it again. Set after `start`.
@@ -63,6 +65,8 @@ class SendProgress final : public SendStepObserver, public LinkObserver {
     void requestCancel() { m_cancel.store(true); }
 
     bool running() const { return m_running; }
+    // The steps the send makes, as planned.
+    int stepCount() const { return int(m_planned.size()); }
     bool cancelled() const { return m_cancel.load(); }
     // The bar: 0..100, never lower than it was during this send.
     int percent() const { return m_percent; }
@@ -115,6 +119,7 @@ class SendProgress final : public SendStepObserver, public LinkObserver {
     std::atomic<bool> m_cancel{false};
     bool m_running = false;
     QStringList m_displays;
+    QList<PlannedStep> m_planned;
     QList<SendStep> m_done;
     QString m_stopError;
     QString m_stoppedAt;

@@ -12,9 +12,6 @@
 
 namespace cross {
 
-class SignLink;
-struct SendDatabase;
-
 // Pending send kind (`SendType`): what the next transmission carries.
 enum class SendKind { Full = 0, Clock = 1, Brightness = 2, OpeningHours = 3 };
 
@@ -36,6 +33,14 @@ struct SendStep {
     QString serial; // empty for "Startdisplay", which addresses no display
     QString what;   // one of the `step` names
     LinkResult result;
+};
+
+// One step of a send as planned, before it is made: the display it
+// addresses (none for "Startdisplay") and what it carries.
+struct PlannedStep {
+    QString serial;
+    QString what;
+    bool operator==(const PlannedStep&) const = default;
 };
 
 // Who follows a send step by step (the command line's progress lines; the
@@ -73,23 +78,5 @@ class StepRunner {
     SendStepObserver* m_observer;
     QList<SendStep> m_steps;
 };
-
-// The schedule of one display: for the normal program the opening hours
-// (0xDB), then the switch-off (0xA5) and switch-on (0xA6) times, each in a
-// transfer of its own; for the duty program the duty periods (0xDD); without
-// a program nothing.
-void SendSchedule(SignLink& link, const QByteArray& serial, std::optional<ProgramKind> dutyMode,
-                  const SendDatabase& send, StepRunner& steps);
-
-// Sends one kind to every display of the send list, in list order; a failed
-// step stops nothing that follows. Recording the send in the history and
-// port discovery are the caller's, before this call. `dutyMode` chooses the
-// opening-hours variant. The full send is the program upload's
-// (send/ProgramUpload.h) and is refused here.
-QList<SendStep>
-SendSingleCommand(SignLink& link, const SendDatabase& send, SendKind kind,
-                  std::optional<ProgramKind> dutyMode,
-                  const std::function<QDateTime()>& localTime = &QDateTime::currentDateTime,
-                  SendStepObserver* observer = nullptr);
 
 } // namespace cross

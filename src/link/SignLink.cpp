@@ -199,8 +199,6 @@ std::optional<LinkResult> SignLink::awaitReply(int want, int floodAbove,
     const qint64 start = m_waiter->now();
     while (m_waiter->now() - start < kReplyLimitMs) {
         m_waiter->wait(kSliceMs);
-        if (cancelled())
-            return cancelledByUser();
         ackPollTick();
         const qint64 queued = m_transport.queuedBytes();
         if (queued < 0)
@@ -212,6 +210,10 @@ std::optional<LinkResult> SignLink::awaitReply(int want, int floodAbove,
         }
         if (queued >= want && take(queued))
             return std::nullopt;
+        // An answer that came with the cancel still counts: the sign took
+        // the step.
+        if (cancelled())
+            return cancelledByUser();
     }
     m_answerMayBeLate = true;
     return LinkResult::failure(LinkError::NoAnswer,
@@ -231,7 +233,8 @@ LinkResult SignLink::WaitAckByte(uint8_t expected) {
         return true;
     });
     stopAckPoll();
-    if (failed && failed->error != LinkError::NoAnswer) {
+    const bool pollAnswered = failed && failed->error == LinkError::Cancelled && m_ackFlag;
+    if (failed && failed->error != LinkError::NoAnswer && !pollAnswered) {
         // A flooded line or a failed device ends the exchange at once.
         closePort();
         return *failed;

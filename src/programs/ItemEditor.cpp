@@ -264,16 +264,18 @@ void ItemEditor::showType(int editorType) {
     m_sizeBoxFourth = m_sizeBoxFourth || editorType == FreeTextEditor;
 }
 
-bool ItemEditor::commit() {
+bool ItemEditor::commit(QString* bitmapError) {
     if (!m.DutyMode)
         return false;
     ProgramTable& table = m.selected();
     if (!table.pending || table.committed() >= MaxItems(*m.DutyMode))
         return false;
+    // The text bitmaps drawn while typing are written with the item; an item
+    // whose bitmaps cannot be written stays pending, nothing of it lost.
+    if (!writeHeldTextBitmaps(bitmapError))
+        return false;
     table.pending = false;
     m.CurrentItem = table.size() - 1;
-    // The text bitmaps drawn while typing are written with the item.
-    writeHeldTextBitmaps();
     return true;
 }
 

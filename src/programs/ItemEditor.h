@@ -132,8 +132,9 @@ class ItemEditor {
     // emptied): the first text typed or animation chosen prepares one.
     void showType(int editorType);
     // "OK": the pending item becomes a committed one, unless the program is
-    // full.
-    bool commit();
+    // full or its text bitmaps cannot be written (`bitmapError` says why;
+    // the item stays pending).
+    bool commit(QString* bitmapError = nullptr);
     // A click in a program's list: selects the program and the item.
     bool selectItem(ProgramKind kind, int index);
 

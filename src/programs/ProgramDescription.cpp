@@ -6,6 +6,7 @@
 #include "render/RenderModels.h"
 #include "schedules/ItemDateWindow.h"
 
+#include "settings/TextBitmapFolder.h"
 #include <QDateTime>
 #include <QJsonArray>
 #include <algorithm>
@@ -689,6 +690,13 @@ BuiltProgram BuildFromDescription(const QJsonObject& description, const Descript
         return out;
     m = ProgramModel{};
     m.DutyMode = options.kind;
+    QString noFolder;
+    m.selected().bitmapFolder = NewTextBitmapFolder(&noFolder);
+    if (m.selected().bitmapFolder.isEmpty()) {
+        out.fault = DescriptionFault::FileSystem;
+        out.error = QStringLiteral("the text bitmaps have no folder: %1").arg(noFolder);
+        return out;
+    }
     m.CurrentFamily = family.value_or(-1);
     m.SyncDisplays = description[QStringLiteral("sync")].toBool(false);
     m.dates.Ctimeflag = description[QStringLiteral("nonstop")].toBool(true) ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/TextBitmapFolder.h"
 #include "settings/WholeFile.h"
 
 #include <QBuffer>
@@ -112,7 +113,13 @@ std::vector<QVariant> rowValues(ProgramModel& model, int i, const ProgramFileVal
     v[FIndex] = QString::number(i);
     v[FCaption] = fitAlpha(table.entries[s].caption, FCaption);
     v[FText] = fitAlpha(text, FText);
-    v[FDirtext] = fitAlpha(it.dirstr.isEmpty() ? text : it.dirstr, FDirtext, true);
+    // A text's bitmaps live in a folder of the program's own while it is
+    // edited; the file names them as in the data folder, as it always has,
+    // so saving again gives the same file.
+    const QString dirtext = it.dirstr.isEmpty() ? text
+                            : textItem          ? DataFolder::path(QFileInfo(it.dirstr).fileName())
+                                                : it.dirstr;
+    v[FDirtext] = fitAlpha(dirtext, FDirtext, true);
     v[FInmode] = qlonglong(it.inmodeint);
     v[FOutmode] = qlonglong(it.outmodeint);
     v[FInspeed] = qlonglong(StoredSpeed(it.inspeed, it.Check_BB == 1));
@@ -307,9 +314,13 @@ std::optional<QString> applyRow(const FileRow& r, int s, ProgramModel& staged,
         if (IsTextType(r.nameint) && name.isEmpty())
             return QStringLiteral("the bitmap name \"%1\" is not a plain .bmp file name")
                 .arg(r.dirtext);
-        // Only the file-name part: a stored path never leads out of its folder.
-        const QDir folder(options.bitmapFolder.isEmpty() ? DataFolder::root()
-                                                         : options.bitmapFolder);
+        // Only the file-name part: a stored path never leads out of its
+        // folder. A text's bitmaps go into its program's folder.
+        const QString textFolder =
+            table.bitmapFolder.isEmpty() ? DataFolder::root() : table.bitmapFolder;
+        const QDir folder(!options.bitmapFolder.isEmpty() ? options.bitmapFolder
+                          : IsTextType(r.nameint)         ? textFolder
+                                                          : DataFolder::root());
         it.dirstr = folder.filePath(IsTextType(r.nameint) ? name : StoredFileName(r.dirtext));
     } else {
         it.dirstr = r.dirtext;
@@ -597,6 +608,18 @@ LoadResult OpenNewDATA(ProgramModel& model, const QString& path, const OpenOptio
     ProgramModel staged = model;
     staged.selected().entries.assign(size_t(n), ProgramEntry{});
     staged.selected().pending = false;
+    // The file's bitmaps go into a folder of their own: the program edited
+    // before keeps its bitmaps (an undo brings them back).
+    staged.selected().bitmapFolder = options.bitmapFolder;
+    if (options.restoreBitmaps && options.bitmapFolder.isEmpty()) {
+        QString why;
+        staged.selected().bitmapFolder = NewTextBitmapFolder(&why);
+        if (staged.selected().bitmapFolder.isEmpty()) {
+            result.error = QStringLiteral("%1: the text bitmaps have no folder: %2")
+                               .arg(QDir::toNativeSeparators(path), why);
+            return result;
+        }
+    }
     result.itemCount = n;
     QString error;
     const int unread = readRows(*table, path, staged, options, result, error);

@@ -2,8 +2,10 @@
 
 #include "render/AnimationCatalog.h"
 #include "render/BmpFile.h"
+#include "render/TextBitmapFiles.h"
 #include "schedules/ItemDateWindow.h"
 #include "settings/DataFolder.h"
+#include "settings/TextBitmapFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,9 +83,22 @@ bool ProgramModel::AddItem(int nameint, const QString& name) {
         const QString stem = QString(twoLine ? QStringLiteral("Text2") : QStringLiteral("Texte")) +
                              (DutyMode == ProgramKind::Duty ? QLatin1Char('_') : QLatin1Char('.')) +
                              QString::number(k);
-        ++BitmapCounter;
-        it.dirstr = DataFolder::path(stem + QLatin1Char('_') + QString::number(BitmapCounter) +
-                                     QStringLiteral(".bmp"));
+        if (table.bitmapFolder.isEmpty()) {
+            QString why;
+            table.bitmapFolder = NewTextBitmapFolder(&why);
+            if (table.bitmapFolder.isEmpty()) {
+                qCWarning(lcPrograms) << "no folder for text bitmaps:" << why;
+                return false;
+            }
+        }
+        // A name no bitmap of this program has yet: a file may have counted
+        // its bitmaps lower than it named them.
+        const QDir folder(table.bitmapFolder);
+        do {
+            ++BitmapCounter;
+            it.dirstr = folder.filePath(stem + QLatin1Char('_') + QString::number(BitmapCounter) +
+                                        QStringLiteral(".bmp"));
+        } while (QFileInfo::exists(it.dirstr) || heldTextBitmap(it.dirstr));
         it.english_arabe = 1;
         if (twoLine) {
             it.Font5x7 = 1;

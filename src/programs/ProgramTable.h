@@ -49,6 +49,10 @@ struct ProgramTable {
     // but not yet committed) it is the last entry and `pending` is set.
     std::vector<ProgramEntry> entries;
     bool pending = false;
+    // Where this program's text bitmaps are written: a folder of its own
+    // (settings/TextBitmapFolder.h), chosen with its first text item or when
+    // it is opened; empty before.
+    QString bitmapFolder;
 
     // Entries including a pending one.
     int size() const { return int(entries.size()); }

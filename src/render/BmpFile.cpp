@@ -108,21 +108,6 @@ QByteArray encodeInkBmp(const QImage& image, int width) {
     return out;
 }
 
-bool writeFileInPlace(const QString& path, const QByteArray& out) {
-    // Overwritten in place: truncating first makes the file system free and
-    // reallocate the same blocks on every keystroke.
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite))
-        return false;
-    const bool written =
-        f.write(out) == out.size() && (f.size() == out.size() || f.resize(out.size())) && f.flush();
-    if (!written) {
-        f.close();
-        QFile::remove(path);
-    }
-    return written;
-}
-
 QString writeImageFile(const QImage& image, const QString& path, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);

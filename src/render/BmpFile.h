@@ -10,10 +10,6 @@ namespace cross {
 // direct encoder: the text bitmaps are drawn for ten models on every
 // keystroke. With a `width`, of the image's first `width` columns only.
 QByteArray encodeInkBmp(const QImage& rgb32, int width = -1);
-// Writes bytes over a file in place (no truncation unless it shrinks). A
-// write that fails part-way (a full disk) removes the file, so a half-old,
-// half-new bitmap is never sent; it is drawn again at the next change.
-bool writeFileInPlace(const QString& path, const QByteArray& bytes);
 
 // Writes an image as a whole file in `format` ("BMP", "PNG"): complete, or
 // the old file left as it was. The reason when it fails, empty on success.

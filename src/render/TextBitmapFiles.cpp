@@ -1,7 +1,7 @@
 #include "render/TextBitmapFiles.h"
 
-#include "render/BmpFile.h"
 #include "render/RenderLog.h"
+#include "settings/WholeFile.h"
 
 #include <QFile>
 #include <mutex>
@@ -33,12 +33,13 @@ bool samePaths(const QList<TextBitmapFile>& a, const QList<TextBitmapFile>& b) {
 bool writeFiles(QList<TextBitmapFile>& files, QString* error) {
     bool ok = true;
     for (const TextBitmapFile& f : files) {
-        if (writeFileInPlace(f.path, f.bytes) || !ok)
+        const QString why = writeWholeFile(f.path, f.bytes);
+        if (why.isEmpty() || !ok)
             continue;
         ok = false;
         if (error)
-            *error = QStringLiteral("cannot write %1").arg(f.path);
-        qCWarning(lcRender) << "cannot write the text bitmap" << f.path;
+            *error = why;
+        qCWarning(lcRender) << "cannot write the text bitmap:" << why;
     }
     files.clear();
     return ok;
@@ -46,9 +47,12 @@ bool writeFiles(QList<TextBitmapFile>& files, QString* error) {
 
 } // namespace
 
-bool writeTextBitmap(const TextBitmapFile& file) {
+bool writeTextBitmap(const TextBitmapFile& file, QString* error) {
     forgetHeldTextBitmap(file.path);
-    return writeFileInPlace(file.path, file.bytes);
+    const QString why = writeWholeFile(file.path, file.bytes);
+    if (error)
+        *error = why;
+    return why.isEmpty();
 }
 
 void holdTextBitmaps(QList<TextBitmapFile> files) {

@@ -20,13 +20,14 @@ struct TextBitmapFile {
     QByteArray bytes;
 };
 
-// Writes a text bitmap now; a drawing held for the same file is dropped.
-bool writeTextBitmap(const TextBitmapFile& file);
+// Writes a text bitmap now, whole (settings/WholeFile.h); a drawing held for
+// the same file is dropped. False with the reason in `error` when it cannot.
+bool writeTextBitmap(const TextBitmapFile& file, QString* error = nullptr);
 // Holds the drawings of one item (replacing what was held for the same
 // files); drawings held for other files are written first.
 void holdTextBitmaps(QList<TextBitmapFile> files);
-// Writes every held drawing. False when one could not be written; `error`
-// names the first.
+// Writes every held drawing, each whole. False when one could not be
+// written; `error` says why for the first.
 bool writeHeldTextBitmaps(QString* error = nullptr);
 // The held drawing of `path`, if there is one.
 std::optional<QByteArray> heldTextBitmap(const QString& path);

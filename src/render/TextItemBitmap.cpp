@@ -65,10 +65,7 @@ TextBitmapResult drawModel(PreviewItem& item, const QString& editorText, TextSty
 }
 
 bool writeBitmap(const TextBitmapFile& file, QString* error) {
-    if (writeTextBitmap(file))
-        return true;
-    *error = QStringLiteral("cannot write %1").arg(file.path);
-    return false;
+    return writeTextBitmap(file, error);
 }
 
 } // namespace

@@ -79,10 +79,8 @@ TwoLineBitmapResult DrawTwoLineBitmap(PreviewItem& item, const QString& editorTe
                                       QStringView model) {
     QByteArray bmp;
     TwoLineBitmapResult result = drawTwoLineBitmap(item, editorText, model, &bmp);
-    if (result.ok && !writeTextBitmap({result.file, bmp})) {
+    if (result.ok && !writeTextBitmap({result.file, bmp}, &result.error))
         result.ok = false;
-        result.error = QStringLiteral("cannot write %1").arg(result.file);
-    }
     return result;
 }
 

@@ -1,10 +1,10 @@
 #include "send/ItemRecords.h"
 
+#include "programs/ProgramCodes.h"
 #include "programs/ProgramModel.h"
 #include "render/LedData.h"
 #include "render/RenderModels.h"
 
-#include <QFileInfo>
 #include <array>
 
 namespace cross {
@@ -45,10 +45,9 @@ QString itemName(const ProgramModel& model, int index) {
 }
 
 // The fields every record of an item shares.
-ProgramRecord commonFields(const ProgramModel& model, int index, const QByteArray& serial) {
+ProgramRecord commonFields(const ProgramModel& model, int index) {
     const ProgramItem& it = model.item(index);
     ProgramRecord r;
-    r.serial = serial;
     r.dateWindow = model.dates.Tanswer[size_t(index)];
     r.nonStop = model.dates.Ctimeflag;
     r.colour = ColourByte(0, WhiteText(it.InfoColor));
@@ -68,21 +67,39 @@ ProgramRecord singleRecord(ProgramRecord r, uint8_t type) {
     return r;
 }
 
-void textParts(ItemRecords& out, const ProgramModel& model, int index, ProgramRecord r,
-               uint8_t* itemNumber) {
-    const QString path = modelBitmapPath(model.item(index).dirstr,
-                                         BitmapModelOfSerial(QString::fromLatin1(r.serial)));
-    QString error;
-    const auto led = BitmapToLedData(path, &error);
-    if (!led) {
-        out.error = QStringLiteral("%1: %2").arg(itemName(model, index), error);
+// The LED bytes of each bitmap model, read as the editor drew them.
+void planTextParts(PlannedItem& item, const QString& dirstr, const QStringList& bitmapModels) {
+    for (const QString& model : bitmapModels) {
+        const QString path = modelBitmapPath(dirstr, model);
+        QString error;
+        const auto led = BitmapToLedData(path, &error);
+        if (!led) {
+            item.ledErrors.insert(model, QStringLiteral("%1: %2").arg(item.name, error));
+            continue;
+        }
+        item.ledData.insert(model, *led);
+    }
+}
+
+void textParts(ItemRecords& out, const PlannedItem& item, ProgramRecord r, uint8_t* itemNumber) {
+    const QString model = BitmapModelOfSerial(QString::fromLatin1(r.serial));
+    if (const auto error = item.ledErrors.constFind(model); error != item.ledErrors.cend()) {
+        out.error = *error;
         return;
     }
-    const int parts = uint8_t(led->at(0));
+    const auto found = item.ledData.constFind(model);
+    if (found == item.ledData.cend()) {
+        out.error = QStringLiteral("%1: no bitmap of the model %2 was prepared for this send")
+                        .arg(item.name, model);
+        return;
+    }
+    const QByteArray& led = *found;
+    const int parts = led.isEmpty() ? 0 : uint8_t(led.at(0));
     const int size = BitmapPartBytes(r.serial);
-    if (parts < 1 || led->size() < 1 + qsizetype(parts) * size) {
-        out.error = QStringLiteral("%1: the bitmap %2 holds no whole screen of this display")
-                        .arg(itemName(model, index), QFileInfo(path).fileName());
+    if (parts < 1 || led.size() < 1 + qsizetype(parts) * size) {
+        out.error = QStringLiteral("%1: the bitmap of the model %2 holds no whole screen of this "
+                                   "display")
+                        .arg(item.name, model);
         return;
     }
     r.entry = r.exit = BitmapPartEffect(r.entry);
@@ -95,7 +112,7 @@ void textParts(ItemRecords& out, const ProgramModel& model, int index, ProgramRe
         }
         r.type = i < kPartsPerItemNumber ? type : RecordType::FurtherParts;
         r.part = PartByte(parts, i);
-        r.data = led->mid(1 + qsizetype(i) * size, size);
+        r.data = led.mid(1 + qsizetype(i) * size, size);
         out.records.append(r);
     }
 }
@@ -129,20 +146,20 @@ uint8_t BitmapPartEffect(int inmodeint) {
     return uint8_t(inmodeint);
 }
 
-ItemRecords BuildItemRecords(const ProgramModel& model, int index, const QByteArray& serial,
-                             const RecordContext& context, uint8_t* itemNumber) {
-    ItemRecords out;
+PlannedItem PlanItem(const ProgramModel& model, int index, const RecordContext& context,
+                     const QStringList& bitmapModels) {
+    PlannedItem out;
     const ProgramItem& it = model.item(index);
-    ProgramRecord r = commonFields(model, index, serial);
-    ++*itemNumber;
-    r.item = *itemNumber;
+    out.name = itemName(model, index);
+    out.fields = commonFields(model, index);
     if (IsTextType(it.nameint)) {
-        textParts(out, model, index, r, itemNumber);
+        out.text = true;
+        planTextParts(out, it.dirstr, bitmapModels);
         return out;
     }
     for (const SingleRecordType& t : kSingleRecordTypes)
         if (t.nameint == it.nameint) {
-            out.records.append(singleRecord(r, t.type));
+            out.type = t.type;
             return out;
         }
     const auto code =
@@ -152,17 +169,38 @@ ItemRecords BuildItemRecords(const ProgramModel& model, int index, const QByteAr
         out.error = IsAnimationCode(it.nameint)
                         ? QStringLiteral("%1: animation %2 is not in the animation catalog of the "
                                          "chosen displays, which has %3")
-                              .arg(itemName(model, index))
+                              .arg(out.name)
                               .arg(it.nameint)
                               .arg(context.catalog.numbers.size())
                         : QStringLiteral("%1: the sign knows no item of type %2")
-                              .arg(itemName(model, index))
+                              .arg(out.name)
                               .arg(it.nameint);
         return out;
     }
-    r.colour = ColourByte(*colour, WhiteText(it.InfoColor));
-    out.records.append(singleRecord(r, *code));
+    out.type = *code;
+    out.fields.colour = ColourByte(*colour, WhiteText(it.InfoColor));
     return out;
+}
+
+ItemRecords RecordsOfItem(const PlannedItem& item, const QByteArray& serial, uint8_t* itemNumber) {
+    ItemRecords out;
+    ProgramRecord r = item.fields;
+    r.serial = serial;
+    ++*itemNumber;
+    r.item = *itemNumber;
+    if (!item.error.isEmpty())
+        out.error = item.error;
+    else if (item.text)
+        textParts(out, item, r, itemNumber);
+    else
+        out.records.append(singleRecord(r, item.type));
+    return out;
+}
+
+ItemRecords BuildItemRecords(const ProgramModel& model, int index, const QByteArray& serial,
+                             const RecordContext& context, uint8_t* itemNumber) {
+    const QStringList models{BitmapModelOfSerial(QString::fromLatin1(serial))};
+    return RecordsOfItem(PlanItem(model, index, context, models), serial, itemNumber);
 }
 
 } // namespace cross

@@ -2,10 +2,12 @@
 
 #include "link/ProgramRecord.h"
 #include "render/AnimationCatalog.h"
+#include "send/SendPlan.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -43,18 +45,28 @@ uint8_t BitmapPartEffect(int inmodeint);
 // as 8 parts of type 0xF6, then the rest as 0xF7.
 inline constexpr int kPartsPerItemNumber = 8;
 
+// Item `index` of the selected program as a send carries it, for displays
+// of the bitmap models `bitmapModels` (`BitmapModelOfSerial`): a text's LED
+// bytes are read now, through the editor's drawings, and kept.
+PlannedItem PlanItem(const ProgramModel& model, int index, const RecordContext& context,
+                     const QStringList& bitmapModels);
+
 struct ItemRecords {
     QList<ProgramRecord> records;
-    // Why the item cannot be sent (an unreadable bitmap, an animation outside
-    // the catalog): the whole send ends there.
+    // Why the item cannot be sent to this display (an unreadable bitmap, an
+    // animation outside the catalog): the whole send ends there.
     QString error;
     bool ok() const { return error.isEmpty(); }
 };
 
-// The records of item `index` of the selected program for the display
-// `serial`, in sending order. `itemNumber` is the display's counter: it is
-// advanced before the item's records, and once more before the 0xF7 parts
-// of a text of more than 8 parts.
+// The records of `item` for the display `serial`, in sending order.
+// `itemNumber` is the display's counter: it is advanced before the item's
+// records, and once more before the 0xF7 parts of a text of more than 8
+// parts.
+ItemRecords RecordsOfItem(const PlannedItem& item, const QByteArray& serial, uint8_t* itemNumber);
+
+// Both at once: the records of item `index` of the selected program for
+// `serial`.
 ItemRecords BuildItemRecords(const ProgramModel& model, int index, const QByteArray& serial,
                              const RecordContext& context, uint8_t* itemNumber);
 

@@ -1,9 +1,11 @@
 #include "send/ProgramUpload.h"
 
+#include "link/CommandCatalogue.h"
 #include "link/FrameCodec.h"
 #include "link/SendDatabase.h"
 #include "link/SignLink.h"
-#include "programs/ProgramModel.h"
+#include "programs/ProgramCodes.h"
+#include "send/ItemRecords.h"
 
 #include <algorithm>
 
@@ -26,21 +28,51 @@ class UploadProgress {
     int m_acked = 0;
 };
 
-} // namespace
-
-int SendStepCount(SendKind kind, std::optional<ProgramKind> program, int displays) {
-    const int schedule = !program ? 0 : *program == ProgramKind::Normal ? 3 : 1;
-    switch (kind) {
-    case SendKind::Full:
-        return displays * (4 + schedule) + 1;
-    case SendKind::Clock:
-    case SendKind::Brightness:
-        return displays;
-    case SendKind::OpeningHours:
-        return displays * schedule;
+// The schedule of one display: for the normal program the opening hours
+// (0xDB), then the switch-off (0xA5) and switch-on (0xA6) times, each in a
+// transfer of its own; for the duty program the duty periods (0xDD).
+void sendSchedule(SignLink& link, const SendPlan& plan, const QString& s, StepRunner& steps) {
+    const QByteArray serial = s.toLatin1();
+    const auto upload = [&](const char* what, uint8_t command, const QByteArray& data) {
+        steps.run(s, what, [&] { return link.UploadSchedule(serial, command, data); });
+    };
+    if (plan.program == ProgramKind::Normal) {
+        upload(step::OpeningHours, cmd::OpeningHours, plan.timeness);
+        upload(step::SwitchOff, cmd::StopTime, plan.timeStop);
+        upload(step::SwitchOn, cmd::StartTime, plan.timeStart);
+    } else {
+        upload(step::DutyPeriods, cmd::DutyPeriods, plan.timeness);
     }
-    return 0;
 }
+
+void fullSend(SignLink& link, const SendPlan& plan, const std::function<QDateTime()>& clock,
+              SendStepObserver* observer, StepRunner& steps, PlanSendResult& out) {
+    for (const QString& s : plan.displays)
+        steps.run(s, step::Sync,
+                  [&] { return link.AckExchange(SyncFrame(s.toLatin1(), plan.syncPayload())); });
+    out.emptyProgram = plan.items.isEmpty();
+    for (const QString& s : plan.displays) {
+        const QByteArray serial = s.toLatin1();
+        link.observer().progress(0);
+        steps.run(s, step::Clock,
+                  [&] { return link.EchoAckExchange(ClockFrame(serial, clock())); });
+        steps.run(s, step::Brightness,
+                  [&] { return link.AckExchange(BrightnessFrame(serial, plan.brightness)); });
+        sendSchedule(link, plan, s, steps);
+        if (out.emptyProgram)
+            continue;
+        steps.run(s, step::Program, [&] {
+            const ProgramUploadResult r = UploadProgram(link, plan, serial, observer);
+            out.stopError = r.stopError;
+            return r.result;
+        });
+        if (!out.stopError.isEmpty())
+            return;
+    }
+    steps.run(QString(), step::StartDisplay, [&] { return link.RawWrite(kStartDisplay); });
+}
+
+} // namespace
 
 bool FpDisplayAddressed(const SendDatabase& send) {
     for (int i = 0; i < send.Count && i < kMaxSendDisplays; ++i)
@@ -49,35 +81,28 @@ bool FpDisplayAddressed(const SendDatabase& send) {
     return false;
 }
 
-ProgramUploadResult UploadProgram(SignLink& link, ProgramModel& model, const QByteArray& serial,
-                                  const RecordContext& context, SendStepObserver* observer) {
+ProgramUploadResult UploadProgram(SignLink& link, const SendPlan& plan, const QByteArray& serial,
+                                  SendStepObserver* observer) {
     ProgramUploadResult out;
-    if (!model.DutyMode) {
-        out.result =
-            LinkResult::failure(LinkError::NotAvailable, QStringLiteral("no program is selected"));
-        return out;
-    }
-    const int n = model.selected().committed();
+    const int n = int(plan.items.size());
     if (n == 0)
         return out;
     out.result = link.BeginTransfer();
     if (!out.result.ok())
         return out;
-    uint8_t number = *model.DutyMode == ProgramKind::Duty ? 99 : 0;
+    uint8_t number = plan.program == ProgramKind::Duty ? 99 : 0;
     link.observer().progress(0);
     UploadProgress progress(link.observer(), n);
     for (int i = 0; i < n; ++i) {
         if (observer)
             observer->itemBegins(i, n);
-        const ItemRecords item = BuildItemRecords(model, i, serial, context, &number);
+        const ItemRecords item = RecordsOfItem(plan.items[i], serial, &number);
         if (!item.ok()) {
             link.AbandonTransfer();
             out.stopError = item.error;
             out.result = LinkResult::failure(LinkError::Unsendable, item.error);
             return out;
         }
-        if (IsTextType(model.item(i).nameint))
-            model.item(i).outmodeint = model.item(i).inmodeint;
         for (const ProgramRecord& record : item.records) {
             if (observer && observer->cancelRequested()) {
                 // Between two records: the sign is left as after a failed one.
@@ -100,38 +125,30 @@ ProgramUploadResult UploadProgram(SignLink& link, ProgramModel& model, const QBy
     return out;
 }
 
-FullSendResult FullSend(SignLink& link, ProgramModel& model, const FullSendRequest& request,
-                        SendStepObserver* observer) {
-    FullSendResult out;
+PlanSendResult TransmitPlan(SignLink& link, const SendPlan& plan,
+                            const std::function<QDateTime()>& clock, SendStepObserver* observer) {
+    PlanSendResult out;
     StepRunner steps(observer);
-    const SendDatabase& send = request.send;
-    const int count = std::clamp(send.Count, 0, kMaxSendDisplays);
-    for (int i = 0; i < count; ++i) {
-        const QString s = send.Number[size_t(i)];
-        steps.run(s, step::Sync,
-                  [&] { return link.AckExchange(SyncFrame(s.toLatin1(), request.syncMaster)); });
+    switch (plan.kind) {
+    case SendKind::Full:
+        fullSend(link, plan, clock, observer, steps, out);
+        break;
+    case SendKind::Clock:
+        for (const QString& s : plan.displays)
+            steps.run(s, step::Clock,
+                      [&] { return link.EchoAckExchange(ClockFrame(s.toLatin1(), clock())); });
+        break;
+    case SendKind::Brightness:
+        for (const QString& s : plan.displays)
+            steps.run(s, step::Brightness, [&] {
+                return link.AckExchange(BrightnessFrame(s.toLatin1(), plan.brightness));
+            });
+        break;
+    case SendKind::OpeningHours:
+        for (const QString& s : plan.displays)
+            sendSchedule(link, plan, s, steps);
+        break;
     }
-    out.emptyProgram = model.DutyMode && model.selected().committed() == 0;
-    for (int i = 0; i < count && out.stopError.isEmpty(); ++i) {
-        const QString s = send.Number[size_t(i)];
-        const QByteArray serial = s.toLatin1();
-        link.observer().progress(0);
-        steps.run(s, step::Clock,
-                  [&] { return link.EchoAckExchange(ClockFrame(serial, request.clock())); });
-        steps.run(s, step::Brightness,
-                  [&] { return link.AckExchange(BrightnessFrame(serial, send.Brightness)); });
-        SendSchedule(link, serial, model.DutyMode, send, steps);
-        if (out.emptyProgram)
-            continue;
-        steps.run(s, step::Program, [&] {
-            const ProgramUploadResult r =
-                UploadProgram(link, model, serial, request.context, observer);
-            out.stopError = r.stopError;
-            return r.result;
-        });
-    }
-    if (out.stopError.isEmpty())
-        steps.run(QString(), step::StartDisplay, [&] { return link.RawWrite(kStartDisplay); });
     out.steps = steps.steps();
     return out;
 }

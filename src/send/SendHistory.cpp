@@ -1,6 +1,6 @@
 #include "send/SendHistory.h"
 
-#include "programs/ProgramModel.h"
+#include "send/SendPlanCodec.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
 
@@ -32,19 +32,20 @@ const std::array kNameSources{
 
 } // namespace
 
-SendEntry SendEntryOf(const SendWorkflow& workflow, const HistoryNames& names) {
-    ProgramModel& model = workflow.model();
+SendEntry SendEntryOf(const SendPlan& plan, const HistoryNames& names,
+                      const SnapshotWriter& snapshot) {
     SendEntry r;
-    r.send = workflow.sendType();
-    r.program = model.DutyMode.value_or(ProgramKind::Normal);
-    r.displays = &workflow.sendList();
-    r.SyncDisplays = model.SyncDisplays;
+    r.send = plan.kind;
+    r.program = plan.program;
+    r.displays = plan.displays;
+    r.SyncDisplays = plan.synchronised();
     r.names = names;
-    r.NormalTimeSnapshot = workflow.values().NormalTimeSnapshot;
-    r.SpecialTimeSnapshot = workflow.values().SpecialTimeSnapshot;
-    r.brightness = workflow.values().brightness;
+    r.NormalTimeSnapshot = plan.values.NormalTimeSnapshot;
+    r.SpecialTimeSnapshot = plan.values.SpecialTimeSnapshot;
+    r.brightness = plan.values.brightness;
     if (r.send == SendKind::Full)
-        r.snapshot = ProgramSnapshotWriter(model, r.program);
+        r.snapshot = snapshot;
+    r.plan = EncodeSendPlan(plan);
     return r;
 }
 
@@ -70,7 +71,7 @@ QList<DisplayReceipt> DisplayReceiptsOf(const SendProgress& progress) {
     QList<DisplayReceipt> out;
     for (const DisplayResult& d : progress.results()) {
         DisplayReceipt r{d.serial, d.complete(), d.missed, d.firstFailure.detail};
-        if (!d.reached)
+        if (!d.reached && r.why.isEmpty())
             r.why = QStringLiteral("nothing was sent");
         out << r;
     }
@@ -81,11 +82,13 @@ SendEntryWriter HistoryEntryWriter(HistoryDatabase& db, std::function<HistoryNam
     // The entry of the send in progress, between its two calls.
     auto entry = std::make_shared<qint64>(0);
     SendEntryWriter writer;
-    writer.begin = [&db, entry, names = std::move(names)](const SendWorkflow& workflow) {
-        const HistoryWriteResult r = AddSendEntry(db, SendEntryOf(workflow, names()));
+    writer.begin = [&db, entry, names = std::move(names)](const SendPlan& plan,
+                                                          const SnapshotWriter& snapshot) {
+        const HistoryWriteResult r = AddSendEntry(db, SendEntryOf(plan, names(), snapshot));
         *entry = r.Bianhao;
-        return r.ok() ? QString() : r.status.detail;
+        return EntryBegun{r.Bianhao, r.ok() ? QString() : r.status.detail};
     };
+    writer.snapshotOfEntry = [&db](qint64 id) { return CopiedSnapshotWriter(db, id); };
     writer.ended = [&db, entry](const SendWorkflow& workflow) {
         if (*entry == 0)
             return QString();

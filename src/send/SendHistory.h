@@ -28,8 +28,10 @@ SendEnding SendEndingOf(const SendWorkflow& workflow);
 // What each display of a send received, as the history keeps it.
 QList<DisplayReceipt> DisplayReceiptsOf(const SendProgress& progress);
 
-// What the entry holds of the workflow's state for its current send.
-SendEntry SendEntryOf(const SendWorkflow& workflow, const HistoryNames& names);
+// What the entry holds of a send: its plan, named by `names`, with the
+// program snapshot `snapshot` writes (full sends).
+SendEntry SendEntryOf(const SendPlan& plan, const HistoryNames& names,
+                      const SnapshotWriter& snapshot);
 
 // The entry names in the language of `translations`, for an entry writer without
 // windows (the command line): the window captions from the file's

@@ -2,8 +2,11 @@
 
 #include "link/PortDiscovery.h"
 #include "link/SignLink.h"
+#include "programs/ProgramCodes.h"
 #include "programs/ProgramFileActions.h"
 #include "programs/ProgramModel.h"
+#include "send/PlanBuilder.h"
+#include "send/ProgramUpload.h"
 #include "send/RunDisplays.h"
 #include "settings/DataFolder.h"
 #include "settings/Localization.h"
@@ -21,6 +24,7 @@ class SendWorkflow::Sequence {
             return;
         w.m_running = true;
         w.m_outcome = {};
+        w.m_values = {};
     }
     ~Sequence() {
         if (m_owned)
@@ -67,11 +71,6 @@ RecordContext SendWorkflow::recordContext() const {
     c.languageIndex = LanguageIndex();
     c.fpAddressed = FpDisplayAddressed(m_send);
     return c;
-}
-
-QByteArray SendWorkflow::syncPayload() const {
-    const QString master = m_displays.syncMaster();
-    return master.isEmpty() ? kNoSyncMaster : master.toLatin1();
 }
 
 ProgramKind SendWorkflow::program() const {
@@ -135,6 +134,16 @@ void SendWorkflow::sendPrepared(const PreparedSend& prepared) {
     m_values = prepared.values;
     m_windows.sendSettled(m_sendType, prepared.program, m_send.Count);
     confirmAndSend();
+}
+
+void SendWorkflow::sendPlan(const SendPlan& plan, const SnapshotWriter& snapshot) {
+    const Sequence sequence(*this);
+    if (!sequence)
+        return;
+    m_windows.sendSettled(plan.kind, plan.program, int(plan.displays.size()));
+    m_windows.showStatus(MessageText("PleaseWait"), StatusColour::Green, false);
+    transmit(plan, snapshot);
+    endSequence();
 }
 
 SendWorkflow::Choice SendWorkflow::chooseDisplays() {
@@ -238,7 +247,7 @@ void SendWorkflow::confirmAndSend() {
     if (m_sendType != SendKind::Full) {
         m_windows.showStatus(MessageText("PleaseWait"), StatusColour::Green,
                              m_sendType == SendKind::Brightness);
-        transmit();
+        transmit(planNow(), {});
         endSequence();
         return;
     }
@@ -251,64 +260,81 @@ void SendWorkflow::confirmAndSend() {
         m_outcome.saved = SaveProgramWithDialog(m_model, kind, m_windows);
     if (m_windows.ask(Question::SendNow, QString()) == Answer::Yes) {
         m_windows.showStatus(MessageText("PleaseWait"), StatusColour::Green, false);
-        transmit();
+        transmit(planNow(), ProgramSnapshotWriter(m_model, kind));
     }
     endSequence();
 }
 
-void SendWorkflow::transmit() {
-    QStringList displays;
-    for (int i = 0; i < m_send.Count && i < int(m_send.Number.size()); ++i)
-        displays << m_send.Number[size_t(i)];
+SendPlan SendWorkflow::planNow() {
+    PlanInputs in;
+    in.kind = m_sendType;
+    in.program = program();
+    in.send = &m_send;
+    in.syncMaster = m_displays.syncMaster();
+    in.values = m_values;
+    in.model = &m_model;
+    in.context = recordContext();
+    const SendPlan plan = PlanSend(in);
+    // A text item leaves with its exit effect set to its entry effect, and
+    // the program keeps that.
+    if (plan.kind == SendKind::Full && m_model.DutyMode == plan.program)
+        for (int i = 0; i < m_model.selected().committed(); ++i)
+            if (IsTextType(m_model.item(i).nameint))
+                m_model.item(i).outmodeint = m_model.item(i).inmodeint;
+    return plan;
+}
+
+void SendWorkflow::transmit(const SendPlan& plan, const SnapshotWriter& snapshot) {
     // The account of the send stands between the link and the status
     // window for as long as it runs.
     LinkObserver& shown = m_link.observer();
-    m_progress.start(displays, SendStepCount(m_sendType, m_model.DutyMode, int(displays.size())),
-                     &m_windows, &shown);
+    m_progress.start(plan.displays, PlannedSteps(plan), &m_windows, &shown);
     m_progress.setDevice(m_link.selection().deviceName());
     m_link.setObserver(&m_progress);
     m_link.setCancelCheck([this] { return m_progress.cancelRequested(); });
-    m_outcome.entryError = m_entryWriter.begin ? m_entryWriter.begin(*this) : QString();
+    m_lastEntry = 0;
+    if (m_entryWriter.begin) {
+        const EntryBegun begun = m_entryWriter.begin(plan, snapshot);
+        m_lastEntry = begun.entry;
+        m_outcome.entryError = begun.error;
+    }
     if (!m_outcome.entryError.isEmpty())
         m_windows.tell(MessageText("NotRecorded").arg(m_outcome.entryError));
-    if (m_sendType == SendKind::Full) {
-        const FullSendRequest request{m_send, syncPayload(), recordContext(), m_localTime};
-        const FullSendResult r = FullSend(m_link, m_model, request, &m_progress);
-        m_outcome.steps = r.steps;
-        m_outcome.stopError = r.stopError;
-        if (!r.stopError.isEmpty())
-            m_windows.tell(MessageText("SendStopped").arg(r.stopError));
-        if (r.emptyProgram)
-            m_windows.tell(MessageText("EmptyProgramSent"));
-    } else {
-        m_outcome.steps = SendSingleCommand(m_link, m_send, m_sendType, m_model.DutyMode,
-                                            m_localTime, &m_progress);
-    }
+    const PlanSendResult r = TransmitPlan(m_link, plan, m_localTime, &m_progress);
+    m_outcome.steps = r.steps;
+    m_outcome.stopError = r.stopError;
+    if (!r.stopError.isEmpty())
+        m_windows.tell(MessageText("SendStopped").arg(r.stopError));
+    if (plan.kind == SendKind::Full && r.emptyProgram)
+        m_windows.tell(MessageText("EmptyProgramSent"));
     m_link.setCancelCheck({});
     m_link.setObserver(&shown);
     m_progress.finish(m_outcome.stopError);
     m_lastSendTrace = m_link.trace().since(m_progress.traceMark());
+    m_lastPlan = plan;
     ++m_transmissions;
     if (m_entryWriter.ended && m_outcome.entryError.isEmpty())
         if (const QString error = m_entryWriter.ended(*this); !error.isEmpty())
             m_windows.tell(MessageText("EndNotRecorded").arg(error));
-    m_lastKind = m_sendType;
     m_sendType = SendKind::Full;
 }
 
 void SendWorkflow::resendMissed() {
     const Sequence sequence(*this);
-    if (!sequence || m_progress.running())
+    if (!sequence || m_progress.running() || !m_lastPlan)
         return;
     const QStringList missed = m_progress.missedDisplays();
     if (missed.isEmpty())
         return;
-    m_send.Count = 0;
-    for (const QString& serial : missed)
-        m_send.append(serial);
-    m_sendType = m_lastKind;
+    // The program of the last send is that entry's snapshot, whatever is
+    // edited now.
+    const SnapshotWriter snapshot = m_lastEntry && m_entryWriter.snapshotOfEntry
+                                        ? m_entryWriter.snapshotOfEntry(m_lastEntry)
+                                        : SnapshotWriter();
+    const SendPlan plan = m_lastPlan->forDisplays(missed);
+    m_windows.sendSettled(plan.kind, plan.program, int(plan.displays.size()));
     m_windows.showStatus(MessageText("PleaseWait"), StatusColour::Green, false);
-    transmit();
+    transmit(plan, snapshot);
     endSequence();
 }
 

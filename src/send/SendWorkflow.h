@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brightness/BrightnessSettings.h"
+#include "history/HistoryWriter.h"
 #include "link/LinkObserver.h"
 #include "link/SendDatabase.h"
 #include "link/SendProgress.h"
@@ -8,8 +9,9 @@
 #include "schedules/OpeningHours.h"
 #include "schedules/SpecialDays.h"
 #include "send/DisplaySelection.h"
-#include "send/ProgramUpload.h"
+#include "send/ItemRecords.h"
 #include "send/Questions.h"
+#include "send/SendPlan.h"
 
 #include <QDateTime>
 #include <QList>
@@ -78,14 +80,6 @@ class SendWindows : public SendStepObserver {
     virtual void showProgress(const SendProgress& progress) { (void)progress; }
 };
 
-// What the history records of a send besides the program and the displays:
-// the schedule strings and the brightness the windows were validated with.
-struct SendValues {
-    QString NormalTimeSnapshot;
-    QString SpecialTimeSnapshot;
-    EntryBrightness brightness;
-};
-
 // A send of one kind whose displays and data the caller prepared (the
 // command line's clock, brightness and hours commands).
 struct PreparedSend {
@@ -107,13 +101,24 @@ struct SequenceOutcome {
 // program's folder, the file, and what went wrong told. True when saved.
 bool SaveProgramWithDialog(ProgramModel& model, ProgramKind kind, SendWindows& windows);
 
-// Writes a send's history entry: `begin` before its first byte goes out,
-// `ended` once the transmission has ended (the workflow's `lastOutcome`
-// tells how). Each returns why it could not, empty when it did.
-// send/SendHistory.h has the writer over the history database.
+// What the history made of the start of a send: the new entry's number, or
+// why none was recorded.
+struct EntryBegun {
+    qint64 entry = 0;
+    QString error;
+};
+
+// Writes a send's history entry: `begin` records the plan before its first
+// byte goes out (`snapshot` writes the program snapshot of a full send);
+// `ended` says how the transmission ended (the workflow's `lastOutcome`
+// and `progress` tell); `snapshotOfEntry` gives a snapshot writer that
+// copies an earlier entry's program (a resend of it). Each returns why it
+// could not, empty when it did. send/SendHistory.h has the writer over the
+// history database.
 struct SendEntryWriter {
-    std::function<QString(const SendWorkflow& workflow)> begin;
+    std::function<EntryBegun(const SendPlan& plan, const SnapshotWriter& snapshot)> begin;
     std::function<QString(const SendWorkflow& workflow)> ended;
+    std::function<SnapshotWriter(qint64 entry)> snapshotOfEntry;
 };
 
 // The send workflow: choosing the program, the displays, the brightness and
@@ -150,6 +155,10 @@ class SendWorkflow {
     // A send of one kind to the displays of `prepared.send`, without the
     // windows: the status, the entry, the send.
     void sendPrepared(const PreparedSend& prepared);
+    // A send planned earlier (a history entry's, sent again), without the
+    // windows: the status, a new entry whose program snapshot `snapshot`
+    // writes, the send.
+    void sendPlan(const SendPlan& plan, const SnapshotWriter& snapshot);
 
     // How choosing the displays before a new or opened program ended.
     enum class Choice { Settled, Cancelled, NoneKnown };
@@ -165,10 +174,10 @@ class SendWorkflow {
     // the transmission stops before its next record; the step under way is
     // left as after a failed record. Nothing while none runs.
     void cancel();
-    // The status window's "Resend to the missed signs": the last
-    // transmission again, with the same data, to the displays that did not
-    // receive everything; recorded as a send of its own. Nothing when none
-    // missed anything.
+    // The status window's "Resend to the missed signs": the plan of the
+    // last transmission again, to the displays that did not receive
+    // everything; recorded as a send of its own. Nothing when none missed
+    // anything.
     void resendMissed();
     // Every exchange of the sends from now on goes into `log` as a line.
     void setRunLog(RunLog* log);
@@ -185,11 +194,14 @@ class SendWorkflow {
     bool finished() const { return m_finished; }
     // `SendType` of the send in progress; a full send otherwise.
     SendKind sendType() const { return m_sendType; }
-    // The displays and prepared data of the send in progress or the last
-    // one (`SendDatabase`).
+    // The displays and prepared data the windows validated for the send in
+    // progress or the last one (`SendDatabase`).
     const SendDatabase& sendList() const { return m_send; }
-    const SendValues& values() const { return m_values; }
     const SequenceOutcome& lastOutcome() const { return m_outcome; }
+    // What the last transmission put on the line, and its history entry (0:
+    // none was recorded).
+    const std::optional<SendPlan>& lastPlan() const { return m_lastPlan; }
+    qint64 lastEntry() const { return m_lastEntry; }
 
     // The windows' models, alive as long as the workflow, and the send list
     // their validation fills (windows are built over them once).
@@ -202,15 +214,16 @@ class SendWorkflow {
 
     // The catalog and language the item records are built with.
     RecordContext recordContext() const;
-    // The 0xA0 payload of the next full send.
-    QByteArray syncPayload() const;
     QDateTime localTime() const { return m_localTime(); }
 
   private:
     class Sequence;
     void programSend(ProgramKind kind);
     void confirmAndSend();
-    void transmit();
+    // The send as the user confirmed it, built once from the windows'
+    // data, the displays and the program.
+    SendPlan planNow();
+    void transmit(const SendPlan& plan, const SnapshotWriter& snapshot);
     // The known displays, discovery, the displays of this send. False when
     // the sequence ends here.
     bool settleDisplays();
@@ -238,7 +251,8 @@ class SendWorkflow {
     SendValues m_values;
     SequenceOutcome m_outcome;
     SendProgress m_progress;
-    SendKind m_lastKind = SendKind::Full; // of the last transmission
+    std::optional<SendPlan> m_lastPlan;
+    qint64 m_lastEntry = 0;
     QStringList m_lastSendTrace;
     int m_transmissions = 0;
     bool m_running = false;

@@ -1,5 +1,6 @@
 #include "settings/DataFolder.h"
 
+#include "settings/TextBitmapFolder.h"
 #include "settings/WholeFile.h"
 
 #include <QCoreApplication>
@@ -60,8 +61,10 @@ bool DataFolder::init(const QString& dir) {
     g_root = QDir(dir).absolutePath();
     if (!QDir().mkpath(g_root))
         return false;
-    // What a write killed half-way left behind.
+    // What a write killed half-way left behind, and the text bitmaps of
+    // programs that were killed.
     removeStaleTemporaries();
+    RemoveAbandonedTextBitmaps();
     const QString settings = settingsFile();
     if (!QFile::exists(settings)) {
         for (const QString& share : shareRoots()) {

@@ -115,6 +115,12 @@ inline constexpr std::array kMessageKeys{
     MessageKey{"SendDisplayOk", "NewMessage"},
     MessageKey{"SendDisplayMissed", "NewMessage"},
     MessageKey{"SendDisplayNothing", "NewMessage"},
+    // Why a display missed a step: an item of the program cannot be sent;
+    // the send stopped before the step was made.
+    MessageKey{"ItemNotSendable", "NewMessage"},
+    MessageKey{"StepNotSent", "NewMessage"},
+    // The text bitmaps of an item could not be written (%1 why).
+    MessageKey{"BitmapNotWritten", "NewMessage"},
     // The history list's column of what each display received (%1 the
     // serial, %2 the steps it missed).
     MessageKey{"HISTORYDISPLAYS", "NewMessage"},

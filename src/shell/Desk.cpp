@@ -13,6 +13,7 @@
 #include "schedules/ItemDateWindow.h"
 #include "send/FollowUpSend.h"
 #include "send/SendHistory.h"
+#include "send/SendPlanCodec.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
@@ -270,13 +271,16 @@ void Desk::commitItem() {
     if (!allowed() || !m_model.DutyMode)
         return;
     const ProgramKind kind = *m_model.DutyMode;
+    QString bitmapError;
     if (changePrograms(QStringLiteral("commit"), [&] {
-            if (!m_editor.commit())
+            if (!m_editor.commit(&bitmapError))
                 return false;
             edited(kind);
             return true;
         }))
         restartPreview();
+    if (!bitmapError.isEmpty())
+        emit refused(MessageText("BitmapNotWritten").arg(bitmapError));
     update();
 }
 
@@ -595,7 +599,7 @@ Desk::EntryResend Desk::resendEntry(const HistoryListRow& row, bool onlyMissed,
         done.status = HistoryResult::failure(HistoryError::Failed, MessageText("Busy"));
         return done;
     }
-    // The displays that missed something, before anything is restored.
+    // The displays that missed something, before anything is sent.
     if (onlyMissed) {
         const HistoryValue<QStringList> missed = MissedDisplays(m_history, row);
         done.status = missed.status;
@@ -603,6 +607,33 @@ Desk::EntryResend Desk::resendEntry(const HistoryListRow& row, bool onlyMissed,
             return done;
         done.displays = missed.value;
     }
+    const HistoryValue<std::optional<QByteArray>> stored = m_history.GetSendPlan(row.Bianhao);
+    if (!stored.ok()) {
+        done.status = stored.status;
+        return done;
+    }
+    if (!stored.value)
+        return resendRestoredEntry(row, done, beforeSend);
+    QString why;
+    const std::optional<SendPlan> recorded = DecodeSendPlan(*stored.value, &why);
+    if (!recorded) {
+        done.status = HistoryResult::failure(HistoryError::Failed, why);
+        return done;
+    }
+    if (!onlyMissed)
+        done.displays = recorded->displays;
+    done.plan = recorded->forDisplays(done.displays);
+    if (beforeSend)
+        beforeSend(done);
+    const SnapshotWriter snapshot = CopiedSnapshotWriter(m_history, row.Bianhao);
+    runSend([&] { m_workflow.sendPlan(*done.plan, snapshot); });
+    return done;
+}
+
+Desk::EntryResend
+Desk::resendRestoredEntry(const HistoryListRow& row, EntryResend done,
+                          const std::function<void(const EntryResend&)>& beforeSend) {
+    const bool onlyMissed = !done.displays.isEmpty();
     done.restore = restoreEntry(row, false);
     if (!done.restore.result.status.ok())
         return done;

@@ -207,20 +207,23 @@ class Desk : public QObject {
     // The restore button: the entry, then (unless `followUp` is false) the
     // command that follows its kind.
     EntryRestore restoreEntry(const HistoryListRow& row, bool followUp = true);
-    // What a resend of an entry did: the entry restored, and the displays
-    // it went to (none: every display had received everything, or the
-    // restore failed).
+    // What a resend of an entry did: the displays it went to (none: every
+    // display had received everything), and the plan sent; an entry
+    // recorded before plans were kept is restored and sent again through
+    // its windows (`restore`).
     struct EntryResend {
         EntryRestore restore;
         QStringList displays;
-        HistoryResult status; // why the entry's displays could not be read
+        std::optional<SendPlan> plan;
+        HistoryResult status; // why the entry could not be read
     };
     // The history window's "Resend to the signs that missed it" and
-    // `crossctl history resend`: restores the entry of `row`, then sends it
-    // again as its restore would (the same windows and questions) to the
-    // displays that missed something (`onlyMissed`) or to all of the
-    // entry's. `beforeSend` is told what was restored before the send
-    // starts. The run's displays are as before afterwards.
+    // `crossctl history resend`: the entry's recorded plan again, with the
+    // same records and synchronisation, to the displays that missed
+    // something (`onlyMissed`) or to all of the entry's, recorded as a send
+    // of its own. Nothing is restored: the programs and settings stay as
+    // they are. `beforeSend` is told what will be sent before the send
+    // starts.
     EntryResend resendEntry(const HistoryListRow& row, bool onlyMissed,
                             const std::function<void(const EntryResend&)>& beforeSend = {});
     // The hidden restore actions.
@@ -299,6 +302,10 @@ class Desk : public QObject {
     // cancelled (or the save was cancelled).
     bool keepOrSave(ProgramKind kind, Question question);
     bool chooseDisplays();
+    // The resend of an entry without a recorded plan: restored, then sent
+    // again through the windows of its kind.
+    EntryResend resendRestoredEntry(const HistoryListRow& row, EntryResend done,
+                                    const std::function<void(const EntryResend&)>& beforeSend);
     void showRestored(const QList<EntryRestore>& done);
     // Makes `change` one command on the undo stack; `withSettings` keeps the
     // settings sections a restore or an opened file writes as well. Nothing

@@ -4,6 +4,7 @@
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsKeys.h"
+#include "settings/TextBitmapFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,14 +47,9 @@ bool LoadProgramFont(const QString& settingsPath) {
     return loaded;
 }
 
-int DeleteRunBitmaps(const QString& folder) {
+void RemoveRunBitmaps() {
     forgetHeldTextBitmaps(); // drawings not written yet go with their files
-    QDir dir(folder);
-    int removed = 0;
-    for (const QString& name : dir.entryList({QStringLiteral("*.bmp")}, QDir::Files | QDir::Hidden))
-        if (dir.remove(name))
-            ++removed;
-    return removed;
+    RemoveRunTextBitmaps();
 }
 
 } // namespace cross

@@ -16,8 +16,8 @@ QString FaqDocumentFile(const QString& language);
 // `Aministrator` = 1. A missing file is no error: false, nothing reported.
 bool LoadProgramFont(const QString& settingsPath);
 
-// Deletes every "*.bmp" file directly in `folder` (the text bitmaps and
-// "1.bmp" of the run); folders are left alone. Returns how many went.
-int DeleteRunBitmaps(const QString& folder);
+// Removes the text bitmaps this process made (its own folder of them), and
+// the drawings not written yet; nothing else in the data folder.
+void RemoveRunBitmaps();
 
 } // namespace cross

@@ -63,8 +63,9 @@ TEST(CrossctlCommandLine, FileSystemFailuresAreFailuresNotUsageErrors) {
     TempDataFolder dir;
     dir.write("p.json", R"({"items": [{"type": "text", "text": "Hello"}]})");
     dir.write("blocker", "a file where a folder is expected");
-    // A folder in place of a text bitmap stops the writer, even for root.
-    QDir().mkpath(dir.path("Texte.0_0_LD0.bmp"));
+    // A file in place of the text bitmaps' folder stops the writer, even for
+    // root.
+    dir.write("bitmaps", "a file where the bitmaps' folder is expected");
     const QStringList d{"--data-dir", dir.path()};
     const QStringList cases[] = {
         {"program", "build", dir.path("p.json"), dir.path("out.db")},

@@ -1,6 +1,7 @@
 // The hostile and odd files that found faults, each run through its reader
 // with what must happen (README.md says what each file is). Readers of
 // databases and archives run as the user meets them, through crossctl.
+#include "programs/ProgramCodes.h"
 #include "programs/ProgramFile.h"
 #include "programs/ProgramModel.h"
 #include "render/LedData.h"
@@ -178,11 +179,13 @@ TEST(Corpus, ProgramFiles) {
             EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.errorOrText)))
                 << r.error.toStdString();
         }
-        // Bitmaps are restored into the data folder only, whatever the file names.
+        // Bitmaps are restored into the program's own folder of the data
+        // folder only, whatever the file names.
         for (const ProgramItem& it : model.selected().slot) {
-            if (!it.dirstr.isEmpty() && it.nameint > 136) {
-                EXPECT_EQ(QFileInfo(it.dirstr).absolutePath(), data.path())
+            if (!it.dirstr.isEmpty() && IsTextType(it.nameint)) {
+                EXPECT_EQ(QFileInfo(it.dirstr).absolutePath(), model.selected().bitmapFolder)
                     << it.dirstr.toStdString();
+                EXPECT_TRUE(it.dirstr.startsWith(data.path("bitmaps/"))) << it.dirstr.toStdString();
             }
         }
     }

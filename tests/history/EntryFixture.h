@@ -76,7 +76,8 @@ struct EntryFixture : ::testing::Test {
         cross::SendEntry r;
         r.send = kind;
         r.program = program;
-        r.displays = &send;
+        for (int i = 0; i < send.Count; ++i)
+            r.displays << send.Number[size_t(i)];
         r.SyncDisplays = true;
         r.names = {QStringLiteral("SET TIME"),           QStringLiteral("Luminosite"),
                    QStringLiteral("Heures d'ouverture"), QStringLiteral("Programme normal"),

@@ -2,6 +2,7 @@
 #include "EntryFixture.h"
 #include "settings/IniFile.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace cross;
@@ -10,10 +11,11 @@ namespace {
 
 // An item as a program file gives it back: the reader derives the path of a
 // non-text item and `english_arabe` itself.
+// An item as its program file keeps it: a text's bitmaps by their name
+// (a restored program has a folder of its own for them).
 ProgramItem asStored(ProgramItem it) {
     it.english_arabe = 0;
-    if (!IsTextType(it.nameint))
-        it.dirstr.clear();
+    it.dirstr = IsTextType(it.nameint) ? QFileInfo(it.dirstr).fileName() : QString();
     return it;
 }
 

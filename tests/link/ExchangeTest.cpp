@@ -7,7 +7,10 @@
 #include "link/SendDatabase.h"
 #include "link/SendSteps.h"
 #include "link/SignLink.h"
+#include "send/ProgramUpload.h"
+#include "support/TestPrograms.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace cross;
@@ -99,6 +102,42 @@ TEST_F(ExchangeTest, AcknowledgementOutcomes) {
         EXPECT_EQ(obs.texts.last(), c.error == LinkError::None ? "SendingOk" : "AnswerError")
             << c.name;
         EXPECT_EQ(obs.troubleshootings, c.error == LinkError::None ? 0 : 1) << c.name;
+    }
+}
+
+// A cancel that comes when the sign has answered leaves the step made: the
+// sign took it. Without the answer the step is cancelled.
+TEST_F(ExchangeTest, AnAnswerThatCameWithTheCancelCounts) {
+    const QByteArray hours = QByteArrayLiteral("0900120014001800");
+    const struct {
+        const char* name;
+        std::function<LinkResult(SignLink&)> exchange;
+        QByteArray reply;
+    } cases[] = {
+        {"acknowledged frame", [](SignLink& l) { return l.AckExchange(OutlineFrame(kSerial, 0)); },
+         QByteArray(1, char(kAckByte))},
+        {"checked record",
+         [&](SignLink& l) { return l.UploadSchedule(kSerial, cmd::OpeningHours, hours); },
+         QByteArray(1, char(ByteSum(hours)))},
+    };
+    for (const auto& c : cases) {
+        for (const bool answered : {true, false}) {
+            FakeClockWaiter clk;
+            ScriptedLine l(clk);
+            RecordingObserver obs;
+            SignLink sl(l, clk, manual(), &obs);
+            qint64 due = -1;
+            l.onWrite = [&](ScriptedLine& line, const QByteArray& sent) {
+                if (due >= 0 || !sent.endsWith(kTransferTrailer))
+                    return;
+                due = clk.now() + 3;
+                if (answered)
+                    line.answerIn(3, c.reply);
+            };
+            sl.setCancelCheck([&] { return due >= 0 && clk.now() >= due; });
+            EXPECT_EQ(c.exchange(sl).error, answered ? LinkError::None : LinkError::Cancelled)
+                << c.name << (answered ? ", answered" : ", silent");
+        }
     }
 }
 
@@ -307,8 +346,11 @@ TEST_F(ExchangeTest, AFailedStepStopsNothingThatFollows) {
         void stepEnds(const SendStep& s) override { lines << s.serial + " " + s.what; }
     } seenSteps;
     const QStringList& seen = seenSteps.lines;
-    const auto steps = SendSingleCommand(link, send, SendKind::OpeningHours, ProgramKind::Normal,
-                                         &QDateTime::currentDateTime, &seenSteps);
+    const auto steps =
+        TransmitPlan(link,
+                     crosstest::CommandPlan(SendKind::OpeningHours, ProgramKind::Normal, send),
+                     &QDateTime::currentDateTime, &seenSteps)
+            .steps;
     ASSERT_EQ(steps.size(), 6);
     EXPECT_EQ(steps[0].result.error, LinkError::NoAnswer);
     for (int i = 1; i < 6; ++i)

@@ -8,7 +8,9 @@
 #include "link/SignLink.h"
 #include "link/SignSimulator.h"
 #include "link/Waiter.h"
+#include "send/ProgramUpload.h"
 #include "support/TempDataFolder.h"
+#include "support/TestPrograms.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -78,7 +80,9 @@ TEST_F(SimulatorTest, ClockFrameCarriesTheGivenLocalTime) {
     send.append(QString::fromLatin1(kSerial));
     const QDateTime at(QDate(2021, 1, 3), QTime(9, 5, 7));
     const auto steps =
-        SendSingleCommand(*link, send, SendKind::Clock, ProgramKind::Normal, [&] { return at; });
+        TransmitPlan(*link, crosstest::CommandPlan(SendKind::Clock, ProgramKind::Normal, send),
+                     [&] { return at; })
+            .steps;
     ASSERT_EQ(steps.size(), 1);
     EXPECT_TRUE(steps.first().result.ok()) << steps.first().result.detail.toStdString();
     const QJsonObject f = frames().first();
@@ -97,7 +101,9 @@ TEST_F(SimulatorTest, CheckedRecordIsRetriedAfterOneWrongAnswer) {
     send.Timeness = QByteArrayLiteral("0900120014001800");
     send.TimeStop = QByteArrayLiteral("2400");
     send.TimeStart = QByteArrayLiteral("0800");
-    const auto steps = SendSingleCommand(*link, send, SendKind::OpeningHours, ProgramKind::Normal);
+    const auto steps = TransmitPlan(*link, crosstest::CommandPlan(SendKind::OpeningHours,
+                                                                  ProgramKind::Normal, send))
+                           .steps;
     ASSERT_EQ(steps.size(), 3);
     for (const SendStep& s : steps)
         EXPECT_TRUE(s.result.ok()) << s.what.toStdString() << ": " << s.result.detail.toStdString();
@@ -118,7 +124,9 @@ TEST_F(SimulatorTest, DutyHoursSendOnlyTheDutyPeriods) {
     SendDatabase send;
     send.append(QString::fromLatin1(kSerial));
     send.Timeness = QByteArrayLiteral("00A");
-    const auto steps = SendSingleCommand(*link, send, SendKind::OpeningHours, ProgramKind::Duty);
+    const auto steps =
+        TransmitPlan(*link, crosstest::CommandPlan(SendKind::OpeningHours, ProgramKind::Duty, send))
+            .steps;
     ASSERT_EQ(steps.size(), 1);
     EXPECT_TRUE(steps.first().result.ok());
     ASSERT_EQ(frames().size(), 1);

@@ -2,6 +2,7 @@
 #include "programs/ItemEditor.h"
 #include "programs/ProgramFileFormat.h"
 #include "render/RenderModels.h"
+#include "render/TextBitmapFiles.h"
 #include "schedules/ItemDateWindow.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
@@ -125,8 +126,8 @@ struct FileFixture : ::testing::Test {
         setWindow(m, e, t, QDate(2024, 2, 29), QDate(2024, 3, 1), 0, 0, 23, 55);
         int colour = 1;
         for (const QString& path : modelBitmapPaths(m.item(t).dirstr))
-            dir.write(QFileInfo(path).fileName(),
-                      bitmapBytes(48 + colour, 16, qRgb(colour * 20, 0, 0))),
+            EXPECT_TRUE(
+                writeTextBitmap({path, bitmapBytes(48 + colour, 16, qRgb(colour * 20, 0, 0))})),
                 ++colour;
 
         add(TwoLineTextType);
@@ -136,11 +137,16 @@ struct FileFixture : ::testing::Test {
     }
 };
 
-std::map<QString, QByteArray> modelBitmaps(const crosstest::TempDataFolder& dir,
-                                           const QString& dirstr) {
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The model bitmaps of an item by file name, wherever its program keeps them.
+std::map<QString, QByteArray> modelBitmaps(const QString& dirstr) {
     std::map<QString, QByteArray> out;
     for (const QString& path : modelBitmapPaths(dirstr))
-        out[path] = dir.read(QFileInfo(path).fileName());
+        out[QFileInfo(path).fileName()] = fileBytes(path);
     return out;
 }
 
@@ -157,8 +163,8 @@ TEST_F(FileFixture, SaveAndOpenRoundTripEveryItemType) {
     const ProgramModel saved = m;
     const int n = m.itemCount();
     const QString textPath = m.item(4).dirstr;
-    const auto bitmaps = modelBitmaps(dir, textPath);
-    for (const auto& [path, bytes] : bitmaps)
+    const auto bitmaps = modelBitmaps(textPath);
+    for (const QString& path : modelBitmapPaths(textPath))
         ASSERT_TRUE(QFile::remove(path)); // must come back from the file
 
     ProgramModel loaded;
@@ -180,8 +186,12 @@ TEST_F(FileFixture, SaveAndOpenRoundTripEveryItemType) {
         const ProgramItem& got = loaded.item(s);
         // Derived on reading: the text marker, and the path of types above
         // 136 rebuilt inside the data folder.
-        if (IsTextType(expected.nameint))
+        // A text's bitmaps come back in a folder of the opened program's own.
+        if (IsTextType(expected.nameint)) {
             expected.english_arabe = expected.stoptime;
+            expected.dirstr = QDir(loaded.selected().bitmapFolder)
+                                  .filePath(QFileInfo(expected.dirstr).fileName());
+        }
         if (expected.nameint > LastAnimationType && expected.dirstr.isEmpty())
             expected.dirstr = DataFolder::path(expected.datastring);
         EXPECT_EQ(got, expected) << "slot " << s;
@@ -196,8 +206,10 @@ TEST_F(FileFixture, SaveAndOpenRoundTripEveryItemType) {
     EXPECT_EQ(loaded.dates.Tanswer[1].toHex(), QByteArray("0121122522010208301900000000"
                                                           "00"));
     // The model bitmaps are back, byte for byte; the base file is "1.bmp".
-    EXPECT_EQ(modelBitmaps(dir, textPath), bitmaps);
-    EXPECT_EQ(dir.read(QFileInfo(textPath).fileName()), dir.read(QStringLiteral("1.bmp")));
+    const QString loadedText = loaded.item(4).dirstr;
+    EXPECT_NE(QFileInfo(loadedText).path(), QFileInfo(textPath).path());
+    EXPECT_EQ(modelBitmaps(loadedText), bitmaps);
+    EXPECT_EQ(fileBytes(loadedText), dir.read(QStringLiteral("1.bmp")));
     EXPECT_EQ(QImage(dir.path("1.bmp")).size(), QSize(1, 1));
 
     // Saved again from the loaded model, the file's records are identical.
@@ -234,8 +246,8 @@ TEST_F(FileFixture, ValueEncodingsAndRecordOrder) {
     const int t = add(FreeTextType);
     m.BitmapCounter = 300; // stored as its low 8 bits
     // Only one model bitmap exists; the others are replaced by "1.bmp".
-    dir.write(QFileInfo(modelBitmapPath(m.item(t).dirstr, u"HD1")).fileName(),
-              bitmapBytes(5, 5, qRgb(255, 0, 0)));
+    const QString hd1 = modelBitmapPath(m.item(t).dirstr, u"HD1");
+    ASSERT_TRUE(writeTextBitmap({hd1, bitmapBytes(5, 5, qRgb(255, 0, 0))}));
 
     const QString file = dir.path("enc.db");
     {
@@ -516,10 +528,12 @@ TEST_F(FileFixture, CraftedBitmapNamesStayInTheDataFolder) {
         const LoadResult r = OpenNewDATA(loaded, file);
         EXPECT_EQ(r.ok, c.accepted) << c.dirtext.toStdString() << r.error.toStdString();
         if (c.accepted) {
-            EXPECT_EQ(loaded.item(0).dirstr, dir.path(c.lands));
-            EXPECT_TRUE(QFile::exists(dir.path(c.lands)));
+            const QDir folder(loaded.selected().bitmapFolder);
+            EXPECT_TRUE(folder.path().startsWith(dir.path("bitmaps/")));
+            EXPECT_EQ(loaded.item(0).dirstr, folder.filePath(c.lands));
+            EXPECT_TRUE(QFile::exists(folder.filePath(c.lands)));
             EXPECT_TRUE(
-                QFile::exists(dir.path(QFileInfo(c.lands).completeBaseName() + "_FP0.bmp")));
+                QFile::exists(folder.filePath(QFileInfo(c.lands).completeBaseName() + "_FP0.bmp")));
         } else {
             EXPECT_FALSE(r.loaded);
         }

@@ -5,6 +5,7 @@
 #include "schedules/ItemDateWindow.h"
 #include "support/TempDataFolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <functional>
@@ -103,18 +104,22 @@ TEST(ProgramModel, TextItemsGetNumberedBlackBitmaps) {
     ASSERT_TRUE(m.AddItem(FreeTextType));
     ASSERT_TRUE(m.AddItem(FreeTextType));
     EXPECT_EQ(m.BitmapCounter, 1);
-    EXPECT_EQ(m.item(1).dirstr, dir.path("Texte.1_0.bmp"));
-    EXPECT_EQ(m.item(2).dirstr, dir.path("Texte.2_1.bmp"));
+    // In the program's own folder of the data folder's "bitmaps".
+    const QString folder = m.selected().bitmapFolder;
+    EXPECT_TRUE(folder.startsWith(dir.path("bitmaps/"))) << folder.toStdString();
+    EXPECT_EQ(m.item(1).dirstr, QDir(folder).filePath("Texte.1_0.bmp"));
+    EXPECT_EQ(m.item(2).dirstr, QDir(folder).filePath("Texte.2_1.bmp"));
     EXPECT_EQ(m.item(1).fontsize, 9u);
     EXPECT_EQ(m.item(1).english_arabe, 1);
-    const QImage image(dir.path("Texte.2_1.bmp"));
+    const QImage image(m.item(2).dirstr);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(48, 16));
     EXPECT_EQ(image.pixel(10, 10) & 0xFFFFFF, 0u);
 
     m.DutyMode = ProgramKind::Duty;
     ASSERT_TRUE(m.AddItem(TwoLineTextType));
-    EXPECT_EQ(m.item(0).dirstr, dir.path("Text2_0_2.bmp"));
+    EXPECT_EQ(QFileInfo(m.item(0).dirstr).fileName(), "Text2_0_2.bmp");
+    EXPECT_NE(m.selected().bitmapFolder, folder); // each program has its own
     EXPECT_EQ(m.item(0).Font5x7, 1);
 }
 

@@ -37,16 +37,18 @@ TEST(TextProgram, BuildStoresRenderedBitmapsThatPreviewFromTheFile) {
     cross::ProgramModel again;
     again.DutyMode = cross::ProgramKind::Normal;
     ASSERT_TRUE(cross::OpenNewDATA(again, dir.path("p.db")).ok);
-    const QImage ld0Image(ld0);
+    // The bitmaps come back in the reopened program's own folder.
+    const QString againLd0 = QString(again.item(0).dirstr).replace(".bmp", "_LD0.bmp");
+    const QImage ld0Image(againLd0);
     ASSERT_FALSE(ld0Image.isNull());
     EXPECT_EQ(ld0Image.height(), 16);
     EXPECT_EQ(ld0Image.width() % 48, 0);
     EXPECT_GT(ld0Image.width(), 48); // a long text spans several screens
     QString error;
-    const auto led = cross::BitmapToLedData(ld0, &error);
+    const auto led = cross::BitmapToLedData(againLd0, &error);
     ASSERT_TRUE(led.has_value()) << error.toStdString();
     EXPECT_EQ(uint8_t(led->at(0)), uint8_t(ld0Image.width() / 48));
-    EXPECT_EQ(QImage(hd3).height(), 24);
+    EXPECT_EQ(QImage(QString(again.item(0).dirstr).replace(".bmp", "_HD3.bmp")).height(), 24);
     EXPECT_EQ(QImage(QString(again.item(1).dirstr).replace(".bmp", "_LD0.bmp")).size(),
               QSize(48, 16));
 

@@ -15,15 +15,14 @@ namespace {
 
 class FullSendTest : public crosstest::SendFixture {
   protected:
-    FullSendResult fullSend(TestProgram& p, const QStringList& serials,
+    PlanSendResult fullSend(TestProgram& p, const QStringList& serials,
                             const RecordContext& context = frenchHd()) {
         send = sendList(serials);
-        FullSendRequest request{send, kNoSyncMaster, context,
-                                [] { return QDateTime(QDate(2021, 1, 3), QTime(9, 5, 7)); }};
-        return FullSend(*link, p.model, request);
+        return TransmitPlan(*link, planFor(p.model, send, context),
+                            [] { return QDateTime(QDate(2021, 1, 3), QTime(9, 5, 7)); });
     }
 
-    static QStringList failedSteps(const FullSendResult& r) {
+    static QStringList failedSteps(const PlanSendResult& r) {
         QStringList failed;
         for (const SendStep& s : r.steps)
             if (!s.result.ok())
@@ -43,7 +42,7 @@ TEST_F(FullSendTest, ThreeItemProgramGoesOutInOrder) {
     const int date = p.add(DateType);
     p.item(date).showlab = 0x21;
     p.add(TimeType);
-    const FullSendResult r = fullSend(p, {"LD010-0006"});
+    const PlanSendResult r = fullSend(p, {"LD010-0006"});
     EXPECT_TRUE(failedSteps(r).isEmpty()) << failedSteps(r).join(", ").toStdString();
     EXPECT_EQ(frameNames(), (QStringList{"LD010-0006 sync", "LD010-0006 clock",
                                          "LD010-0006 brightness", "LD010-0006 opening hours",
@@ -81,7 +80,7 @@ TEST_F(FullSendTest, LongTextGoesAsTwoGroupsOfPartsInTheDisplaysSize) {
     const int text = p.addText(10);
     p.item(text).inmodeint = 3;
     p.add(TimeType);
-    const FullSendResult r = fullSend(p, {"LD010-0006", "HD112-3456"});
+    const PlanSendResult r = fullSend(p, {"LD010-0006", "HD112-3456"});
     EXPECT_TRUE(failedSteps(r).isEmpty()) << failedSteps(r).join(", ").toStdString();
     QStringList expected;
     for (const QString serial : {"LD010-0006", "HD112-3456"}) {
@@ -117,7 +116,7 @@ TEST_F(FullSendTest, SilentDisplayIsFollowedByOneThatAnswers) {
     TestProgram p;
     p.add(DateType);
     p.add(TimeType);
-    const FullSendResult r = fullSend(p, {"LD010-0007", "LD010-0006"});
+    const PlanSendResult r = fullSend(p, {"LD010-0007", "LD010-0006"});
     EXPECT_EQ(failedSteps(r),
               (QStringList{"LD010-0007 sync", "LD010-0007 clock", "LD010-0007 brightness",
                            "LD010-0007 opening hours", "LD010-0007 switch-off time",
@@ -141,7 +140,7 @@ TEST_F(FullSendTest, UnreadableBitmapEndsTheWholeSend) {
     const int text = p.addText(1);
     p.add(TimeType);
     ASSERT_TRUE(QFile::remove(p.item(text).dirstr.chopped(4) + "_LD0.bmp"));
-    const FullSendResult r = fullSend(p, {"LD010-0006", "LD010-0007"});
+    const PlanSendResult r = fullSend(p, {"LD010-0006", "LD010-0007"});
     EXPECT_TRUE(r.stopError.contains("item 2")) << r.stopError.toStdString();
     EXPECT_TRUE(r.stopError.contains("_LD0.bmp")) << r.stopError.toStdString();
     EXPECT_EQ(failedSteps(r), QStringList{"LD010-0006 program"});
@@ -157,7 +156,7 @@ TEST_F(FullSendTest, UnreadableBitmapEndsTheWholeSend) {
 TEST_F(FullSendTest, EmptyProgramSendsTheSettingsOnly) {
     startSign();
     TestProgram p;
-    const FullSendResult r = fullSend(p, {"LD010-0006"});
+    const PlanSendResult r = fullSend(p, {"LD010-0006"});
     EXPECT_TRUE(r.emptyProgram);
     EXPECT_TRUE(failedSteps(r).isEmpty());
     EXPECT_EQ(frameNames().size(), 7); // sync, clock, brightness, 3 schedules, Startdisplay

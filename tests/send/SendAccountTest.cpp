@@ -34,15 +34,15 @@ class SendAccountTest : public crosstest::SendFixture {
         });
     }
 
-    FullSendResult fullSend(TestProgram& p, const QStringList& serials) {
+    PlanSendResult fullSend(TestProgram& p, const QStringList& serials,
+                            const RecordContext& context = frenchHd()) {
         send = sendList(serials);
-        account.start(serials, SendStepCount(SendKind::Full, p.model.DutyMode, int(serials.size())),
-                      &watcher, &observer);
+        const SendPlan plan = planFor(p.model, send, context);
+        account.start(serials, PlannedSteps(plan), &watcher, &observer);
         link->setObserver(&account);
         link->setCancelCheck([this] { return account.cancelRequested(); });
-        FullSendRequest request{send, kNoSyncMaster, frenchHd(),
-                                [] { return QDateTime(QDate(2021, 1, 3), QTime(9, 5, 7)); }};
-        const FullSendResult r = FullSend(*link, p.model, request, &account);
+        const PlanSendResult r = TransmitPlan(
+            *link, plan, [] { return QDateTime(QDate(2021, 1, 3), QTime(9, 5, 7)); }, &account);
         account.finish(r.stopError);
         return r;
     }
@@ -66,11 +66,11 @@ TEST_F(SendAccountTest, EachDisplayEndsWithItsOwnLine) {
     o.absent = {"LD010-0007"};
     startSign(o, 25);
     send = sendList({"LD010-0006", "LD010-0007"});
-    account.start({"LD010-0006", "LD010-0007"}, 2, &watcher, &observer);
+    const SendPlan plan = crosstest::CommandPlan(SendKind::Clock, ProgramKind::Normal, send);
+    account.start({"LD010-0006", "LD010-0007"}, PlannedSteps(plan), &watcher, &observer);
     link->setObserver(&account);
-    SendSingleCommand(
-        *link, send, SendKind::Clock, ProgramKind::Normal,
-        [] { return QDateTime(QDate(2021, 1, 3), QTime(9, 5, 7)); }, &account);
+    TransmitPlan(
+        *link, plan, [] { return QDateTime(QDate(2021, 1, 3), QTime(9, 5, 7)); }, &account);
     account.finish();
 
     EXPECT_TRUE(forwardOnly(bars)) << QStringList(lines).join(" | ").toStdString();
@@ -97,7 +97,7 @@ TEST_F(SendAccountTest, CancelStopsAtTheNextRecordAndSaysWhere) {
     p.add(TimeType);
     p.add(TemperatureType);
     watcher.cancelAtItem = [](int index) { return index == 1; };
-    const FullSendResult r = fullSend(p, {"LD010-0006", "LD010-0007"});
+    const PlanSendResult r = fullSend(p, {"LD010-0006", "LD010-0007"});
 
     const QStringList names = frameNames();
     EXPECT_EQ(names.filter(" record ").size(), 1) << names.join(", ").toStdString();
@@ -145,12 +145,11 @@ TEST_F(SendAccountTest, ATransmitterUnpluggedMidSendIsToldAsSuch) {
         return false;
     };
     send = sendList({"LD010-0006", "LD010-0007"});
-    account.start({"LD010-0006", "LD010-0007"}, SendStepCount(SendKind::Full, p.model.DutyMode, 2),
-                  &watcher, &shown);
+    const SendPlan plan = planFor(p.model, send);
+    account.start({"LD010-0006", "LD010-0007"}, PlannedSteps(plan), &watcher, &shown);
     link->setObserver(&account);
-    FullSendRequest request{send, kNoSyncMaster, frenchHd(),
-                            [] { return QDateTime(QDate(2021, 1, 3), QTime(9, 5, 7)); }};
-    FullSend(*link, p.model, request, &account);
+    TransmitPlan(
+        *link, plan, [] { return QDateTime(QDate(2021, 1, 3), QTime(9, 5, 7)); }, &account);
     account.finish();
 
     EXPECT_EQ(account.vanishedDevice(), device);

@@ -11,6 +11,8 @@
 #include "link/SignSimulator.h"
 #include "link/Waiter.h"
 #include "send/ItemRecords.h"
+#include "send/PlanBuilder.h"
+#include "send/ProgramUpload.h"
 #include "support/TempDataFolder.h"
 #include "support/TestPrograms.h"
 
@@ -108,6 +110,19 @@ class SendFixture : public ::testing::Test {
         send.TimeStop = "2400";
         send.TimeStart = "0800";
         return send;
+    }
+
+    // The full send of `model`'s selected program to the displays of
+    // `send`, as the user would confirm it.
+    static cross::SendPlan planFor(const cross::ProgramModel& model,
+                                   const cross::SendDatabase& send,
+                                   const cross::RecordContext& context = frenchHd()) {
+        cross::PlanInputs in;
+        in.program = model.DutyMode.value_or(cross::ProgramKind::Normal);
+        in.send = &send;
+        in.model = &model;
+        in.context = context;
+        return cross::PlanSend(in);
     }
 
     static cross::RecordContext frenchHd() {

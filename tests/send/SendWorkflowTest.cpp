@@ -119,10 +119,10 @@ TEST_F(WorkflowTest, HistoryEntryIsWrittenBeforeTheFirstByteEvenWhenTheSignIsSil
     std::optional<SendOutcome> whileSending;
     SendEntryWriter record = HistoryEntryWriter(db, &names);
     const auto recordEntry = record.begin;
-    record.begin = [&](const SendWorkflow& w) {
+    record.begin = [&](const SendPlan& plan, const SnapshotWriter& snapshot) {
         opensBeforeRecording = port.opens;
         bytesBeforeRecording = port.bytesWritten;
-        const QString recorded = recordEntry(w);
+        const EntryBegun recorded = recordEntry(plan, snapshot);
         whileSending = db.GetList(1).value.outcome;
         return recorded;
     };

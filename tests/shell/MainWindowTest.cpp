@@ -167,7 +167,8 @@ TEST_F(MainWindowTest, NewNormalProgramRendersTheTextAndPreviewsIt) {
     EXPECT_FALSE(w->isVisible());
     for (const char* timer : {"tmrtimeDraw", "tmrShowText", "Anim_tmr", "flashplay"})
         EXPECT_FALSE(w->findChild<QTimer*>(timer)->isActive()) << timer;
-    EXPECT_TRUE(QDir(data.path()).entryList({"*.bmp"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(
+        QDir(data.path("bitmaps")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(MainWindowTest, MovingAndDeletingRenumberAndCarryDateWindows) {
@@ -606,13 +607,11 @@ TEST_F(MainWindowTest, ATextFromAnotherProgramPutsTheLastSentProgramBack) {
     ASSERT_EQ(sent.size(), 2);
     {
         HistoryDatabase db;
-        SendDatabase send;
-        send.append("LD010-0006");
         OpeningHoursForm hours(data.path("tiaoping.ini"));
         hours.FormShow();
         ProgramModel program = model();
         SendEntry r;
-        r.displays = &send;
+        r.displays = {"LD010-0006"};
         r.names.ProgramName = "Programme normal";
         r.NormalTimeSnapshot = hours.currentTimeString();
         r.brightness = {2, 2};

@@ -5,12 +5,14 @@
 #include "ModalDriver.h"
 #include "history/HistoryListModel.h"
 #include "history/HistorySql.h"
+#include "history/HistoryWriter.h"
 #include "history/ui/HistoryWindow.h"
 #include "link/ui/PortErrorWindow.h"
 #include "link/ui/StatusWindow.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramCodes.h"
 #include "programs/ProgramFileActions.h"
+#include "send/SendHistory.h"
 #include "send/SendFixture.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
@@ -601,6 +603,74 @@ TEST_F(SendSequenceTest, TheHistoryWindowResendsToTheDisplayThatMissed) {
     history->showRequested(true);
     grid->selectRow(0);
     EXPECT_FALSE(resend->isEnabled());
+}
+
+// The status window's resend after a duty send that one display missed
+// sends that duty program, with its brightness, while the normal one is
+// edited: and the new entry is a duty program's.
+TEST_F(SendSequenceTest, TheStatusWindowResendsTheSendItShowed) {
+    SimulatorOptions o;
+    o.absent = {"LD010-0007"};
+    open({"LD010-0006", "LD010-0007"}, o, 25);
+    IniFile(data.path("tiaoping.ini")).writeInteger("bright", "Sbrightauto", 2);
+    IniFile(data.path("tiaoping.ini")).writeInteger("bright", "Sbright", 3);
+    driver.answers["FRegeditShow"] = tickBoth;
+    driver.answers["frmNewBright"] = [](QWidget* window) { click(window, "Button1"); };
+    driver.answers["newTime"] = [](QWidget* window) { click(window, "Button1"); };
+    selectProgram(ProgramKind::Duty);
+    QTest::mouseClick(button("cxButton5"), Qt::LeftButton);
+    ASSERT_EQ(historyEntries(), 1);
+    StatusWindow* status = windows.formerror;
+    auto* resend = status->findChild<QPushButton*>("btnResend");
+    ASSERT_TRUE(resend->isVisible());
+
+    // The normal program is edited now, with other settings; the sign is back.
+    selectProgram(ProgramKind::Normal);
+    IniFile(data.path("tiaoping.ini")).writeInteger("bright", "Sbright", 1);
+    sim->clearFrames();
+    sim.reset();
+    startSign();
+    desk().link().selection().manualDevice = sim->devicePath();
+    desk().link().setWaiter(skipping);
+    QTest::mouseClick(resend, Qt::LeftButton);
+
+    QStringList records;
+    QString brightness;
+    for (const QJsonObject& f : frames()) {
+        EXPECT_EQ(f["serial"].toString(), "LD010-0007");
+        if (f["kind"] == "record")
+            records << QString::number(f["fields"].toObject()["item"].toInt());
+        else if (f["fields"].toObject()["name"] == "brightness")
+            brightness = f["frame"].toString();
+    }
+    EXPECT_EQ(records, (QStringList{"100"})); // the duty program's one item
+    EXPECT_TRUE(brightness.contains("DE 33")) << brightness.toStdString();
+    ASSERT_EQ(historyEntries(), 2);
+    const crosstest::OtherConnection db(data.path("history.db"));
+    EXPECT_EQ(db.rows("SELECT ID FROM List WHERE Bianhao = 2"), (QList<QVariantList>{{"5"}}));
+    EXPECT_EQ(db.rows("SELECT Bright FROM Bright2 WHERE ID = 2"), (QList<QVariantList>{{3}}));
+}
+
+// A send whose program was killed stays unfinished; the history window
+// sends it again to every display it did not confirm.
+TEST_F(SendSequenceTest, TheHistoryWindowResendsASendThatNeverEnded) {
+    open({"LD010-0006", "LD010-0007"}, SimulatorOptions{});
+    {
+        // The entry as a killed send leaves it: recorded, never ended.
+        HistoryDatabase db;
+        SendPlan plan;
+        plan.kind = SendKind::Clock;
+        plan.displays = {"LD010-0006", "LD010-0007"};
+        SendEntry r = SendEntryOf(plan, HistoryNames{}, {});
+        ASSERT_TRUE(AddSendEntry(db, r).ok());
+    }
+    HistoryWindow* history = windows.frmHistory;
+    history->showRequested(true);
+    auto* resend = history->findChild<QPushButton*>("btnResend");
+    ASSERT_TRUE(resend->isEnabled());
+    QTest::mouseClick(resend, Qt::LeftButton);
+    EXPECT_EQ(frameNames(), (QStringList{"LD010-0006 clock", "LD010-0007 clock"}));
+    EXPECT_EQ(historyEntries(), 2);
 }
 
 } // namespace

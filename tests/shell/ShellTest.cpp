@@ -1,6 +1,8 @@
 // The shell's rules and the single instance, with real processes.
+#include "render/TextBitmapFiles.h"
 #include "settings/DataFolder.h"
 #include "settings/IniFile.h"
+#include "settings/TextBitmapFolder.h"
 #include "shell/InstanceMessage.h"
 #include "shell/ShellFiles.h"
 #include "shell/SingleInstance.h"
@@ -78,13 +80,18 @@ TEST(ShellFiles, FaqFontAndRunBitmaps) {
     EXPECT_EQ(settings.readInteger("system", "font", 0), 1);
     EXPECT_EQ(settings.readInteger("system", "Aministrator", 0), 1);
 
+    // Closing removes the text bitmaps this process made, and nothing of
+    // the user's: pictures in the data folder stay, whatever their names.
     dir.write("Texte.0_0.bmp", "x");
     dir.write("1.BMP", "x");
     dir.write("Data1/HD/keep.bmp", "x");
-    dir.write("notes.txt", "x");
-    EXPECT_EQ(DeleteRunBitmaps(dir.path()), 2);
-    EXPECT_TRUE(QFile::exists(dir.path("Data1/HD/keep.bmp")));
-    EXPECT_TRUE(QFile::exists(dir.path("notes.txt")));
+    const QString mine = NewTextBitmapFolder();
+    ASSERT_FALSE(mine.isEmpty());
+    ASSERT_TRUE(writeTextBitmap({QDir(mine).filePath("Texte.0_0_1.bmp"), "BM"}));
+    RemoveRunBitmaps();
+    EXPECT_FALSE(QFileInfo::exists(mine));
+    for (const char* kept : {"Texte.0_0.bmp", "1.BMP", "Data1/HD/keep.bmp"})
+        EXPECT_TRUE(QFile::exists(dir.path(kept))) << kept;
 }
 
 TEST(SingleInstance, TextsReachTheListener) {

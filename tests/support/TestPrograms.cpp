@@ -1,6 +1,7 @@
 #include "support/TestPrograms.h"
 
 #include "render/RenderModels.h"
+#include "send/PlanBuilder.h"
 #include "settings/SettingsKeys.h"
 
 #include <QImage>
@@ -46,6 +47,15 @@ void WriteTextBitmaps(const QString& dirstr, int screens) {
                     image.setPixel(x, y, qRgb(255, 0, 0));
         EXPECT_TRUE(image.save(modelBitmapPath(dirstr, qs(g.model)), "BMP"));
     }
+}
+
+cross::SendPlan CommandPlan(cross::SendKind kind, cross::ProgramKind program,
+                            const cross::SendDatabase& send) {
+    cross::PlanInputs in;
+    in.kind = kind;
+    in.program = program;
+    in.send = &send;
+    return cross::PlanSend(in);
 }
 
 } // namespace crosstest

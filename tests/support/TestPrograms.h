@@ -1,7 +1,9 @@
 #pragma once
 
+#include "link/SendDatabase.h"
 #include "programs/ItemEditor.h"
 #include "programs/ProgramModel.h"
+#include "send/SendPlan.h"
 
 #include <QString>
 
@@ -31,5 +33,9 @@ struct TestProgram {
 // 72 columns each); neighbouring parts differ and hold few 0xF0
 // bytes.
 void WriteTextBitmaps(const QString& dirstr, int screens);
+
+// The clock, brightness or opening-hours send of what `send` holds.
+cross::SendPlan CommandPlan(cross::SendKind kind, cross::ProgramKind program,
+                            const cross::SendDatabase& send);
 
 } // namespace crosstest

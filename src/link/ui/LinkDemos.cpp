@@ -49,7 +49,14 @@ void DemoSendAccount(SendProgress& progress, bool ended) {
     const QStringList displays{QStringLiteral("LD010-0006"), QStringLiteral("LD010-0007")};
     const QList<const char*> steps{step::Clock,     step::Brightness, step::OpeningHours,
                                    step::SwitchOff, step::SwitchOn,   step::Program};
-    progress.start(displays, 2 + 2 * int(steps.size()) + 1, nullptr, nullptr);
+    QList<PlannedStep> planned;
+    for (const QString& d : displays)
+        planned << PlannedStep{d, QString::fromLatin1(step::Sync)};
+    for (const QString& d : displays)
+        for (const char* what : steps)
+            planned << PlannedStep{d, QString::fromLatin1(what)};
+    planned << PlannedStep{QString(), QString::fromLatin1(step::StartDisplay)};
+    progress.start(displays, planned, nullptr, nullptr);
     const auto run = [&](const QString& serial, const char* what, const LinkResult& result) {
         progress.stepBegins(serial, QString::fromLatin1(what));
         progress.stepEnds({serial, QString::fromLatin1(what), result});

@@ -313,7 +313,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     m_timers->sync();
-    DeleteRunBitmaps(DataFolder::root());
+    RemoveRunBitmaps();
     QMainWindow::closeEvent(event);
 }
 
