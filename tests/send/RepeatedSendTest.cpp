@@ -17,7 +17,7 @@ using crosstest::runCrossctl;
 
 namespace {
 
-const QString kAt = QStringLiteral("2021-01-03T09:05:07");
+const QString kClockAt = QStringLiteral("2021-01-03T09:05:07");
 
 class RepeatedSendTest : public ::testing::Test {
   protected:
@@ -27,12 +27,11 @@ class RepeatedSendTest : public ::testing::Test {
 
     // A program file built from its JSON description; `options` for the
     // build (--duty, --family).
-    QString program(const QString& name, const QByteArray& json,
-                    const QStringList& options = {}) {
+    QString program(const QString& name, const QByteArray& json, const QStringList& options = {}) {
         data.write(name + ".json", json);
-        const auto r = run(QStringList{"program", "build", data.path(name + ".json"),
-                                       data.path(name + ".db")} +
-                           options);
+        const auto r = run(
+            QStringList{"program", "build", data.path(name + ".json"), data.path(name + ".db")} +
+            options);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         return data.path(name + ".db");
     }
@@ -98,18 +97,17 @@ class RepeatedSendTest : public ::testing::Test {
 // sent with, and the synchronisation to the first display, whatever the
 // settings say by then.
 TEST_F(RepeatedSendTest, AResendToTheMissedDisplayRepeatsItsValueAndItsMaster) {
-    data.write("tiaoping.ini",
-               "[Language]\nLanguage=ENGLISH\n[bright]\nSbrightauto=2\nSbright=3\n"
-               "[time]\nSpecialTimeYear1=24-12-2098\nSpecialTimeYear2=26-12-2098\n"
-               "SpecialTime1=18\nSpecialTime3=8\nSpecialTimeCheck3=1\n");
-    const QString duty = program("duty", R"({"items": [{"type": "time"}, {"type": "date"}]})",
-                                 {"--duty"});
+    data.write("tiaoping.ini", "[Language]\nLanguage=ENGLISH\n[bright]\nSbrightauto=2\nSbright=3\n"
+                               "[time]\nSpecialTimeYear1=24-12-2098\nSpecialTimeYear2=26-12-2098\n"
+                               "SpecialTime1=18\nSpecialTime3=8\nSpecialTimeCheck3=1\n");
+    const QString duty =
+        program("duty", R"({"items": [{"type": "time"}, {"type": "date"}]})", {"--duty"});
     crosstest::SimulatorProcess sim;
     const QString device = sim.start(data.path(), {"--absent", "LD010-0007"});
     ASSERT_FALSE(device.isEmpty());
-    const QStringList send{"send",     duty,         "--duty",       "--serial", "LD010-0006",
-                           "--serial", "LD010-0007", "--sync",       "--port",   device,
-                           "--at",     kAt,          "--dry-run"};
+    const QStringList send{"send",     duty,         "--duty",   "--serial", "LD010-0006",
+                           "--serial", "LD010-0007", "--sync",   "--port",   device,
+                           "--at",     kClockAt,     "--dry-run"};
     const auto original = run(send);
     ASSERT_EQ(original.exitCode, 0) << original.err.toStdString();
     const auto first = interruptAt(send.mid(0, send.size() - 1), "LD010-0007 clock", SIGINT);
@@ -118,7 +116,7 @@ TEST_F(RepeatedSendTest, AResendToTheMissedDisplayRepeatsItsValueAndItsMaster) {
     data.write("tiaoping.ini", "[Language]\nLanguage=ENGLISH\n[bright]\nSbrightauto=1\nSbright=1\n"
                                "[time]\nSpecialTimeYear1=02-03-2097\n");
 
-    const auto resent = run({"history", "resend", "1", "--failed", "--dry-run", "--at", kAt});
+    const auto resent = run({"history", "resend", "1", "--failed", "--dry-run", "--at", kClockAt});
     ASSERT_EQ(resent.exitCode, 0) << resent.err.toStdString() << resent.out.toStdString();
     const QStringList missed{"LD010-0007 sync", "LD010-0007 clock", "LD010-0007 brightness",
                              "LD010-0007 duty periods", "LD010-0007 program"};
@@ -135,16 +133,16 @@ TEST_F(RepeatedSendTest, AResendToTheMissedDisplayRepeatsItsValueAndItsMaster) {
 // catalog lacks): the display it never reached did not receive everything,
 // and says why in words that fit.
 TEST_F(RepeatedSendTest, ADisplayASendNeverReachedIsMissedAsNotSent) {
-    data.write("tiaoping.ini", "[Language]\nLanguage=ENGLISH\n");
-    const QString file = program(
-        "wide", R"({"items": [{"type": "date"}, {"type": "animation", "number": 25}]})",
-        {"--family", "HD"});
+    ASSERT_EQ(run({"settings", "set", "Language", "Language", "ENGLISH"}).exitCode, 0);
+    const QString file =
+        program("wide", R"({"items": [{"type": "date"}, {"type": "animation", "number": 25}]})",
+                {"--family", "HD"});
     crosstest::SimulatorProcess sim;
     const QString device = sim.start(data.path(), {});
     ASSERT_FALSE(device.isEmpty());
     // GB displays offer 17 animations.
-    const auto r = run({"send", file, "--serial", "GB010-0001", "--serial", "GB010-0002",
-                        "--port", device, "--at", kAt});
+    const auto r = run({"send", file, "--serial", "GB010-0001", "--serial", "GB010-0002", "--port",
+                        device, "--at", kClockAt});
     EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("GB010-0002: did not receive clock")) << r.out.toStdString();
     const QJsonArray displays = displaysOf(1);
@@ -168,13 +166,13 @@ TEST_F(RepeatedSendTest, AKilledSendCanBeSentAgainToEveryDisplay) {
     crosstest::SimulatorProcess sim;
     const QString device = sim.start(data.path(), {"--line-rate"});
     ASSERT_FALSE(device.isEmpty());
-    const auto killed = interruptAt({"send", file, "--serial", "LD010-0006", "--serial",
-                                     "LD010-0007", "--port", device},
-                                    "LD010-0006 program", SIGKILL);
+    const auto killed = interruptAt(
+        {"send", file, "--serial", "LD010-0006", "--serial", "LD010-0007", "--port", device},
+        "LD010-0006 program", SIGKILL);
     EXPECT_EQ(killed.exitCode, -1);
     EXPECT_TRUE(run({"history", "list"}).out.contains("unfinished"));
 
-    const auto resent = run({"history", "resend", "1", "--failed", "--dry-run", "--at", kAt});
+    const auto resent = run({"history", "resend", "1", "--failed", "--dry-run", "--at", kClockAt});
     ASSERT_EQ(resent.exitCode, 0) << resent.err.toStdString();
     EXPECT_EQ(steps(resent.out).filter(" program"),
               (QStringList{"LD010-0006 program", "LD010-0007 program"}))
@@ -185,21 +183,22 @@ TEST_F(RepeatedSendTest, AKilledSendCanBeSentAgainToEveryDisplay) {
 // an earlier entry's resend, and what a resend's dry run prints is what the
 // first send put on the line.
 TEST_F(RepeatedSendTest, AnEntryResentAfterOtherProgramsSendsItsOwnTexts) {
-    const QString shortText = program("short", R"({"items": [{"type": "text", "text": "OUVERT"}]})");
+    const QString shortText =
+        program("short", R"({"items": [{"type": "text", "text": "OUVERT"}]})");
     const QString longText = program(
         "long", R"({"items": [{"type": "text", "text": "Pharmacie de garde ouverte jour et nuit"},
                              {"type": "text", "text": "Bonjour et bienvenue"}]})");
     crosstest::SimulatorProcess sim;
     const QString device = sim.start(data.path(), {});
     ASSERT_FALSE(device.isEmpty());
-    const QStringList to{"--serial", "LD010-0006", "--at", kAt};
+    const QStringList to{"--serial", "LD010-0006", "--at", kClockAt};
     const auto original = run(QStringList{"send", shortText, "--dry-run"} + to);
     ASSERT_EQ(original.exitCode, 0);
     for (const QString& file : {shortText, longText}) {
         const auto sent = run(QStringList{"send", file, "--port", device} + to);
         ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
     }
-    const auto resent = run({"history", "resend", "1", "--dry-run", "--at", kAt});
+    const auto resent = run({"history", "resend", "1", "--dry-run", "--at", kClockAt});
     ASSERT_EQ(resent.exitCode, 0) << resent.err.toStdString();
     EXPECT_EQ(sentLines(resent.out), sentLines(original.out));
 }
@@ -214,7 +213,7 @@ TEST_F(RepeatedSendTest, ARestoreSentAgainShowsTheEntrysBrightnessInADryRun) {
     ASSERT_EQ(run({"send", file, "--serial", "LD010-0006", "--port", device}).exitCode, 0);
     data.write("tiaoping.ini", "[bright]\nbrightauto=2\nbright=1\n");
 
-    const auto shown = run({"history", "restore", "1", "--send", "--dry-run", "--at", kAt});
+    const auto shown = run({"history", "restore", "1", "--send", "--dry-run", "--at", kClockAt});
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
     EXPECT_TRUE(bytesOf(shown.out, "LD010-0006 brightness").contains("DC 33 FF 27"))
         << shown.out.toStdString();

@@ -12,8 +12,8 @@
 #include "programs/ItemEditor.h"
 #include "programs/ProgramCodes.h"
 #include "programs/ProgramFileActions.h"
-#include "send/SendHistory.h"
 #include "send/SendFixture.h"
+#include "send/SendHistory.h"
 #include "settings/IniFile.h"
 #include "settings/Localization.h"
 #include "shell/Desk.h"
@@ -633,14 +633,17 @@ TEST_F(SendSequenceTest, TheStatusWindowResendsTheSendItShowed) {
     desk().link().selection().manualDevice = sim->devicePath();
     desk().link().setWaiter(skipping);
     QTest::mouseClick(resend, Qt::LeftButton);
+    EXPECT_TRUE(user().told.isEmpty()) << user().told.join("\n").toStdString();
 
     QStringList records;
     QString brightness;
     for (const QJsonObject& f : frames()) {
+        if (f["kind"] == "raw")
+            continue; // "Startdisplay"
         EXPECT_EQ(f["serial"].toString(), "LD010-0007");
         if (f["kind"] == "record")
             records << QString::number(f["fields"].toObject()["item"].toInt());
-        else if (f["fields"].toObject()["name"] == "brightness")
+        else if (f["command"] == "DE" || f["command"] == "DC")
             brightness = f["frame"].toString();
     }
     EXPECT_EQ(records, (QStringList{"100"})); // the duty program's one item
@@ -661,8 +664,10 @@ TEST_F(SendSequenceTest, TheHistoryWindowResendsASendThatNeverEnded) {
         SendPlan plan;
         plan.kind = SendKind::Clock;
         plan.displays = {"LD010-0006", "LD010-0007"};
-        SendEntry r = SendEntryOf(plan, HistoryNames{}, {});
-        ASSERT_TRUE(AddSendEntry(db, r).ok());
+        HistoryNames names;
+        names.TimeMenu = "SET TIME";
+        const HistoryWriteResult r = AddSendEntry(db, SendEntryOf(plan, names, {}));
+        ASSERT_TRUE(r.ok()) << r.status.detail.toStdString();
     }
     HistoryWindow* history = windows.frmHistory;
     history->showRequested(true);
