@@ -1,8 +1,8 @@
 // A send as one value: kept by the history and read back unchanged, refused
 // whole when damaged, and narrowed to fewer displays without changing a
 // record.
-#include "send/ItemRecords.h"
 #include "send/SendPlan.h"
+#include "send/ItemRecords.h"
 #include "send/SendPlanCodec.h"
 
 #include <QCborArray>
